@@ -1,0 +1,3 @@
+#pragma once
+/// The game's version, shown by --version and written into reports.
+const char* pawdash_version();
