@@ -2,14 +2,15 @@
 // The order in which the engine runs the hooks of the game's classes (lower first; the same
 // order for awake, start, the physics step and the frame). Start-up depends on it:
 // - Sound exists before Game loads the saved state into it;
+// - Game sets the language before Data fetches the breed names in it;
 // - Data's values and Game's loaded state are there before anyone reads them;
 // - the achievement records are built before the lobby counts waiting rewards or a run adds to them;
 // - the top bar's counters exist before anything changes a count;
 // - Play's set-up runs before the health bar and the results counters read from it.
 namespace order {
 inline constexpr int Sound = -500;
-inline constexpr int Data = -450;
-inline constexpr int Game = -400;
+inline constexpr int Game = -450;
+inline constexpr int Data = -420;
 inline constexpr int Achievement = -350;
 inline constexpr int Achievement_display = -300;
 inline constexpr int Canvas_common = -250;

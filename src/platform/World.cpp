@@ -176,7 +176,8 @@ void World::load_scene(const std::string& name) {
     pending_scene_ = name;
 }
 
-void World::load_scene_now(const std::string& name) {
+void World::load_scene_now(const std::string& requested) {
+    const std::string name = requested;  // may be pending_scene_ itself, cleared below
     auto it = scenes_.find(name);
     if (it == scenes_.end()) {
         log::error("scene: no scene named \"" + name + "\"");

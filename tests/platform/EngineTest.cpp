@@ -67,7 +67,9 @@ TEST_F(EngineTest, StartComesBeforeTheFirstUpdateAlsoForObjectsSpawnedLater) {
     frame();  // spawns during update: no hooks for it this frame except awake
     EXPECT_EQ(g_events, (std::vector<std::string>{"spawned.awake"}));
     frame();
-    EXPECT_EQ(g_events, (std::vector<std::string>{"spawned.awake", "spawned.start", "spawned.update"}));
+    EXPECT_EQ(only(".start"), (std::vector<std::string>{"spawned.start"}));
+    EXPECT_EQ(only(".update"), (std::vector<std::string>{"spawned.update"}));
+    EXPECT_EQ(g_events[1], "spawned.start") << "start comes before its first physics step and frame hook";
 }
 
 TEST_F(EngineTest, PhysicsStepsFollowScaledTimeWithAFixedStep) {

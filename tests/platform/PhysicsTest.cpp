@@ -130,6 +130,7 @@ TEST_F(PhysicsTest, AOneStepForceChangesVelocityByForceOverMassTimesStep) {
     world.end_batch();
     ASSERT_NEAR(body->get_mass(), 1.0f, 1e-4) << "default mass";
     pd::Object& heavy = world.create("heavy");
+    heavy.set_position({10, 0, 0});  // clear of the ball
     world.begin_batch();
     auto& hb = heavy.add_component<pd::Body>();
     hb.mass = 2;

@@ -1,0 +1,228 @@
+#include "app/App.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "core/Game.h"
+#include "platform/Audio.h"
+#include "platform/Input.h"
+#include "platform/Localisation.h"
+#include "platform/Log.h"
+#include "platform/Outside.h"
+#include "platform/Report.h"
+#include "platform/Store.h"
+#include "platform/Ui.h"
+#include "platform/ui/RectTransform.h"
+#include "run/Autopilot.h"
+#include "run/Play.h"
+#include "scenes/BuildInfo.h"
+#include "scenes/Scenes.h"
+
+namespace {
+constexpr int kVerbPress = 1;
+constexpr int kVerbRelease = 2;
+constexpr int kVerbTap = 3;
+// pointer ids the automation uses, clear of the fingers a player would use
+constexpr int64_t kScriptFinger = 9000;
+
+std::string read_file(const std::string& path, bool& ok) {
+    std::ifstream f(path, std::ios::binary);
+    ok = static_cast<bool>(f);
+    std::ostringstream ss;
+    ss << f.rdbuf();
+    return ss.str();
+}
+
+bool write_file(const std::string& path, const std::string& text) {
+    std::ofstream f(path, std::ios::binary);
+    if (!f) {
+        pd::log::error("automation: cannot write " + path);
+        return false;
+    }
+    f << text << "\n";
+    return true;
+}
+}  // namespace
+
+App::App(Options options) : options_(std::move(options)) {}
+
+App::~App() = default;
+
+bool App::start(bool headless_services) {
+    pd::World& w = world_;
+    w.random().seed(options_.seed);
+    w.set_screen_size(options_.width, options_.height);
+
+    // the save: a real database in the chosen folder, or the per-user one
+    std::string dir = options_.save_dir.empty() ? pd::default_save_dir() : options_.save_dir;
+    if (!dir.empty())
+        w.set_store(pd::open_sqlite_store(dir));
+    else
+        pd::log::error("store: no per-user data folder; progress will not be kept");
+    if (options_.level >= 0) w.store().set_int("User_level", options_.level);
+
+    // languages: the device's, unless the command line names one
+    auto loc = std::make_unique<pd::Localisation>();
+    loc->load(pd::assets_dir() + "/lang");
+    if (!options_.language.empty()) pd::Localisation::set_device_language_override(options_.language);
+    w.set_localisation(std::move(loc));
+
+    if (headless_services) {
+        w.set_audio(std::make_unique<pd::HeadlessAudio>());
+        w.set_outside(std::make_unique<pd::RecordingOutside>());
+    }
+
+    if (!options_.script.empty()) {
+        bool ok = false;
+        const std::string text = read_file(options_.script, ok);
+        if (!ok) {
+            std::fprintf(stderr, "pawdash: cannot read script %s\n", options_.script.c_str());
+            return false;
+        }
+        script_ = parse_script(text);
+        for (const auto& e : script_.errors) std::fprintf(stderr, "pawdash: %s: %s\n", options_.script.c_str(), e.c_str());
+        if (!script_.errors.empty()) return false;
+    }
+
+    register_all_scenes(w);
+    w.on_scene_loaded([this](const std::string& name) {
+        world_.store().checkpoint();  // a scene change is a calm moment
+        if (name == "Play" && options_.autopilot) attach_autopilot(world_);
+    });
+    // straight into a run: the lobby first (it loads the save), then the stage
+    w.load_scene_now(options_.stage > 0 ? "Game" : "Logo");
+    return true;
+}
+
+void App::press_path(const std::string& path, int verb) {
+    pd::Object* o = world_.find(path);
+    if (!o) {
+        pd::log::warning("automation: no object at " + path);
+        return;
+    }
+    auto* rt = o->get_component<pd::RectTransform>();
+    pd::Vec2 at;
+    if (rt) {
+        const pd::Rect r = rt->screen_rect();
+        at = {r.x + r.w / 2, r.y + r.h / 2};
+    } else {
+        pd::log::warning("automation: " + path + " is not a UI object");
+        return;
+    }
+    // through the real hit test: whatever covers the control gets the pointer, as for a player
+    pd::Input& in = world_.input();
+    if (verb == kVerbPress || verb == kVerbTap) in.touch_down(kScriptFinger, at);
+    if (verb == kVerbRelease || verb == kVerbTap) in.touch_up(kScriptFinger, at);
+}
+
+void App::apply_actions() {
+    const int frame = static_cast<int>(world_.time().frame);
+    pd::Input& in = world_.input();
+    while (next_action_ < script_.actions.size() && script_.actions[next_action_].frame <= frame) {
+        const ScriptAction& a = script_.actions[next_action_++];
+        if (a.verb == "tap") press_path(a.args[0], kVerbTap);
+        else if (a.verb == "press") press_path(a.args[0], kVerbPress);
+        else if (a.verb == "release") press_path(a.args[0], kVerbRelease);
+        else if (a.verb == "key") {
+            const pd::Key k = a.args[0] == "escape" ? pd::Key::Escape : a.args[0] == "space" ? pd::Key::Space : pd::Key::Other;
+            if (k == pd::Key::Other) {
+                pd::log::warning("automation: unknown key " + a.args[0]);
+                continue;
+            }
+            in.key_down(k);
+            in.key_up(k);
+        } else if (a.verb == "text") {
+            in.text_input(a.args[0]);
+        } else if (a.verb == "touch") {
+            const pd::Vec2 at{std::strtof(a.args[0].c_str(), nullptr), std::strtof(a.args[1].c_str(), nullptr)};
+            in.touch_down(kScriptFinger, at);
+            in.touch_up(kScriptFinger, at);
+        } else if (a.verb == "report") {
+            write_report(a.args[0]);
+        } else if (a.verb == "dump-ui") {
+            write_ui_dump(a.args[0]);
+        } else if (a.verb == "screenshot") {
+            screenshots_.push_back(a.args[0]);
+        } else if (a.verb == "quit") {
+            quit_ = true;
+        }
+    }
+}
+
+void App::after_frame() {
+    const int frame = static_cast<int>(world_.time().frame);
+    for (const auto& [f, file] : options_.screenshots)
+        if (f == frame) screenshots_.push_back(file);
+    // --stage: once the lobby has loaded the save, start the run as the stage button would
+    if (options_.stage > 0 && !stage_requested_ && Game::Instance && world_.scene_name() == "Game") {
+        stage_requested_ = true;
+        Game::Instance->play_game(options_.stage);
+    }
+    // the autopilot's run ends a while after the results panel shows
+    if (options_.autopilot && options_.frames < 0 && Play::Instance && Play::Instance->is_show_game_result) {
+        if (results_frames_ < 0) results_frames_ = 0;
+        if (++results_frames_ > 4 * 60) quit_ = true;
+    }
+}
+
+bool App::done() const {
+    if (quit_) return true;
+    if (options_.frames >= 0 && static_cast<int>(world_.time().frame) >= options_.frames) return true;
+    if (auto* rec = dynamic_cast<pd::RecordingOutside*>(&const_cast<pd::World&>(world_).outside()); rec && rec->quit_requested())
+        return true;
+    return false;
+}
+
+std::vector<std::string> App::take_screenshot_requests() {
+    std::vector<std::string> out;
+    out.swap(screenshots_);
+    return out;
+}
+
+void App::write_report(const std::string& path) {
+    pd::ReportNode root;
+    root.set("version", pawdash_version());
+    root.set("frame", static_cast<int64_t>(world_.time().frame));
+    root.set("scene", world_.scene_name());
+    root.set("time_scale", world_.time().time_scale);
+    root.set("seed", static_cast<int64_t>(options_.seed));
+    root.set("seconds", world_.time().unscaled_time);
+    pd::reporters().fill(root);
+    write_file(path, root.to_json());
+}
+
+void App::write_ui_dump(const std::string& path) {
+    pd::ReportNode root;
+    root.set("frame", static_cast<int64_t>(world_.time().frame));
+    root.set("scene", world_.scene_name());
+    auto& list = root["ui"];
+    for (const pd::UiDumpEntry& e : pd::Ui::dump(world_)) {
+        auto& n = list.push();
+        n.set("path", e.path);
+        n.set("text", e.text);
+        n.set("clickable", e.clickable);
+        n.set("x", e.rect.x);
+        n.set("y", e.rect.y);
+        n.set("w", e.rect.w);
+        n.set("h", e.rect.h);
+    }
+    write_file(path, root.to_json());
+}
+
+int run_headless(App& app) {
+    pd::World& w = app.world();
+    // a generous ceiling, so a stuck script cannot run forever
+    const int limit = app.options().frames >= 0 ? app.options().frames : 60 * 60 * 30;
+    while (!app.done() && static_cast<int>(w.time().frame) < limit) {
+        app.apply_actions();
+        w.step(1.0f / 60.0f);
+        app.after_frame();
+        for (const std::string& file : app.take_screenshot_requests())
+            pd::log::warning("automation: screenshot " + file + " needs the renderer (no pictures in this build)");
+    }
+    if (!app.options().report.empty()) app.write_report(app.options().report);
+    w.store().checkpoint();
+    return app.exit_code();
+}

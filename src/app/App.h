@@ -1,0 +1,51 @@
+#pragma once
+// The game put together: services chosen by the options, the scenes, the automation (script,
+// report, UI dump, autopilot). Both the headless loop and the window loop drive an App.
+#include <memory>
+#include <string>
+
+#include "app/Options.h"
+#include "app/Script.h"
+#include "platform/World.h"
+
+class App {
+public:
+    explicit App(Options options);
+    ~App();
+
+    /// Chooses the services, registers the scenes and loads the first one. False on a fatal error.
+    bool start(bool headless_services);
+    /// Script actions due at the current frame (call before World::step).
+    void apply_actions();
+    /// After World::step: the autopilot's end, requested screenshots, stage entry.
+    void after_frame();
+    /// True when the game asked to quit, the frame limit is reached or the autopilot's run is over.
+    bool done() const;
+
+    void write_report(const std::string& path);
+    void write_ui_dump(const std::string& path);
+
+    pd::World& world() { return world_; }
+    const Options& options() const { return options_; }
+    /// Screenshot requests of this frame (handled by whoever can draw: the window or an offscreen renderer).
+    std::vector<std::string> take_screenshot_requests();
+    int exit_code() const { return exit_code_; }
+
+private:
+    void press_path(const std::string& path, int verb);
+
+    Options options_;
+    pd::World world_;
+    Script script_;
+    size_t next_action_ = 0;
+    bool stage_requested_ = false;
+    int results_frames_ = -1;
+    bool quit_ = false;
+    int exit_code_ = 0;
+    std::vector<std::string> screenshots_;
+};
+
+/// Runs the game without a window: fixed 1/60 s frames. Returns the process exit code.
+int run_headless(App& app);
+/// Runs the game in a window with sound (the SDL backend).
+int run_windowed(App& app);
