@@ -1,0 +1,21 @@
+#pragma once
+// Identifiers of the two advert networks (assets/data/adverts.json).
+#include <string>
+#include <vector>
+
+namespace pd {
+
+struct AdvertSettings {
+    std::string app_id;                      ///< the rewarded network's application id
+    std::string rewarded_video_unit_id;      ///< its rewarded-video advert unit
+    std::vector<std::string> test_devices;   ///< development devices, 32 hexadecimal characters each
+    std::string game_id;                     ///< what the placement network's own set-up reads
+    std::vector<std::string> placements;     ///< placements set up on the placement network
+
+    /// True for a text of exactly 32 hexadecimal characters.
+    static bool is_device_id(const std::string& id);
+    /// Reads the file; what is missing or malformed is logged and left empty (no adverts then load).
+    static AdvertSettings load(const std::string& path);
+};
+
+}  // namespace pd
