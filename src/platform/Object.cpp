@@ -142,9 +142,11 @@ void Object::destroy() {
     world_->schedule_destroy(*this);
 }
 
-void Object::attach(std::unique_ptr<Component> c, int order) {
+void Object::attach(std::unique_ptr<Component> c, int order, bool updates, bool steps) {
     c->object_ = this;
     c->order_ = order;
+    c->updates_ = updates;
+    c->steps_ = steps;
     Component& ref = *c;
     components_.push_back(std::move(c));
     world_->register_component(ref);

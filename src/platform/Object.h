@@ -120,6 +120,8 @@ private:
     bool enabled_ = true;
     bool started_ = false;
     bool awoken_ = false;
+    bool updates_ = true;
+    bool steps_ = true;
     int order_ = 0;
     uint64_t seq_ = 0;
 };
@@ -178,7 +180,10 @@ public:
     T& add_component(Args&&... args) {
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *c;
-        attach(std::move(c), ExecutionOrderOf<T>::value);
+        // only classes that declare a frame or step hook are visited by those loops
+        constexpr bool updates = !std::is_same_v<decltype(&T::update), void (Component::*)()>;
+        constexpr bool steps = !std::is_same_v<decltype(&T::fixed_update), void (Component::*)()>;
+        attach(std::move(c), ExecutionOrderOf<T>::value, updates, steps);
         return ref;
     }
     template <class T>
@@ -208,7 +213,7 @@ public:
 
 private:
     friend class World;
-    void attach(std::unique_ptr<Component> c, int order);
+    void attach(std::unique_ptr<Component> c, int order, bool updates, bool steps);
     void detach_child(Object* child);
 
     World* world_;

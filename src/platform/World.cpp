@@ -35,7 +35,9 @@ World::~World() {
     for (auto& o : objects_) all.push_back(o.get());
     for (Object* o : all)
         for (auto& c : o->components_) c->on_destroy();
-    components_.clear();
+    unstarted_.clear();
+    updates_.clear();
+    steps_.clear();
     new_components_.clear();
     objects_.clear();
 }
@@ -123,11 +125,16 @@ bool World::alive(const Component& c) const { return !c.object().destroying(); }
 void World::merge_new_components() {
     if (!components_dirty_) return;
     components_dirty_ = false;
-    for (Component* c : new_components_) {
-        auto pos = std::upper_bound(components_.begin(), components_.end(), c, [](const Component* a, const Component* b) {
+    auto insert = [](std::vector<Component*>& list, Component* c) {
+        auto pos = std::upper_bound(list.begin(), list.end(), c, [](const Component* a, const Component* b) {
             return a->order_ != b->order_ ? a->order_ < b->order_ : a->seq_ < b->seq_;
         });
-        components_.insert(pos, c);
+        list.insert(pos, c);
+    };
+    for (Component* c : new_components_) {
+        insert(unstarted_, c);
+        if (c->updates_) insert(updates_, c);
+        if (c->steps_) insert(steps_, c);
     }
     new_components_.clear();
 }
@@ -144,7 +151,7 @@ void World::remove_destroyed() {
         if (!o->parent_) roots_.erase(std::remove(roots_.begin(), roots_.end(), o), roots_.end());
     }
     auto dead = [](const Component* c) { return c->object().destroying(); };
-    components_.erase(std::remove_if(components_.begin(), components_.end(), dead), components_.end());
+    for (auto* list : {&unstarted_, &updates_, &steps_}) list->erase(std::remove_if(list->begin(), list->end(), dead), list->end());
     new_components_.erase(std::remove_if(new_components_.begin(), new_components_.end(), dead), new_components_.end());
     awake_pending_.erase(std::remove_if(awake_pending_.begin(), awake_pending_.end(), dead), awake_pending_.end());
     // routines die with their owner
@@ -296,13 +303,16 @@ void World::run_starts() {
     // a start may add components; they start too, before any frame hook
     for (int guard = 0; guard < 16; ++guard) {
         bool any = false;
-        for (size_t i = 0; i < components_.size(); ++i) {
-            Component* c = components_[i];
+        for (size_t i = 0; i < unstarted_.size(); ++i) {
+            Component* c = unstarted_[i];
             if (c->started_ || !c->awoken_ || !alive(*c) || !c->object().active_in_hierarchy()) continue;
             c->started_ = true;
             any = true;
             c->start();
         }
+        // components waiting for their object to become active stay listed
+        unstarted_.erase(std::remove_if(unstarted_.begin(), unstarted_.end(), [](const Component* c) { return c->started_; }),
+                         unstarted_.end());
         if (!components_dirty_ && !any) break;
         merge_new_components();
         if (!any) break;
@@ -320,9 +330,9 @@ void World::run_physics(float scaled_dt) {
         accumulator_ -= time_.fixed_delta;
         time_.in_fixed_step = true;
         time_.delta = time_.fixed_delta;
-        const size_t n = components_.size();
-        for (size_t i = 0; i < n && i < components_.size(); ++i) {
-            Component* c = components_[i];
+        const size_t n = steps_.size();
+        for (size_t i = 0; i < n && i < steps_.size(); ++i) {
+            Component* c = steps_[i];
             if (c->started_ && c->enabled_ && alive(*c) && c->object().active_in_hierarchy()) c->fixed_update();
         }
         physics_->step(time_.fixed_delta);
@@ -334,9 +344,9 @@ void World::run_physics(float scaled_dt) {
 }
 
 void World::run_updates() {
-    const size_t n = components_.size();
-    for (size_t i = 0; i < n && i < components_.size(); ++i) {
-        Component* c = components_[i];
+    const size_t n = updates_.size();
+    for (size_t i = 0; i < n && i < updates_.size(); ++i) {
+        Component* c = updates_[i];
         if (c->started_ && c->enabled_ && alive(*c) && c->object().active_in_hierarchy()) c->update();
     }
 }

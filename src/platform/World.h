@@ -179,7 +179,9 @@ private:
 
     std::vector<std::unique_ptr<Object>> objects_;  // every live object
     std::vector<Object*> roots_;
-    std::vector<Component*> components_;      // sorted by (order, seq)
+    std::vector<Component*> unstarted_;       // each list sorted by (order, seq)
+    std::vector<Component*> updates_;
+    std::vector<Component*> steps_;
     std::vector<Component*> new_components_;  // added since the last merge
     std::vector<Component*> awake_pending_;
     std::vector<Object*> destroy_queue_;
