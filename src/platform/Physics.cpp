@@ -123,8 +123,6 @@ std::optional<RayHit> Physics::raycast(Vec2 origin, Vec2 direction, float distan
 }
 
 namespace {
-Vec2 object_xy(const Object& o) { return o.position().xy(); }
-
 void sync_active(b2Body* b, bool active) {
     if (b && b->IsEnabled() != active) b->SetEnabled(active);
 }

@@ -1,0 +1,298 @@
+#include "platform/ui/InputField.h"
+
+#include <algorithm>
+
+#include "platform/Ui.h"
+#include "platform/World.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/RectTransform.h"
+
+namespace pd {
+
+namespace utf8 {
+namespace {
+/// Bytes of the well-formed sequence starting at s[i], or 0 when it is not one.
+size_t sequence(std::string_view s, size_t i) {
+    const auto b = static_cast<unsigned char>(s[i]);
+    size_t n;
+    if (b < 0x80) return 1;
+    if ((b & 0xE0) == 0xC0 && b >= 0xC2) n = 2;
+    else if ((b & 0xF0) == 0xE0) n = 3;
+    else if ((b & 0xF8) == 0xF0 && b <= 0xF4) n = 4;
+    else return 0;
+    if (i + n > s.size()) return 0;
+    for (size_t k = 1; k < n; ++k)
+        if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return 0;
+    return n;
+}
+size_t step(std::string_view s, size_t i) {
+    const size_t n = sequence(s, i);
+    return n ? n : 1;
+}
+}  // namespace
+
+int length(std::string_view s) {
+    int n = 0;
+    for (size_t i = 0; i < s.size(); i += step(s, i)) ++n;
+    return n;
+}
+
+size_t offset(std::string_view s, int index) {
+    size_t i = 0;
+    for (int k = 0; k < index && i < s.size(); ++k) i += step(s, i);
+    return std::min(i, s.size());
+}
+
+std::string_view prefix(std::string_view s, int count) { return s.substr(0, offset(s, std::max(0, count))); }
+
+std::string sanitize_line(std::string_view s) {
+    std::string out;
+    for (size_t i = 0; i < s.size();) {
+        const size_t n = sequence(s, i);
+        if (n == 0) {
+            ++i;
+            continue;
+        }
+        const auto b = static_cast<unsigned char>(s[i]);
+        if (!(n == 1 && (b < 0x20 || b == 0x7F))) out.append(s.substr(i, n));
+        i += n;
+    }
+    return out;
+}
+}  // namespace utf8
+
+namespace {
+void call_all(const std::vector<std::function<void(const std::string&)>>& listeners, const std::string& text) {
+    const auto copy = listeners;
+    for (const auto& f : copy)
+        if (f) f(text);
+}
+}  // namespace
+
+void InputField::start() {
+    Selectable::start();
+    if (Text* t = text_component.get()) t->rich_text = false;
+    refresh_display();
+}
+
+void InputField::on_destroy() {
+    // the keyboard must not stay up for a field that is gone (no listeners: the scene is going)
+    if (focused_) {
+        focused_ = false;
+        world().ui().request_text_input(false, {});
+    }
+    Selectable::on_destroy();
+}
+
+void InputField::set_text(std::string_view text, bool notify) {
+    std::string clean = utf8::sanitize_line(text);
+    if (character_limit > 0) clean = std::string(utf8::prefix(clean, character_limit));
+    caret_ = anchor_ = utf8::length(clean);
+    if (clean == text_) {
+        refresh_display();
+        return;
+    }
+    text_ = std::move(clean);
+    refresh_display();
+    if (notify) call_all(on_value_changed, text_);
+}
+
+void InputField::set_caret_position(int caret, bool extend_selection) {
+    caret_ = std::clamp(caret, 0, utf8::length(text_));
+    if (!extend_selection) anchor_ = caret_;
+    refresh_display();
+}
+
+std::string InputField::selected_text() const {
+    const int a = std::min(anchor_, caret_), b = std::max(anchor_, caret_);
+    const size_t from = utf8::offset(text_, a), to = utf8::offset(text_, b);
+    return text_.substr(from, to - from);
+}
+
+void InputField::select_all() {
+    anchor_ = 0;
+    caret_ = utf8::length(text_);
+}
+
+std::string InputField::display_text() const {
+    if (composition_.empty()) return text_;
+    std::string s = text_;
+    s.insert(utf8::offset(s, caret_), composition_);
+    return s;
+}
+
+void InputField::activate() {
+    if (focused_ || !can_interact()) return;
+    focused_ = true;
+    text_at_focus_ = text_;
+    caret_ = anchor_ = utf8::length(text_);
+    composition_.clear();
+    Rect where;
+    if (auto* rt = object().get_component<RectTransform>()) where = rt->screen_rect();
+    world().ui().request_text_input(true, where);
+    refresh_display();
+}
+
+void InputField::deactivate() {
+    if (!focused_) return;
+    focused_ = false;
+    composition_.clear();
+    composition_cursor_ = 0;
+    anchor_ = caret_;
+    world().ui().request_text_input(false, {});
+    refresh_display();
+    call_all(on_end_edit, text_);
+}
+
+void InputField::finish(bool submit, bool cancel) {
+    if (cancel && text_ != text_at_focus_) {
+        text_ = text_at_focus_;
+        caret_ = anchor_ = utf8::length(text_);
+        call_all(on_value_changed, text_);
+    }
+    if (submit) call_all(on_submit, text_);
+    deactivate();
+}
+
+void InputField::on_pointer_down(PointerEvent& e) {
+    Selectable::on_pointer_down(e);
+    // still selected after Enter: a new tap focuses it again
+    if (is_selected() && !focused_) activate();
+}
+
+void InputField::on_select() {
+    Selectable::on_select();
+    activate();
+}
+
+void InputField::on_deselect() {
+    Selectable::on_deselect();
+    deactivate();
+}
+
+void InputField::on_active_changed(bool active) {
+    if (!active) deactivate();
+    Selectable::on_active_changed(active);
+}
+
+void InputField::erase_range(int from, int to) {
+    const size_t a = utf8::offset(text_, from), b = utf8::offset(text_, to);
+    text_.erase(a, b - a);
+    caret_ = anchor_ = from;
+}
+
+void InputField::replace_selection(std::string_view insert) {
+    const int a = std::min(anchor_, caret_), b = std::max(anchor_, caret_);
+    erase_range(a, b);
+    std::string clean = utf8::sanitize_line(insert);
+    if (character_limit > 0) {
+        const int room = std::max(0, character_limit - utf8::length(text_));
+        clean = std::string(utf8::prefix(clean, room));
+    }
+    text_.insert(utf8::offset(text_, caret_), clean);
+    caret_ = anchor_ = caret_ + utf8::length(clean);
+}
+
+void InputField::changed() {
+    refresh_display();
+    call_all(on_value_changed, text_);
+}
+
+void InputField::on_key(Key key, bool ctrl, bool shift) {
+    if (!focused_) return;
+    // while composing, the input method owns the editing keys
+    if (!composition_.empty()) return;
+    const int len = utf8::length(text_);
+    switch (key) {
+        case Key::Backspace:
+            if (has_selection()) replace_selection({});
+            else if (caret_ > 0) erase_range(caret_ - 1, caret_);
+            else return;
+            changed();
+            return;
+        case Key::Delete:
+            if (has_selection()) replace_selection({});
+            else if (caret_ < len) erase_range(caret_, caret_ + 1);
+            else return;
+            changed();
+            return;
+        case Key::Left:
+            if (has_selection() && !shift) set_caret_position(std::min(anchor_, caret_));
+            else set_caret_position(caret_ - 1, shift);
+            return;
+        case Key::Right:
+            if (has_selection() && !shift) set_caret_position(std::max(anchor_, caret_));
+            else set_caret_position(caret_ + 1, shift);
+            return;
+        case Key::Home:
+        case Key::Up: set_caret_position(0, shift); return;
+        case Key::End:
+        case Key::Down: set_caret_position(len, shift); return;
+        case Key::Enter: finish(true, false); return;
+        case Key::Escape: finish(false, true); return;
+        case Key::A:
+            if (ctrl) {
+                select_all();
+                refresh_display();
+            }
+            return;
+        case Key::C:
+        case Key::X:
+            if (ctrl && has_selection()) {
+                world().ui().set_clipboard(selected_text());
+                if (key == Key::X) {
+                    replace_selection({});
+                    changed();
+                }
+            }
+            return;
+        case Key::V:
+            if (ctrl) {
+                const std::string clip = world().ui().clipboard();
+                if (!clip.empty()) {
+                    replace_selection(clip);
+                    changed();
+                }
+            }
+            return;
+        default: return;
+    }
+}
+
+void InputField::on_text(std::string_view text) {
+    if (!focused_) return;
+    composition_.clear();
+    composition_cursor_ = 0;
+    const std::string before = text_;
+    replace_selection(text);
+    if (text_ != before) changed();
+    else refresh_display();
+}
+
+void InputField::on_composition(std::string_view text, int cursor) {
+    if (!focused_) return;
+    std::string clean = utf8::sanitize_line(text);
+    if (character_limit > 0) {
+        const int room = std::max(0, character_limit - utf8::length(text_) + std::abs(anchor_ - caret_));
+        clean = std::string(utf8::prefix(clean, room));
+    }
+    if (!clean.empty() && has_selection()) {
+        // composing over a selection replaces it, as typing would
+        replace_selection({});
+        changed();
+    }
+    composition_ = std::move(clean);
+    composition_cursor_ = std::clamp(cursor, 0, utf8::length(composition_));
+    refresh_display();
+}
+
+void InputField::refresh_display() {
+    const bool empty = text_.empty() && composition_.empty();
+    if (Text* t = text_component.get()) {
+        t->rich_text = false;
+        t->set_text(display_text());
+    }
+    if (Text* p = placeholder.get()) p->set_enabled(empty);
+}
+
+}  // namespace pd

@@ -1,0 +1,91 @@
+#pragma once
+// A one-line text input. A tap focuses it (the UI asks the backend to start text input, which
+// opens the on-screen keyboard on a phone); typed text, the input method's composition and the
+// editing keys then reach it until it loses focus, Enter submits it or Escape cancels the edit.
+// Positions (caret, selection, limit) count code points, never bytes, so Hangul and other
+// multi-byte letters are edited whole.
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/Input.h"
+#include "platform/ui/Selectable.h"
+
+namespace pd {
+
+class Text;
+
+namespace utf8 {
+/// Code points in `s` (a stray byte counts as one).
+int length(std::string_view s);
+/// Byte offset of code point `index` (clamped to the end).
+size_t offset(std::string_view s, int index);
+/// The first `count` code points.
+std::string_view prefix(std::string_view s, int count);
+/// Drops bytes that do not form UTF-8 and control characters (newlines included).
+std::string sanitize_line(std::string_view s);
+}  // namespace utf8
+
+class InputField final : public Selectable {
+public:
+    /// Shows the text (its mark-up reading is switched off, so typed '<' stays a '<').
+    Ref<Text> text_component;
+    /// Shown while the text and the composition are empty.
+    Ref<Text> placeholder;
+    /// Most code points allowed; 0 for no limit.
+    int character_limit = 0;
+    std::vector<std::function<void(const std::string&)>> on_value_changed;
+    /// Enter pressed; called before on_end_edit.
+    std::vector<std::function<void(const std::string&)>> on_submit;
+    /// Focus lost, Enter or Escape.
+    std::vector<std::function<void(const std::string&)>> on_end_edit;
+
+    const std::string& text() const { return text_; }
+    /// Replaces the text (trimmed to the limit, control characters removed); the caret goes to the end.
+    void set_text(std::string_view text, bool notify = true);
+    /// Code points.
+    int caret_position() const { return caret_; }
+    void set_caret_position(int caret, bool extend_selection = false);
+    /// The other end of the selection (== caret when nothing is selected).
+    int selection_anchor() const { return anchor_; }
+    bool has_selection() const { return anchor_ != caret_; }
+    std::string selected_text() const;
+    void select_all();
+    const std::string& composition() const { return composition_; }
+    int composition_cursor() const { return composition_cursor_; }
+    /// The text as shown: the composition inserted at the caret, or the placeholder's turn when empty.
+    std::string display_text() const;
+
+    bool is_focused() const { return focused_; }
+    void activate();
+    void deactivate();
+
+    /// Called by the UI while focused.
+    void on_key(Key key, bool ctrl, bool shift);
+    void on_text(std::string_view utf8);
+    void on_composition(std::string_view utf8, int cursor);
+
+    void start() override;
+    void on_destroy() override;
+    void on_pointer_down(PointerEvent& e) override;
+    void on_select() override;
+    void on_deselect() override;
+    void on_active_changed(bool active) override;
+
+private:
+    void replace_selection(std::string_view insert);
+    void erase_range(int from, int to);
+    void changed();
+    void refresh_display();
+    void finish(bool submit, bool cancel);
+    std::string text_;
+    std::string text_at_focus_;
+    std::string composition_;
+    int composition_cursor_ = 0;
+    int caret_ = 0;
+    int anchor_ = 0;
+    bool focused_ = false;
+};
+
+}  // namespace pd

@@ -1,0 +1,57 @@
+#include "platform/ui/Layout.h"
+
+#include "platform/ui/RectTransform.h"
+
+namespace pd {
+
+void ListLayout::apply() {
+    RectTransform* own = object().get_component<RectTransform>();
+    if (!own) return;
+    float at = vertical ? padding_top : padding_left;
+    bool first = true;
+    for (Object* child : object().children()) {
+        if (!child->active_self() || child->destroying()) continue;
+        RectTransform* rt = child->get_component<RectTransform>();
+        if (!rt) continue;
+        if (!first) at += spacing;
+        first = false;
+        const Vec3 s = child->local_scale();
+        if (vertical) {
+            const float h = rt->size_delta.y * s.y;
+            if (stretch_children) {
+                rt->anchor_min = {0, 0};
+                rt->anchor_max = {1, 0};
+                rt->size_delta.x = -(padding_left + padding_right);
+                rt->pivot = {0.5f, 0};
+                rt->anchored_position = {(padding_left - padding_right) / 2, at};
+            } else {
+                rt->anchor_min = rt->anchor_max = {0, 0};
+                rt->pivot = {0, 0};
+                rt->anchored_position = {padding_left, at};
+            }
+            at += h;
+        } else {
+            const float w = rt->size_delta.x * s.x;
+            if (stretch_children) {
+                rt->anchor_min = {0, 0};
+                rt->anchor_max = {0, 1};
+                rt->size_delta.y = -(padding_top + padding_bottom);
+                rt->pivot = {0, 0.5f};
+                rt->anchored_position = {at, (padding_top - padding_bottom) / 2};
+            } else {
+                rt->anchor_min = rt->anchor_max = {0, 0};
+                rt->pivot = {0, 0};
+                rt->anchored_position = {at, padding_top};
+            }
+            at += w;
+        }
+    }
+    if (!fit_content) return;
+    const float total = at + (vertical ? padding_bottom : padding_right);
+    // the size along the axis becomes the total, whatever the anchors span
+    const RectPlacement p = own->placement();
+    if (vertical) own->size_delta.y += total - p.size.y;
+    else own->size_delta.x += total - p.size.x;
+}
+
+}  // namespace pd
