@@ -1,0 +1,49 @@
+#include "ads/PlacementAds.h"
+
+#include "ads/AdNetworks.h"
+#include "core/Game.h"
+#include "platform/Log.h"
+#include "platform/World.h"
+
+void PlacementAds::awake() {
+    if (!pd::Instance<PlacementAds>::claim(Instance, *this)) return;
+    startVideo = false;
+}
+
+void PlacementAds::update() {
+    if (auto* overlay = dynamic_cast<pd::AdOverlay*>(ad_networks().placement.get()))
+        overlay->advance(world().time().unscaled_delta);
+}
+
+void PlacementAds::ShowAd() {
+    pd::PlacementAdNetwork* network = ad_networks().placement.get();
+    if (!network || !network->is_ready(placementId)) {
+        if (Game::Instance) Game::Instance->confirm_popup("Ad is not ready", true);
+        return;
+    }
+    pd::Ref<PlacementAds> self = this;
+    network->show(placementId, [self](pd::ShowResult result) {
+        if (self) self->HandleShowResult(result);
+    });
+    startVideo = true;
+}
+
+void PlacementAds::HandleShowResult(pd::ShowResult result) {
+    switch (result) {
+        case pd::ShowResult::Failed:
+            pd::log::error("Video failed to show");
+            if (Game::Instance) Game::Instance->confirm_popup("Video failed to show", false);
+            break;
+        case pd::ShowResult::Skipped:
+            pd::log::warning("Video was skipped - Do NOT reward the player");
+            if (Game::Instance) Game::Instance->confirm_popup("Video was skipped", false);
+            break;
+        case pd::ShowResult::Finished:
+            pd::log::info("Video completed - Offer a reward to the player");
+            if (startVideo) {
+                startVideo = false;
+                if (Game::Instance) Game::Instance->watch_ad();
+            }
+            break;
+    }
+}

@@ -1,0 +1,45 @@
+#include "core/Data.h"
+
+#include "platform/Localisation.h"
+#include "platform/TermKeys.h"
+#include "platform/World.h"
+
+void Data::awake() {
+    if (!pd::Instance<Data>::claim(Instance, *this)) return;
+    object().keep_across_loads();
+    set_value();
+}
+
+void Data::on_destroy() {
+    if (Instance.get() == this) Instance.reset();
+}
+
+void Data::set_value() {
+    const pd::Localisation& loc = world().localisation();
+    Maltese = theDog{breedList::Maltese, loc.text(pd::term::Maltese), 0};
+    Beagle = theDog{breedList::Beagle, loc.text(pd::term::Beagle), 20};
+
+    min_obstacle_damage = 100;
+    max_obstacle_damage = 150;
+    min_food_heal = 20;
+    max_food_heal = 25;
+    put_coin_amount = 45;
+    decrease_hp = 15;
+    basic_hp = 500;
+    eagle_hp = 800;
+    min_boomerang_damage = 100;
+    max_boomerang_damage = 300;
+    min_eagle_damage = 100;
+    max_eagle_damage = 200;
+    min_mouse_damage = 100;
+    max_mouse_damage = 200;
+    initial_boomerang_count = 15;
+    stage_c_cost_diamond = 30;
+    max_level = 50;
+    cost_of_level_up = 500;
+    level_per_HP = 40;
+    watch_ad_reward_diamond_min = 5;
+    watch_ad_reward_diamond_max = 9;
+    food_score = 5;
+    coin_score = 7;
+}

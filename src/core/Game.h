@@ -1,0 +1,155 @@
+#pragma once
+// The long-lived keeper of the player's state: the currencies, the breed, the owned and unlocked
+// things, the level and the dog's name, all saved the moment they change; the purchases; the
+// question and confirmation dialogs; the menu panels, the scene changes, the escape key and the
+// exit panel with its banners; the rewarded-video entry point.
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "core/Enums.h"
+#include "core/ExecutionOrder.h"
+#include "platform/LinkSettings.h"
+#include "platform/Object.h"
+#include "platform/ui/Graphic.h"
+
+class Game final : public pd::Component {
+public:
+    static constexpr int execution_order = order::Game;
+    static inline pd::Ref<Game> Instance;
+
+    // ---- the saved state (loaded by load_data) --------------------------------------------
+    int64_t golds = 0;
+    int32_t diamonds = 0;
+    breedList breed = breedList::Maltese;
+    bool bought_beagle = false;
+    bool unlock_stage_c = false;
+    int32_t user_level = 0;
+    std::string dog_name;
+
+    // ---- in memory only --------------------------------------------------------------------
+    gameMunus currentMunu = gameMunus::None;
+    /// 1, 2 or 3 for stage_a, stage_b, stage_c; set by play_game (0 reads as 1 in the run).
+    int32_t current_stage = 0;
+    qnaList currentQna = qnaList::None;
+    std::string qnaValue;
+    /// Banner on show in the exit panel, an index into the active set.
+    int32_t ad_display = 0;
+
+    // ---- scene data ------------------------------------------------------------------------
+    pd::Ref<pd::Object> settingsObject, goldsShopObject, qnaObject, confirmObject, achievementObject, playgameObject,
+        dogsObject, upgradeObject, shopObject;
+    /// The exit panel.
+    pd::Ref<pd::Object> preExit;
+    pd::Ref<pd::Text> qnaText, confirmText;
+    /// Golds each pack gives, and its price in diamonds; pack n is entry n - 1.
+    std::vector<int> goldsChargeList, goldsChargeListCost;
+    /// Banner carousel: the Korean set and the set for every other language (pictures and addresses alike long).
+    pd::Ref<pd::Image> ad_image;
+    std::vector<std::string> ad_sprite, ad_url, ad_en_sprite, ad_en_url;
+    pd::Ref<pd::Object> left_ad_btn, right_ad_btn;
+    /// Addresses of the external links.
+    pd::LinkSettings links;
+    /// Rebuilds the achievement list before its panel shows (set by the list's owner; may be empty).
+    std::function<void()> prepare_achievement_list;
+    /// Scrolls the achievement list to its top before its panel shows (may be empty).
+    std::function<void()> scroll_achievement_list_to_top;
+
+    void awake() override;
+    void start() override;
+    void update() override;
+    void on_destroy() override;
+
+    // ---- state and persistence ----------------------------------------------------------
+    void load_data();
+    /// Writes the named values in order; each caller changes the value in memory first.
+    void save(std::initializer_list<saveList> selectors);
+    void save(saveList selector) { save({selector}); }
+    /// Renames the dog and saves at once; an empty name is ignored.
+    void set_dog_name(const std::string& _new_name);
+    /// The dog's maximum health at the current level.
+    int32_t calculate_max_hp() const;
+
+    // ---- currencies and purchases --------------------------------------------------------
+    bool use_gold(int64_t amount, bool _playSound);
+    bool use_diamond(int amount);
+    void income_gold(int plusGold);
+    void income_diamond(int plusDiamond);
+    void plus_diamond(int amount);
+    /// Hands the counts to the rolling counters of the top bar.
+    void set_gold();
+    void set_diamond();
+    void purchase(purchaseList kind, int num);
+    void purchase_gold(int num);
+    /// Golds of pack num (1-based); 0 for a pack that does not exist.
+    int getGoldsChargeList(int num) const;
+    /// Diamond price of pack num (1-based); 0 for a pack that does not exist.
+    int getGoldsChargeListCost(int num) const;
+    /// Display name of a breed by its value name ("Maltese", "Beagle").
+    std::string get_breed_name(const std::string& _breed) const;
+
+    // ---- question and confirmation dialogs ------------------------------------------------
+    void qna1(qnaList qna);
+    void qna2(const std::string& qnaValueIn);
+    void qna_ok();
+    void ONCLICK_qna_ok() { qna_ok(); }
+    void qna_close();
+    void ONCLICK_qna_close() { qna_close(); }
+    void confirm_popup(const std::string& displayText, bool playSound);
+    void confirm_ok();
+    void ONCLICK_confirm_ok() { confirm_ok(); }
+    void ONCLICK_confirm_close() { confirm_ok(); }
+    void confirm_close() { confirm_ok(); }
+
+    // ---- scenes, panels, escape, exit --------------------------------------------------
+    void play_game(int stage);
+    void ONCLICK_play_game(int stage) { play_game(stage); }
+    void back_to_lobby();
+    void open_popup(const std::string& openObject);
+    void open_play_game_popup() { open_popup("Playgame"); }
+    void open_upgarde_popup() { open_popup("Upgrade"); }
+    void open_shop_popup() { open_popup("Shop"); }
+    void open_dogs_popup() { open_popup("Dogs"); }
+    void ONCLICK_open_achievement() { open_popup("Achievement"); }
+    void close(const std::string& closeObject);
+    void close_popup(const std::string& closeObject);
+    void ONCLICK_close_achievement() { close_popup("Achievement"); }
+    void close_all();
+    void ONCLICK_close_all() { close_all(); }
+    bool check_activeself(const std::string& objectName) const;
+    /// Whether any panel is open other than the exceptions.
+    bool check_activeself_all(const std::vector<pd::Object*>& exceptions = {}) const;
+    void on_escape();
+    void pre_exit();
+    void application_quit();
+    void ONCLICK_application_quit() { application_quit(); }
+    void visit(visitList _to);
+
+    // ---- banners of the exit panel ------------------------------------------------------
+    void change_ad();
+    void next_ad();
+    void prev_ad();
+    void ONCLICK_next_ad() { next_ad(); }
+    void ONCLICK_prev_ad() { prev_ad(); }
+    void open_ad();
+    void ONCLICK_open_ad() { open_ad(); }
+
+    // ---- rewarded videos ---------------------------------------------------------------
+    void RewardVideo();
+    /// Pays a watched video: 5 to 9 diamonds, both ends possible.
+    void watch_ad();
+
+private:
+    void buy_dog(breedList _breed);
+    void unlock_stage(stageList _stage);
+    pd::Object* return_object_from_String(const std::string& objectName) const;
+    pd::Object* panel(popupList p) const;
+    std::string term(const char* key) const;
+    bool korean_set() const;
+    const std::vector<std::string>& active_sprites() const;
+    const std::vector<std::string>& active_urls() const;
+    void show_ad_picture();
+    int report_id_ = 0;
+};

@@ -1,0 +1,12 @@
+#pragma once
+// Hides objects meant for the other phone platform; the game is built for Android phones.
+#include "core/Enums.h"
+#include "platform/Object.h"
+
+class IphoneOrAndroid final : public pd::Component {
+public:
+    objectForDevice thisObjectForDevice = objectForDevice::Android_on;
+    void start() override {
+        if (thisObjectForDevice == objectForDevice::Iphone_on) object().set_active(false);
+    }
+};

@@ -1,0 +1,46 @@
+#include "core/Logo.h"
+
+#include "platform/Input.h"
+#include "platform/Log.h"
+#include "platform/Outside.h"
+#include "platform/Store.h"
+#include "platform/World.h"
+
+void Logo::start() {
+    if (loadingText) loadingText->set_active(false);
+    // the splash reads the two settings itself: neither Game nor Sound exists yet
+    is_play_music = world().store().get_int("Play_music", 1) == 1;
+    is_play_sound = world().store().get_int("Play_sound", 1) == 1;
+    if (is_play_music && is_play_sound) {
+        if (!logoMusicSource) logoMusicSource = object().get_component<pd::AudioPlayer>();
+        if (!logoMusicSource) logoMusicSource = &object().add_component<pd::AudioPlayer>();
+        logoMusicSource->play_on_awake = false;
+        logoMusicSource->loop = false;
+        logoMusicSource->clip = logoMusicClip;
+        logoMusicSource->play();
+        logoMusicTime = world().audio().clip_length(logoMusicClip);
+    } else {
+        logoMusicTime = static_cast<float>(showLogoTime_IfNoUseMusicOrSound);
+    }
+    start_routine(wait_then_show_lobby(logoMusicTime));
+}
+
+pd::Routine Logo::wait_then_show_lobby(float seconds) {
+    co_await pd::seconds(seconds);
+    show_lobby();
+}
+
+void Logo::update() {
+    if (world().input().key_down_this_frame(pd::Key::Escape)) {
+        pd::log::info("Application.Quit()");
+        world().outside().quit();
+    }
+}
+
+void Logo::show_lobby() {
+    if (was_show_lobby) return;
+    if (loadingText) loadingText->set_active(true);
+    pd::log::info("show lobby");
+    world().load_scene("Game");
+    was_show_lobby = true;
+}

@@ -1,0 +1,60 @@
+#pragma once
+// The five achievements: counts of obstacle hits, clears of each stage and hawks killed, each
+// paying a reward at five thresholds. Both numbers of every record are kept in the store.
+#include <string>
+#include <vector>
+
+#include "core/Enums.h"
+#include "core/ExecutionOrder.h"
+#include "platform/Object.h"
+
+/// One achievement record.
+struct Achievement_list {
+    Achievement_ID ID = Achievement_ID::collide_with_obstacle;
+    /// Thresholds, strictly ascending.
+    std::vector<int> reward_at_list;
+    RewardList rewardType = RewardList::Gold;
+    /// Reward paid at each threshold, same order.
+    std::vector<int> reward_list;
+    /// Display name in the language of the moment the records were built.
+    std::string name;
+    /// Events counted so far.
+    int current_value = 0;
+    /// Threshold of the last reward collected, 0 when none (a threshold, not an index).
+    int already_got_reward_value = 0;
+};
+
+class Achievement final : public pd::Component {
+public:
+    static constexpr int execution_order = order::Achievement;
+    static inline pd::Ref<Achievement> Instance;
+
+    Achievement_list collider_with_obstacle;
+    Achievement_list stage_a_clear;
+    Achievement_list stage_b_clear;
+    Achievement_list stage_c_clear;
+    Achievement_list kill_hawk;
+
+    void awake() override;
+    void on_destroy() override;
+
+    /// Adds to the count of an achievement and saves it.
+    void achievement_add(Achievement_ID achievement_id, int addValue);
+    /// Records the tier with threshold reward_at as collected, saves it and plays "coin".
+    void achievement_reward_get(Achievement_ID achievement_id, int reward_at);
+    /// Logs which reward the collect button hands out; nothing else.
+    void get_reward(Achievement_ID ID, int value);
+    /// Tiers waiting to be collected over all records.
+    int check_new_achievement_reward_all() const;
+    /// The record of ID (an empty record for a number outside the enumeration).
+    Achievement_list& return_achievement_list(Achievement_ID ID);
+    static std::string get_current_value_key_ID(Achievement_ID ID);
+    static std::string get_already_got_reward_value_key_ID(Achievement_ID ID);
+
+private:
+    int check_new_achievement_reward(Achievement_ID achievement_ID) const;
+    const Achievement_list* record(Achievement_ID ID) const;
+    void build_records();
+    Achievement_list empty_;
+    int report_id_ = 0;
+};

@@ -1,0 +1,167 @@
+#include "lobby/Canvas_common.h"
+
+#include <algorithm>
+
+#include "audio/Sound.h"
+#include "core/Data.h"
+#include "core/Game.h"
+#include "lobby/Achievement.h"
+#include "lobby/Lobby.h"
+#include "platform/Ui.h"
+#include "run/Play.h"
+
+namespace {
+void set_shown(const pd::Ref<pd::Object>& o, bool shown) {
+    if (o) o->set_active(shown);
+}
+void set_label(const pd::Ref<pd::Text>& t, const std::string& text) {
+    if (t) t->set_text(text);
+}
+}  // namespace
+
+void Canvas_common::awake() {
+    if (!pd::Instance<Canvas_common>::claim(Instance, *this)) return;
+    object().keep_across_loads();
+}
+
+void Canvas_common::start() {
+    if (Sound::Instance) {
+        set_shown(music_x_Object, !Sound::Instance->is_play_music);
+        set_shown(sound_x_Object, !Sound::Instance->is_play_sound);
+    }
+    apply_jumpKeyLeft();
+}
+
+// ---- settings ------------------------------------------------------------------------------
+
+void Canvas_common::music_on_off() {
+    if (!Sound::Instance) return;
+    const bool on = Sound::Instance->music_on_off();
+    set_shown(music_x_Object, !on);
+}
+
+void Canvas_common::sound_on_off() {
+    if (!Sound::Instance) return;
+    const bool on = Sound::Instance->sound_on_off();
+    if (on) {
+        set_shown(sound_x_Object, false);
+    } else {
+        set_shown(sound_x_Object, true);
+        Sound::Instance->stop_all_sound();
+    }
+}
+
+void Canvas_common::mark_side(pd::Object* button, bool chosen) {
+    if (!button) return;
+    if (auto* image = button->get_component<pd::Image>()) image->set_color(chosen ? chosen_side_color : other_side_color);
+    if (pd::Object* check = button->find_child("check")) check->set_active(chosen);
+}
+
+void Canvas_common::apply_jumpKeyLeft() {
+    mark_side(jumpKeyLeft.get(), Data::jump_key_left);
+    mark_side(jumpKeyRight.get(), !Data::jump_key_left);
+}
+
+void Canvas_common::change_jumpKey_position(bool left) {
+    Data::jump_key_left = left;
+    if (Game::Instance) Game::Instance->save(saveList::JumpKeyLeft);
+    apply_jumpKeyLeft();
+    if (Play::Instance) Play::Instance->apply_jumpKey_position();
+}
+
+void Canvas_common::ONCLICK_close_settings() {
+    if (Game::Instance) Game::Instance->close_popup("Settings");
+}
+
+void Canvas_common::ONCLICK_close_goldsShop() {
+    if (Game::Instance) Game::Instance->close_popup("GoldsShop");
+}
+
+void Canvas_common::ONCLICK_visit_quillmere_website() {
+    if (Game::Instance) Game::Instance->visit(visitList::Quillmere_website);
+}
+
+void Canvas_common::ONCLICK_visit_privacy() {
+    if (Game::Instance) Game::Instance->visit(visitList::Privacy);
+}
+
+// ---- dogs ----------------------------------------------------------------------------------
+
+void Canvas_common::apply_breed_check() {
+    if (!Game::Instance) return;
+    set_shown(malteseCheck, false);
+    set_shown(beagleCheck, false);
+    set_shown(Game::Instance->breed == breedList::Beagle ? beagleCheck : malteseCheck, true);
+    // the dogs panel is a lobby panel, but the canvas outlives the lobby: test for it
+    if (Lobby::Instance) Lobby::Instance->apply_dog_name();
+}
+
+void Canvas_common::apply_breed_btn() {
+    if (!Game::Instance) return;
+    if (Game::Instance->bought_beagle) {
+        set_shown(chooseBeagleBtn, true);
+        set_shown(buyBeagleBtn, false);
+    } else {
+        set_label(beagleCostText, std::to_string(Data::Beagle.cost_diamond));
+        set_shown(buyBeagleBtn, true);
+        set_shown(chooseBeagleBtn, false);
+    }
+}
+
+void Canvas_common::select_breed(breedList select_breed) {
+    if (!Game::Instance) return;
+    if (select_breed == breedList::Beagle && !Game::Instance->bought_beagle) return;
+    Game::Instance->breed = select_breed;
+    Game::Instance->save(saveList::Breed);
+    apply_breed_check();
+    if (Lobby::Instance) Lobby::Instance->lobby_dog_set();
+}
+
+// ---- stage choice --------------------------------------------------------------------------
+
+std::string Canvas_common::return_star_sprite(int value) const {
+    const int index = std::clamp(value, 0, 5);
+    return index < static_cast<int>(star_sprites.size()) ? star_sprites[index] : std::string();
+}
+
+void Canvas_common::apply_play() {
+    if (!Game::Instance) return;
+    set_shown(playStageC_btn, false);
+    set_shown(unlockStageC_btn, false);
+    if (Game::Instance->unlock_stage_c) {
+        set_shown(playStageC_btn, true);
+    } else {
+        set_shown(unlockStageC_btn, true);
+        set_label(stageC_cost, std::to_string(Data::stage_c_cost_diamond));
+    }
+    const int a = Achievement::Instance ? Achievement::Instance->stage_a_clear.current_value : 0;
+    const int b = Achievement::Instance ? Achievement::Instance->stage_b_clear.current_value : 0;
+    const int c = Achievement::Instance ? Achievement::Instance->stage_c_clear.current_value : 0;
+    set_label(stageA_clear_count_text, "(" + std::to_string(a) + "/5)");
+    set_label(stageB_clear_count_text, "(" + std::to_string(b) + "/5)");
+    set_label(stageC_clear_count_text, "(" + std::to_string(c) + "/5)");
+    if (stageA_star_image) stageA_star_image->set_sprite(return_star_sprite(a));
+    if (stageB_star_image) stageB_star_image->set_sprite(return_star_sprite(b));
+    if (stageC_star_image) stageC_star_image->set_sprite(return_star_sprite(c));
+}
+
+// ---- upgrade -------------------------------------------------------------------------------
+
+void Canvas_common::apply_level() {
+    if (!Game::Instance) return;
+    const Game& g = *Game::Instance;
+    const int highest_hp = Data::basic_hp + Data::max_level * Data::level_per_HP;
+    set_label(levelText, "<size=35>LV.</size> " + std::to_string(g.user_level));
+    if (levelSlider) {
+        levelSlider->set_max_value(static_cast<float>(Data::max_level));
+        levelSlider->set_value(static_cast<float>(g.user_level), false);
+    }
+    set_label(levelCurrentText, "(" + std::to_string(g.user_level) + "/" + std::to_string(Data::max_level) + ")");
+    set_label(HP_CurrentText, "(" + std::to_string(g.calculate_max_hp()) + "/" + std::to_string(highest_hp) + ")");
+    if (HP_Slider) {
+        HP_Slider->set_max_value(static_cast<float>(highest_hp));
+        HP_Slider->set_value(static_cast<float>(g.calculate_max_hp()), false);
+    }
+    set_label(levelUpCostText, std::to_string(Data::cost_of_level_up));
+    if (g.user_level >= Data::max_level && levelUpBtn) levelUpBtn->set_interactable(false);
+}

@@ -1,0 +1,71 @@
+#pragma once
+// The long-lived menu canvas: fills the settings, dogs, stage-choice and upgrade panels from the
+// player's state just before they show, and reacts to their buttons.
+#include <string>
+#include <vector>
+
+#include "core/Enums.h"
+#include "core/ExecutionOrder.h"
+#include "platform/Math.h"
+#include "platform/Object.h"
+#include "platform/ui/Graphic.h"
+
+namespace pd {
+class Slider;
+class Button;
+}  // namespace pd
+
+class Canvas_common final : public pd::Component {
+public:
+    static constexpr int execution_order = order::Canvas_common;
+    static inline pd::Ref<Canvas_common> Instance;
+
+    /// The chosen side of the jump key, and the other side.
+    static constexpr pd::Color chosen_side_color{1.0f, 0.4695605f, 0.1556604f, 1.0f};
+    static constexpr pd::Color other_side_color{0.7075472f, 0.7075472f, 0.7075472f, 1.0f};
+
+    // settings
+    pd::Ref<pd::Object> music_x_Object, sound_x_Object;
+    /// Each has an image and a child "check".
+    pd::Ref<pd::Object> jumpKeyLeft, jumpKeyRight;
+    // dogs
+    pd::Ref<pd::Object> malteseCheck, beagleCheck, chooseBeagleBtn, buyBeagleBtn;
+    pd::Ref<pd::Text> beagleCostText;
+    // stage choice
+    pd::Ref<pd::Object> unlockStageC_btn, playStageC_btn;
+    pd::Ref<pd::Text> stageC_cost;
+    pd::Ref<pd::Text> stageA_clear_count_text, stageB_clear_count_text, stageC_clear_count_text;
+    /// Pictures for 0, 1, 2, 3, 4 and 5 or more clears.
+    std::vector<std::string> star_sprites;
+    pd::Ref<pd::Image> stageA_star_image, stageB_star_image, stageC_star_image;
+    // upgrade
+    pd::Ref<pd::Text> levelText;
+    pd::Ref<pd::Slider> levelSlider, HP_Slider;
+    pd::Ref<pd::Text> levelUpCostText;
+    pd::Ref<pd::Button> levelUpBtn;
+    pd::Ref<pd::Text> levelCurrentText, HP_CurrentText;
+
+    void awake() override;
+    void start() override;
+
+    void apply_jumpKeyLeft();
+    void change_jumpKey_position(bool jumpKeyLeft);
+    void music_on_off();
+    void sound_on_off();
+    void ONCLICK_close_settings();
+    void ONCLICK_close_goldsShop();
+    void apply_breed_check();
+    void apply_breed_btn();
+    void ONCLICK_select_breed_maltese() { select_breed(breedList::Maltese); }
+    void ONCLICK_select_breed_beagle() { select_breed(breedList::Beagle); }
+    void apply_play();
+    /// The star picture for a clear count (limited to 0..5); "" when the scene gave too few pictures.
+    std::string return_star_sprite(int value) const;
+    void apply_level();
+    void ONCLICK_visit_quillmere_website();
+    void ONCLICK_visit_privacy();
+
+private:
+    void select_breed(breedList select_breed);
+    void mark_side(pd::Object* button, bool chosen);
+};

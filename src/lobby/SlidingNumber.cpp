@@ -1,0 +1,43 @@
+#include "lobby/SlidingNumber.h"
+
+#include <cmath>
+
+#include "core/Functions.h"
+#include "platform/World.h"
+
+void SlidingNumber::awake() { pd::Instance<SlidingNumber>::claim(Instance, *this); }
+
+void SlidingNumber::show(const pd::Ref<pd::Text>& text, float value) {
+    // std::llround rounds halves away from zero
+    if (text) text->set_text(Functions::change_display_num(std::llround(static_cast<double>(value))));
+}
+
+void SlidingNumber::set_gold(float number) {
+    show(goldsText, currentGolds);
+    desiredGolds = number;
+    initialGolds = currentGolds;
+}
+
+void SlidingNumber::set_diamond(float number) {
+    show(diamondsText, currentDiamonds);
+    desiredDiamonds = number;
+    initialDiamonds = currentDiamonds;
+}
+
+void SlidingNumber::roll(float& desired, float& initial, float& current, pd::Ref<pd::Text>& text, float dt) {
+    if (current == desired) return;
+    if (desired > initial) {
+        current += animationTime * dt * (desired - initial);
+        if (current >= desired) current = desired;
+    } else {
+        current -= animationTime * dt * (initial - desired);
+        if (current <= desired) current = desired;
+    }
+    show(text, current);
+}
+
+void SlidingNumber::update() {
+    const float dt = world().time().unscaled_delta;
+    roll(desiredGolds, initialGolds, currentGolds, goldsText, dt);
+    roll(desiredDiamonds, initialDiamonds, currentDiamonds, diamondsText, dt);
+}

@@ -1,0 +1,34 @@
+#pragma once
+// The gold and diamond counters of the top bar: each change rolls the shown number to the new
+// count at a steady pace, on unscaled time so the counters also roll in a paused run.
+#include "core/ExecutionOrder.h"
+#include "platform/Object.h"
+#include "platform/ui/Graphic.h"
+
+class SlidingNumber final : public pd::Component {
+public:
+    static constexpr int execution_order = order::SlidingNumber;
+    static inline pd::Ref<SlidingNumber> Instance;
+
+    /// The counters' labels (either may be absent); also where flying coins and diamonds fly to.
+    pd::Ref<pd::Text> goldsText, diamondsText;
+    /// A roll covers any change in 1 / animationTime seconds.
+    float animationTime = 1.5f;
+
+    void awake() override;
+    void update() override;
+
+    /// Starts a roll to `number` from the value shown now.
+    void set_gold(float number);
+    void set_diamond(float number);
+
+    float current_golds() const { return currentGolds; }
+    float current_diamonds() const { return currentDiamonds; }
+
+private:
+    void roll(float& desired, float& initial, float& current, pd::Ref<pd::Text>& text, float dt);
+    static void show(const pd::Ref<pd::Text>& text, float value);
+
+    float desiredGolds = 0, initialGolds = 0, currentGolds = 0;
+    float desiredDiamonds = 0, initialDiamonds = 0, currentDiamonds = 0;
+};

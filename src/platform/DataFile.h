@@ -1,0 +1,37 @@
+#pragma once
+// A small reader of the game's JSON data files (assets/data/*.json): values by dotted path
+// ("lobby.golds_packs"), each with a default for a missing or mistyped value.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pd {
+
+class DataFile final {
+public:
+    DataFile();
+    ~DataFile();
+    DataFile(DataFile&&) noexcept;
+    DataFile& operator=(DataFile&&) noexcept;
+
+    /// Reads the file; a missing or malformed one is logged ("data: ...") and reads as empty.
+    static DataFile load(const std::string& path);
+    /// Parses JSON text (for tests); malformed text reads as empty.
+    static DataFile parse(std::string_view text);
+
+    bool loaded() const;
+    bool has(std::string_view path) const;
+    int get_int(std::string_view path, int fallback) const;
+    float get_float(std::string_view path, float fallback) const;
+    std::string get_string(std::string_view path, std::string_view fallback) const;
+    /// A list of whole numbers; the fallback when missing or when any entry is not a whole number.
+    std::vector<int> get_int_list(std::string_view path, std::vector<int> fallback) const;
+    std::vector<std::string> get_string_list(std::string_view path, std::vector<std::string> fallback) const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace pd

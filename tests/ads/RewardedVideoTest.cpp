@@ -1,0 +1,121 @@
+// Rewarded videos from the two simulated networks; the first network's events come from its own
+// thread and reach the game through the main-thread queue.
+#include <set>
+
+#include "ads/Admob.h"
+#include "ads/PlacementAds.h"
+#include "core/GameWorld.h"
+#include "platform/TermKeys.h"
+
+namespace {
+
+class Adverts : public GameWorld {
+public:
+    pd::SimulatedRewardedAdNetwork* rewarded = nullptr;
+    pd::SimulatedPlacementAdNetwork* placement = nullptr;
+
+    void start(float rewarded_fill, float placement_fill) {
+        pd::SimulatedAdConfig r;
+        r.fill_rate = rewarded_fill;
+        r.load_seconds = 0.05f;
+        r.video_seconds = 0.2f;
+        pd::SimulatedAdConfig p = r;
+        p.fill_rate = placement_fill;
+        auto rn = std::make_unique<pd::SimulatedRewardedAdNetwork>(r);
+        rewarded = rn.get();
+        ad_networks().rewarded = std::move(rn);
+        auto pn = std::make_unique<pd::SimulatedPlacementAdNetwork>(p, "game", std::vector<std::string>{"rewardedVideo"});
+        placement = pn.get();
+        ad_networks().placement = std::move(pn);
+        start_lobby();
+        frames(10);  // both networks have had time to fill
+    }
+    /// Plays the video to its end and lets its events through the queue.
+    void watch_to_the_end() {
+        for (int i = 0; i < 60 && (rewarded->showing() || placement->showing()); ++i) frame();
+        rewarded->wait_for_events();
+        frames(2);
+    }
+    std::string confirm_text() const { return Game::Instance->confirmText->text(); }
+};
+
+TEST_F(Adverts, TheFirstNetworkAloneIsUsedWhenItHasAVideo) {
+    start(1.0f, 1.0f);
+    ASSERT_TRUE(rewarded->is_loaded());
+    game().RewardVideo();
+    EXPECT_TRUE(rewarded->showing());
+    EXPECT_EQ(placement->shows_requested(), 0);
+    watch_to_the_end();
+    EXPECT_GE(game().diamonds, 5 + 5);
+    EXPECT_LE(game().diamonds, 5 + 9);
+    EXPECT_EQ(world.store().get_int("Diamonds", 0), game().diamonds);
+    const int paid = game().diamonds - 5;
+    EXPECT_EQ(confirm_text(), text(pd::term::You_got_diamonds_first) + std::to_string(paid) + text(pd::term::You_got_diamonds_end));
+    EXPECT_TRUE(pd::log::contains("HandleRewardBasedVideoRewarded event received for 1 reward"));
+}
+
+TEST_F(Adverts, NeitherNetworkReadyGivesOneNotReadyDialog) {
+    start(0.0f, 0.0f);
+    const int errors_before = plays_of("error.wav");
+    game().RewardVideo();
+    EXPECT_EQ(confirm_text(), "Ad is not ready");
+    EXPECT_EQ(plays_of("error.wav") - errors_before, 1);
+    frames(30);
+    EXPECT_EQ(game().diamonds, 5);
+}
+
+TEST_F(Adverts, TwoVideosInARowPayTwiceAndLoadThreeTimes) {
+    start(1.0f, 0.0f);
+    for (int video = 0; video < 2; ++video) {
+        frames(10);
+        ASSERT_TRUE(rewarded->is_loaded()) << video;
+        game().RewardVideo();
+        watch_to_the_end();
+    }
+    EXPECT_EQ(rewarded->loads_requested(), 3);
+    EXPECT_GE(game().diamonds, 5 + 2 * 5);
+    EXPECT_LE(game().diamonds, 5 + 2 * 9);
+    EXPECT_FALSE(Admob::Instance->startVideo);
+}
+
+TEST_F(Adverts, AVideoClosedEarlyPaysNothingAndTheNextOneLoads) {
+    start(1.0f, 0.0f);
+    game().RewardVideo();
+    rewarded->close_pressed();
+    rewarded->wait_for_events();
+    frames(2);
+    EXPECT_EQ(game().diamonds, 5);
+    EXPECT_EQ(rewarded->loads_requested(), 2);
+}
+
+TEST_F(Adverts, TheSecondNetworkPaysWhenTheFirstHasNone) {
+    start(0.0f, 1.0f);
+    game().RewardVideo();
+    EXPECT_EQ(placement->shows_requested(), 1);
+    watch_to_the_end();
+    EXPECT_GT(game().diamonds, 5);
+    EXPECT_TRUE(pd::log::contains("Video completed - Offer a reward to the player"));
+}
+
+TEST_F(Adverts, APlacementVideoSkippedOrFailedPaysNothing) {
+    start(0.0f, 1.0f);
+    PlacementAds::Instance->HandleShowResult(pd::ShowResult::Skipped);
+    EXPECT_EQ(confirm_text(), "Video was skipped");
+    PlacementAds::Instance->HandleShowResult(pd::ShowResult::Failed);
+    EXPECT_EQ(confirm_text(), "Video failed to show");
+    PlacementAds::Instance->HandleShowResult(pd::ShowResult::Finished);  // no video was started here
+    EXPECT_EQ(game().diamonds, 5);
+}
+
+TEST_F(Adverts, ThePayoutReachesBothEndsOfTheRange) {
+    start(0.0f, 0.0f);
+    std::set<int> seen;
+    for (int i = 0; i < 200; ++i) {
+        const int before = game().diamonds;
+        game().watch_ad();
+        seen.insert(game().diamonds - before);
+    }
+    EXPECT_EQ(seen, (std::set<int>{5, 6, 7, 8, 9}));
+}
+
+}  // namespace

@@ -1,0 +1,195 @@
+// Panels, the escape key, the exit panel with its banners, links and the splash.
+#include "core/GameWorld.h"
+#include "core/Logo.h"
+#include "lobby/Lobby.h"
+#include "platform/TermKeys.h"
+#include "platform/Ui.h"
+
+namespace {
+
+class Navigation : public GameWorld {
+public:
+    void SetUp() override {
+        GameWorld::SetUp();
+        start_lobby();
+    }
+};
+
+TEST_F(Navigation, OnePanelAtATimeAndOpeningAnOpenPanelClosesIt) {
+    game().open_popup("GoldsShop");
+    EXPECT_TRUE(game().check_activeself("GoldsShop"));
+    game().open_popup("Settings");
+    EXPECT_FALSE(game().check_activeself("GoldsShop"));
+    EXPECT_TRUE(game().check_activeself("Settings"));
+    game().open_popup("Settings");
+    EXPECT_FALSE(game().check_activeself("Settings"));
+    EXPECT_FALSE(game().check_activeself_all());
+    EXPECT_FALSE(game().check_activeself("None"));
+}
+
+TEST_F(Navigation, EscapeClosesTheQuestionThenTheShopThenOffersToQuit) {
+    game().open_popup("GoldsShop");
+    game().qna1(qnaList::PurchaseGolds);
+    game().qna2("1");
+    ASSERT_TRUE(shown(game().qnaObject));
+    press_escape();
+    EXPECT_FALSE(shown(game().qnaObject));
+    EXPECT_TRUE(game().check_activeself("GoldsShop"));
+    EXPECT_EQ(game().currentQna, qnaList::None);
+    press_escape();
+    EXPECT_FALSE(game().check_activeself("GoldsShop"));
+    EXPECT_FALSE(shown(game().preExit));
+    press_escape();
+    EXPECT_TRUE(shown(game().preExit));
+    press_escape();  // a new banner; the panel stays
+    EXPECT_TRUE(shown(game().preExit));
+    EXPECT_FALSE(outside->quit_requested());
+}
+
+TEST_F(Navigation, EscapeWithBothDialogsHidesOnlyTheConfirmation) {
+    game().qna1(qnaList::LevelUp);
+    game().qna2("");
+    game().confirm_popup("x", false);
+    press_escape();
+    EXPECT_FALSE(shown(game().confirmObject));
+    EXPECT_TRUE(shown(game().qnaObject));
+}
+
+TEST_F(Navigation, EscapeClosesTheNameDialogFirst) {
+    Lobby::Instance->ONCLICK_open_name_dialog();
+    ASSERT_TRUE(shown(Lobby::Instance->nameDogpopup));
+    press_escape();
+    EXPECT_FALSE(shown(Lobby::Instance->nameDogpopup));
+    EXPECT_FALSE(shown(game().preExit));
+}
+
+TEST_F(Navigation, CloseAllHidesPanelsAndTheExitPanelButKeepsThePendingQuestion) {
+    game().qna1(qnaList::LevelUp);
+    game().qna2("");
+    game().pre_exit();
+    game().close_all();
+    EXPECT_FALSE(shown(game().qnaObject));
+    EXPECT_FALSE(shown(game().preExit));
+    EXPECT_EQ(game().currentQna, qnaList::LevelUp);
+}
+
+TEST_F(Navigation, QuittingAndLinks) {
+    game().visit(visitList::Privacy);
+    ASSERT_EQ(outside->opened().size(), 1u);
+    EXPECT_EQ(outside->opened()[0], game().links.link("Privacy"));
+    game().ONCLICK_application_quit();
+    EXPECT_TRUE(outside->quit_requested());
+    EXPECT_TRUE(pd::log::contains("application.quit()"));
+}
+
+TEST_F(Navigation, PlayingAStageRemembersItAndLoadsTheRunAfterTheFrame) {
+    game().open_popup("Playgame");
+    game().play_game(3);
+    EXPECT_EQ(game().current_stage, 3);
+    EXPECT_FALSE(game().check_activeself_all());
+    EXPECT_EQ(world.scene_name(), "Game");
+    frame();
+    EXPECT_EQ(world.scene_name(), "Play");
+}
+
+class Banners : public Navigation {
+public:
+    void set(std::vector<std::string> en, std::vector<std::string> ko) {
+        game().ad_en_sprite = en;
+        game().ad_en_url = en;
+        game().ad_sprite = ko;
+        game().ad_url = ko;
+    }
+    std::string shown_picture() const { return Game::Instance->ad_image->sprite; }
+};
+
+TEST_F(Banners, OneBannerAlwaysShowsWithoutArrows) {
+    set({"https://a.example/"}, {"https://k.example/"});
+    for (int i = 0; i < 3; ++i) {
+        game().pre_exit();
+        EXPECT_EQ(game().ad_display, 0);
+        EXPECT_EQ(shown_picture(), "https://a.example/");
+        EXPECT_FALSE(shown(game().left_ad_btn));
+        EXPECT_FALSE(shown(game().right_ad_btn));
+    }
+}
+
+TEST_F(Banners, TwoBannersAlternateAndTheArrowsWrap) {
+    set({"https://a.example/", "https://b.example/"}, {"https://k.example/"});
+    game().ad_display = 0;
+    game().change_ad();
+    EXPECT_EQ(game().ad_display, 1);
+    EXPECT_TRUE(shown(game().left_ad_btn));
+    game().change_ad();
+    EXPECT_EQ(game().ad_display, 0);
+    game().prev_ad();
+    EXPECT_EQ(game().ad_display, 1);
+    game().next_ad();
+    EXPECT_EQ(game().ad_display, 0);
+    game().ONCLICK_open_ad();
+    ASSERT_FALSE(outside->opened().empty());
+    EXPECT_EQ(outside->opened().back(), "https://a.example/");
+}
+
+TEST_F(Banners, TheKoreanSetFollowsTheCurrentLanguage) {
+    set({"https://a.example/"}, {"https://k.example/"});
+    world.localisation().set_current_language("Korean");
+    game().change_ad();
+    EXPECT_EQ(shown_picture(), "https://k.example/");
+    world.localisation().set_current_language("English");
+}
+
+// ---- the splash ----------------------------------------------------------------------
+
+class Splash : public GameWorld {
+public:
+    Logo& logo() { return *world.find("Logo")->get_component<Logo>(); }
+    bool loading_shown() { return logo().loadingText->active_self(); }
+};
+
+TEST_F(Splash, WithMusicOnAndSoundOffItWaitsTheFixedTimeWithoutAJingle) {
+    world.store().set_int("Play_sound", 0);
+    world.load_scene_now("Logo");
+    frame();
+    EXPECT_FLOAT_EQ(logo().logoMusicTime, static_cast<float>(logo().showLogoTime_IfNoUseMusicOrSound));
+    EXPECT_EQ(plays_of("logo_jingle.wav"), 0);
+    EXPECT_FALSE(loading_shown());
+    const int wait_frames = logo().showLogoTime_IfNoUseMusicOrSound * 60;
+    frames(wait_frames - 5);
+    EXPECT_EQ(world.scene_name(), "Logo");
+    frames(10);
+    EXPECT_EQ(world.scene_name(), "Game");
+}
+
+TEST_F(Splash, WithBothOnTheJinglePlaysAndSetsTheWait) {
+    audio->set_clip_length("logo_jingle.wav", 1.5f);
+    world.load_scene_now("Logo");
+    frame();
+    EXPECT_EQ(plays_of("logo_jingle.wav"), 1);
+    EXPECT_FLOAT_EQ(logo().logoMusicTime, 1.5f);
+}
+
+TEST_F(Splash, SkipThenTheEndOfTheWaitLoadsTheLobbyOnce) {
+    audio->set_clip_length("logo_jingle.wav", 0.02f);  // the wait runs out in the second frame
+    int loads = 0;
+    world.on_scene_loaded([&loads](const std::string& name) { loads += name == "Game"; });
+    world.load_scene_now("Logo");
+    frame();
+    ASSERT_TRUE(world.ui().tap(*world.find("Canvas/Skip")));
+    frame();  // the tap, then the end of the wait, in the same frame
+    EXPECT_TRUE(loading_shown());
+    EXPECT_EQ(pd::log::count("show lobby"), 1);
+    frames(3);
+    EXPECT_EQ(loads, 1);
+    EXPECT_EQ(world.scene_name(), "Game");
+}
+
+TEST_F(Splash, EscapeQuitsAtOnce) {
+    world.load_scene_now("Logo");
+    frame();
+    press_escape();
+    EXPECT_TRUE(outside->quit_requested());
+    EXPECT_TRUE(pd::log::contains("Application.Quit()"));
+}
+
+}  // namespace

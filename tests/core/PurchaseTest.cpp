@@ -1,0 +1,185 @@
+// Spending and earning through the question and confirmation dialogs of the lobby.
+#include "core/GameWorld.h"
+#include "core/Qna.h"
+#include "platform/TermKeys.h"
+
+namespace {
+
+class Purchases : public GameWorld {
+public:
+    void SetUp() override {
+        GameWorld::SetUp();
+        start_lobby();
+    }
+    /// What a buying button does: the kind by name, then the value; then OK.
+    void ask_and_ok(const std::string& kind, const std::string& value) {
+        Qna::Instance->ONCLICK_qna1(kind);
+        Qna::Instance->ONCLICK_qna2(value);
+        game().ONCLICK_qna_ok();
+    }
+    std::string confirm_text() const { return Game::Instance->confirmText->text(); }
+};
+
+TEST_F(Purchases, TheBeagleCostsTwentyDiamonds) {
+    struct Case {
+        int diamonds;
+        bool bought;
+        int diamonds_after;
+    } cases[] = {{19, false, 19}, {20, true, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.diamonds);
+        game().diamonds = c.diamonds;
+        game().bought_beagle = false;
+        game().breed = breedList::Maltese;
+        const int errors_before = plays_of("error.wav");
+        ask_and_ok("BuyDog", "Beagle");
+        EXPECT_EQ(game().bought_beagle, c.bought);
+        EXPECT_EQ(game().diamonds, c.diamonds_after);
+        EXPECT_EQ(game().breed, c.bought ? breedList::Beagle : breedList::Maltese);
+        EXPECT_EQ(confirm_text(), text(c.bought ? pd::term::You_bought_dog : pd::term::You_do_not_enough_diamonds));
+        EXPECT_EQ(plays_of("error.wav") - errors_before, c.bought ? 0 : 1);
+        EXPECT_FALSE(shown(game().qnaObject)) << "the question closes after every OK";
+        EXPECT_EQ(world.store().get_int("Bought_beagle", -1), c.bought ? 1 : -1);
+    }
+    EXPECT_EQ(world.store().get_string("Breed", ""), "Beagle");
+}
+
+TEST_F(Purchases, UnlockingTheThirdStageWithExactlyThirtyDiamonds) {
+    game().diamonds = 30;
+    ask_and_ok("UnlockStage", "stage_c");
+    EXPECT_TRUE(game().unlock_stage_c);
+    EXPECT_EQ(game().diamonds, 0);
+    EXPECT_EQ(world.store().get_int("Unlock_stage_c", 0), 1);
+    EXPECT_EQ(confirm_text(), text(pd::term::You_unlocked_stage));
+    EXPECT_TRUE(shown(Canvas_common::Instance->playStageC_btn));
+    EXPECT_FALSE(shown(Canvas_common::Instance->unlockStageC_btn));
+}
+
+TEST_F(Purchases, LevelUpToTheCapThenRefused) {
+    game().user_level = 49;
+    game().golds = 500;
+    const int bonus_before = plays_of("bonus.wav");
+    ask_and_ok("LevelUp", "");
+    EXPECT_EQ(game().user_level, 50);
+    EXPECT_EQ(game().golds, 0);
+    EXPECT_EQ(confirm_text(), text(pd::term::Level_up_was_success));
+    EXPECT_EQ(plays_of("bonus.wav") - bonus_before, 1);
+    EXPECT_EQ(world.store().get_int("User_level", 0), 50);
+    EXPECT_EQ(world.store().get_string("Golds", ""), "0");
+
+    game().golds = 10'000;
+    ask_and_ok("LevelUp", "");
+    EXPECT_EQ(game().user_level, 50);
+    EXPECT_EQ(game().golds, 10'000);
+    EXPECT_EQ(confirm_text(), text(pd::term::You_are_already_max_level));
+}
+
+TEST_F(Purchases, LevelUpShortOfGoldsTellsOnceWithOneErrorSound) {
+    game().golds = 499;
+    const int errors_before = plays_of("error.wav");
+    ask_and_ok("LevelUp", "");
+    EXPECT_EQ(game().user_level, 1);
+    EXPECT_EQ(game().golds, 499);
+    EXPECT_EQ(confirm_text(), text(pd::term::You_do_not_enough_golds));
+    EXPECT_EQ(plays_of("error.wav") - errors_before, 1);
+}
+
+TEST_F(Purchases, GoldsPackQuestionAndPurchase) {
+    game().goldsChargeList = {1000, 5000, 12000, 30000, 99999};
+    game().goldsChargeListCost = {5, 10, 20, 45, 0};
+    game().diamonds = 10;
+    Qna::Instance->ONCLICK_qna1("PurchaseGolds");
+    Qna::Instance->ONCLICK_qna2("2");
+    EXPECT_EQ(game().qnaText->text(), text(pd::term::Purchase_golds_front) + "5,000" + text(pd::term::Purchase_golds_end));
+    EXPECT_TRUE(shown(game().qnaObject));
+    game().ONCLICK_qna_ok();
+    EXPECT_EQ(game().golds, 6000);
+    EXPECT_EQ(game().diamonds, 0);
+    EXPECT_FALSE(shown(game().qnaObject));
+    EXPECT_EQ(confirm_text(), text(pd::term::You_bought_golds));
+    EXPECT_EQ(world.store().get_string("Golds", ""), "6000");
+    EXPECT_TRUE(pd::log::contains("qna ok"));
+
+    // pack 5 exists in the list but is not for sale
+    pd::log::clear();
+    game().purchase_gold(5);
+    EXPECT_EQ(game().golds, 6000);
+    EXPECT_EQ(pd::log::lines().size(), 0u);
+    game().purchase(purchaseList::Golds, 5);
+    EXPECT_TRUE(pd::log::contains("No gold list(purchase)", pd::LogLevel::Error));
+    EXPECT_EQ(game().golds, 6000);
+}
+
+TEST_F(Purchases, AFreePackIsAlwaysGranted) {
+    game().goldsChargeList = {777};
+    game().goldsChargeListCost = {0};
+    game().diamonds = 0;
+    game().purchase_gold(1);
+    EXPECT_EQ(game().golds, 1777);
+}
+
+TEST_F(Purchases, APackTheSceneLacksIsNeverHandedOutForNothing) {
+    game().goldsChargeList = {1000};
+    game().goldsChargeListCost = {5};
+    game().diamonds = 50;
+    game().purchase_gold(3);
+    EXPECT_EQ(game().golds, 1000);
+    EXPECT_EQ(game().diamonds, 50);
+    EXPECT_TRUE(pd::log::contains("No gold list(purchase)", pd::LogLevel::Error));
+}
+
+TEST_F(Purchases, SpendingExactlyEverythingLeavesZero) {
+    game().golds = 250;
+    EXPECT_TRUE(game().use_gold(250, true));
+    EXPECT_EQ(game().golds, 0);
+    EXPECT_FALSE(game().use_gold(1, true));
+    EXPECT_EQ(game().golds, 0);
+}
+
+TEST_F(Purchases, AdvertQuestionShowsTheRewardRange) {
+    game().qna1(qnaList::WatchAD);
+    game().qna2("");
+    EXPECT_EQ(game().qnaText->text(), text(pd::term::Watch_AD_and_take_diamonds_first) + "5~9" +
+                                          text(pd::term::Watch_AD_and_take_diamonds_end));
+}
+
+TEST_F(Purchases, AnUnknownKindKeepsTheOldTextAndOkOnlyCloses) {
+    game().qna1(qnaList::LevelUp);
+    game().qna2("");
+    const std::string before = game().qnaText->text();
+    game().qna_close();
+    Qna::Instance->ONCLICK_qna1("levelup");
+    EXPECT_TRUE(pd::log::contains("nono", pd::LogLevel::Error));
+    EXPECT_EQ(game().currentQna, qnaList::None);
+    Qna::Instance->ONCLICK_qna2("x");
+    EXPECT_EQ(game().qnaText->text(), before);
+    const int level = game().user_level;
+    game().ONCLICK_qna_ok();
+    EXPECT_EQ(game().user_level, level);
+    EXPECT_FALSE(shown(game().qnaObject));
+}
+
+TEST_F(Purchases, CloseResetsTheQuestionButOkKeepsIt) {
+    game().diamonds = 0;
+    game().qna1(qnaList::BuyDog);
+    game().qna2("Beagle");
+    game().qna_ok();
+    EXPECT_EQ(game().currentQna, qnaList::BuyDog);
+    EXPECT_EQ(game().qnaValue, "Beagle");
+    game().qna2("Beagle");
+    game().ONCLICK_qna_close();
+    EXPECT_EQ(game().currentQna, qnaList::None);
+    EXPECT_EQ(game().qnaValue, "");
+    EXPECT_FALSE(shown(game().qnaObject));
+}
+
+TEST_F(Purchases, ASecondConfirmationReplacesTheTextAndOneOkHidesIt) {
+    game().confirm_popup("first", false);
+    game().confirm_popup("second", true);
+    EXPECT_EQ(confirm_text(), "second");
+    EXPECT_EQ(plays_of("error.wav"), 1);
+    game().ONCLICK_confirm_ok();
+    EXPECT_FALSE(shown(game().confirmObject));
+}
+
+}  // namespace

@@ -1,0 +1,143 @@
+// The rolling counters and the menu panels' contents, through the lobby scene.
+#include "core/GameWorld.h"
+#include "lobby/Lobby.h"
+#include "platform/Ui.h"
+
+namespace {
+
+class Menus : public GameWorld {
+public:
+    void SetUp() override {
+        GameWorld::SetUp();
+        start_lobby();
+    }
+    Canvas_common& cc() { return *Canvas_common::Instance; }
+    SlidingNumber& counters() { return *SlidingNumber::Instance; }
+    std::string golds_shown() { return counters().goldsText->text(); }
+};
+
+TEST_F(Menus, TheGoldCounterRollsFromZeroToTheCountInTwoThirdsOfASecond) {
+    // the first frame set the target; 20 frames are a third of a second
+    frames(19);
+    EXPECT_EQ(golds_shown(), "500");
+    frames(20);
+    EXPECT_EQ(golds_shown(), "1,000");
+    EXPECT_EQ(counters().diamondsText->text(), "5");
+}
+
+TEST_F(Menus, ANewTargetDuringARollStartsAFullRollFromTheShownValue) {
+    frames(60);
+    game().use_gold(500, false);  // 1000 -> 500
+    frames(20);
+    EXPECT_EQ(golds_shown(), "750");
+    game().income_gold(1000);  // to 1500 from 750, in a full 0.667 s
+    frames(20);
+    EXPECT_EQ(golds_shown(), "1,125");
+    frames(20);
+    EXPECT_EQ(golds_shown(), "1,500");
+}
+
+TEST_F(Menus, CountersRollWhileTimeIsFrozenAndALongFrameCompletesTheRoll) {
+    world.time().time_scale = 0;
+    frames(40);
+    EXPECT_EQ(golds_shown(), "1,000");
+    game().income_gold(9000);
+    world.time().max_delta = 1.0f;
+    frame(0.9f);
+    EXPECT_EQ(golds_shown(), "10,000");
+}
+
+TEST_F(Menus, JumpKeySideMarksAndSaves) {
+    Data::jump_key_left = true;
+    cc().apply_jumpKeyLeft();
+    auto colour = [](const pd::Ref<pd::Object>& b) { return b->get_component<pd::Image>()->color(); };
+    EXPECT_EQ(colour(cc().jumpKeyLeft), Canvas_common::chosen_side_color);
+    EXPECT_EQ(colour(cc().jumpKeyRight), Canvas_common::other_side_color);
+    EXPECT_TRUE(cc().jumpKeyLeft->find_child("check")->active_self());
+    EXPECT_FALSE(cc().jumpKeyRight->find_child("check")->active_self());
+    cc().change_jumpKey_position(false);
+    EXPECT_FALSE(Data::jump_key_left);
+    EXPECT_EQ(world.store().get_int("JumpKeyLeft", -1), 0);
+    EXPECT_EQ(colour(cc().jumpKeyRight), Canvas_common::chosen_side_color);
+    EXPECT_FALSE(cc().jumpKeyLeft->find_child("check")->active_self());
+}
+
+TEST_F(Menus, MusicMarkFollowsTheSetting) {
+    EXPECT_FALSE(cc().music_x_Object->active_self());
+    cc().music_on_off();
+    EXPECT_TRUE(cc().music_x_Object->active_self());
+    cc().sound_on_off();
+    EXPECT_TRUE(cc().sound_x_Object->active_self());
+    cc().sound_on_off();
+    EXPECT_FALSE(cc().sound_x_Object->active_self());
+}
+
+TEST_F(Menus, DogsPanelBeforeAndAfterBuying) {
+    game().open_dogs_popup();
+    EXPECT_TRUE(cc().buyBeagleBtn->active_self());
+    EXPECT_FALSE(cc().chooseBeagleBtn->active_self());
+    EXPECT_EQ(cc().beagleCostText->text(), "20");
+    EXPECT_TRUE(cc().malteseCheck->active_self());
+    cc().ONCLICK_select_breed_beagle();
+    EXPECT_EQ(game().breed, breedList::Maltese) << "an unbought breed cannot be chosen";
+
+    game().bought_beagle = true;
+    cc().apply_breed_btn();
+    cc().ONCLICK_select_breed_beagle();
+    EXPECT_EQ(game().breed, breedList::Beagle);
+    EXPECT_EQ(world.store().get_string("Breed", ""), "Beagle");
+    EXPECT_TRUE(cc().beagleCheck->active_self());
+    EXPECT_FALSE(cc().malteseCheck->active_self());
+    EXPECT_EQ(Lobby::Instance->lobbyDog->sprite, Lobby::Instance->beagle_sprite);
+    cc().ONCLICK_select_breed_maltese();
+    EXPECT_EQ(Lobby::Instance->lobbyDog->sprite, Lobby::Instance->maltese_sprite);
+    EXPECT_EQ(Lobby::Instance->badgeImage->sprite, Lobby::Instance->maltese_sprite);
+}
+
+TEST_F(Menus, StagePanelShowsClearsAsStars) {
+    Achievement::Instance->stage_b_clear.current_value = 3;
+    Achievement::Instance->stage_c_clear.current_value = 7;
+    game().open_play_game_popup();
+    EXPECT_EQ(cc().stageA_clear_count_text->text(), "(0/5)");
+    EXPECT_EQ(cc().stageB_clear_count_text->text(), "(3/5)");
+    EXPECT_EQ(cc().stageC_clear_count_text->text(), "(7/5)");
+    EXPECT_EQ(cc().stageA_star_image->sprite, cc().star_sprites[0]);
+    EXPECT_EQ(cc().stageB_star_image->sprite, cc().star_sprites[3]);
+    EXPECT_EQ(cc().stageC_star_image->sprite, cc().star_sprites[5]);
+    EXPECT_TRUE(cc().unlockStageC_btn->active_self());
+    EXPECT_FALSE(cc().playStageC_btn->active_self());
+    EXPECT_EQ(cc().stageC_cost->text(), "30");
+}
+
+TEST_F(Menus, UpgradePanelAtTheFirstAndTheLastLevel) {
+    game().open_upgarde_popup();
+    EXPECT_EQ(cc().levelText->text(), "<size=35>LV.</size> 1");
+    EXPECT_EQ(cc().levelCurrentText->text(), "(1/50)");
+    EXPECT_EQ(cc().HP_CurrentText->text(), "(540/2500)");
+    EXPECT_EQ(cc().levelUpCostText->text(), "500");
+    EXPECT_TRUE(cc().levelUpBtn->interactable());
+    game().user_level = 50;
+    cc().apply_level();
+    EXPECT_EQ(cc().levelCurrentText->text(), "(50/50)");
+    EXPECT_EQ(cc().HP_CurrentText->text(), "(2500/2500)");
+    EXPECT_FLOAT_EQ(cc().levelSlider->normalized_value(), 1.0f);
+    EXPECT_FLOAT_EQ(cc().HP_Slider->normalized_value(), 1.0f);
+    EXPECT_FALSE(cc().levelUpBtn->interactable());
+}
+
+TEST_F(Menus, TheLobbyShowsTheCapitalisedNameAndLevel) {
+    game().set_dog_name("rEX");
+    Lobby::Instance->apply_dog_name();
+    EXPECT_EQ(Lobby::Instance->nameText->text(), "Rex\n<size=17>LV.</size> 1");
+}
+
+TEST_F(Menus, TappingTheTopBarOpensTheGoldsShop) {
+    ASSERT_TRUE(world.ui().tap(*world.find("TopBar/Bar/GoldsShop")));
+    frame();
+    EXPECT_TRUE(game().check_activeself("GoldsShop"));
+    ASSERT_TRUE(world.ui().tap(*world.find("Canvas_common/GoldsShop/Body/Close")));
+    frame();
+    EXPECT_FALSE(game().check_activeself("GoldsShop"));
+}
+
+}  // namespace
