@@ -14,6 +14,7 @@
 #include "platform/Report.h"
 #include "platform/Store.h"
 #include "platform/Ui.h"
+#include "platform/sdl/Backend.h"
 #include "platform/ui/RectTransform.h"
 #include "run/Autopilot.h"
 #include "run/Play.h"
@@ -181,7 +182,9 @@ std::vector<std::string> App::take_screenshot_requests() {
     return out;
 }
 
-void App::write_report(const std::string& path) {
+void App::write_report(const std::string& path) { write_file(path, report_json()); }
+
+std::string App::report_json() {
     pd::ReportNode root;
     root.set("version", pawdash_version());
     root.set("frame", static_cast<int64_t>(world_.time().frame));
@@ -190,7 +193,7 @@ void App::write_report(const std::string& path) {
     root.set("seed", static_cast<int64_t>(options_.seed));
     root.set("seconds", world_.time().unscaled_time);
     pd::reporters().fill(root);
-    write_file(path, root.to_json());
+    return root.to_json();
 }
 
 void App::write_ui_dump(const std::string& path) {
@@ -220,7 +223,7 @@ int run_headless(App& app) {
         w.step(1.0f / 60.0f);
         app.after_frame();
         for (const std::string& file : app.take_screenshot_requests())
-            pd::log::warning("automation: screenshot " + file + " needs the renderer (no pictures in this build)");
+            pd::sdl::take_offscreen_screenshot(w, file);
     }
     if (!app.options().report.empty()) app.write_report(app.options().report);
     w.store().checkpoint();

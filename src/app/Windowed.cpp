@@ -1,0 +1,80 @@
+// The window loop: events, the frame, drawing, screenshots, presenting, frame pacing.
+#include <algorithm>
+#include <cmath>
+
+#include "app/App.h"
+#include "platform/Audio.h"
+#include "platform/Log.h"
+#include "platform/Store.h"
+#include "platform/World.h"
+#include "platform/sdl/MixerAudio.h"
+#include "platform/sdl/Renderer.h"
+#include "platform/sdl/Window.h"
+
+int run_windowed(App& app) {
+    pd::World& world = app.world();
+    const Options& opts = app.options();
+    pd::sdl::WindowOptions wo;
+    wo.width = opts.width;
+    wo.height = opts.height;
+    wo.fullscreen = opts.fullscreen;
+    wo.vsync = !opts.uncapped;
+    pd::sdl::Window window(wo);
+    if (!window.ok()) return 1;
+    window.attach(world);
+    // the system may stop the app soon after this; what is set must be on disk
+    window.on_will_enter_background([&world] { world.store().checkpoint(); });
+    window.on_suspend([&world](bool suspended) {
+        if (auto* mixer = dynamic_cast<pd::sdl::MixerAudio*>(&world.audio())) {
+            if (suspended) mixer->pause_all();
+            else mixer->resume_all();
+        }
+    });
+
+    auto now = [] { return pd::sdl::Window::clock_seconds(); };
+    double last = now();
+    double deadline = last;
+    pd::sdl::Renderer& renderer = window.renderer();
+
+    while (!app.done()) {
+        if (!window.pump(world)) break;
+        const double t = now();
+        float dt = static_cast<float>(t - last);
+        last = t;
+        renderer.stats().push(dt);
+        // a frame within a millisecond of the target counts as exactly one target frame, so the
+        // physics steps fall evenly and moving things do not shimmer
+        const int rate = std::max(1, world.time().target_frame_rate);
+        const float ideal = 1.0f / static_cast<float>(rate);
+        if (std::fabs(dt - ideal) < 0.001f) dt = ideal;
+
+        app.apply_actions();
+        world.step(dt);
+        app.after_frame();
+
+        const std::vector<std::string> shots = app.take_screenshot_requests();
+        if (!window.minimised() || !shots.empty()) {
+            renderer.draw(world);
+            for (const std::string& file : shots) renderer.save_png(file);
+            window.present();
+        }
+        if (window.minimised()) {
+            pd::sdl::Window::sleep_until(now() + 0.05);  // nothing shows: do not spin
+            deadline = now();
+            continue;
+        }
+        if (opts.uncapped) continue;
+        // a display refreshing at about the target rate paces the loop through vsync; otherwise
+        // (no vsync, or a faster display) wait for the next frame's time
+        const int hz = window.refresh_rate();
+        if (window.vsync() && hz > 0 && hz <= rate + rate / 10 + 1) {
+            deadline = now();
+            continue;
+        }
+        deadline = std::max(deadline + ideal, now() - ideal);
+        pd::sdl::Window::sleep_until(deadline);
+    }
+    if (!opts.report.empty()) app.write_report(opts.report);
+    world.store().checkpoint();
+    return app.exit_code();
+}

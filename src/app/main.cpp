@@ -1,0 +1,31 @@
+#include <cstdio>
+
+#include "app/App.h"
+#include "app/Options.h"
+#include "platform/sdl/Backend.h"
+#include "scenes/BuildInfo.h"
+
+int main(int argc, char** argv) {
+    Options opts = parse_options(argc, argv);
+    if (!opts.error.empty()) {
+        std::fprintf(stderr, "pawdash: %s\n%s", opts.error.c_str(), usage_text());
+        return 2;
+    }
+    if (opts.show_help) {
+        std::fputs(usage_text(), stdout);
+        return 0;
+    }
+    if (opts.show_version) {
+        std::printf("pawdash %s\n", pawdash_version());
+        return 0;
+    }
+    App app(opts);
+    if (opts.headless) {
+        if (!app.start(true)) return 1;
+        return run_headless(app);
+    }
+    // sound and the browser before the first scene, whose players are made as it loads
+    if (!pd::sdl::install_sdl_services(app.world())) return 1;
+    if (!app.start(false)) return 1;
+    return run_windowed(app);
+}

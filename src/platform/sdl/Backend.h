@@ -1,0 +1,22 @@
+#pragma once
+// Entry points of the SDL backend for the app: the services of a windowed game, and pictures
+// of a frame without a window (headless runs, tests, CI).
+#include <string>
+
+namespace pd {
+class World;
+}
+
+namespace pd::sdl {
+
+/// Starts SDL's video and events (once) and gives the world its sound (SDL_mixer, silent
+/// without a device) and the outside world (browser, quit). Call before the first scene loads.
+bool install_sdl_services(World& world);
+
+/// Draws the world's current frame with a software renderer into an image of the world's
+/// screen size and writes it as a PNG; needs no display. False on failure (logged).
+bool take_offscreen_screenshot(World& world, const std::string& file);
+/// Frees what take_offscreen_screenshot kept for the next picture.
+void release_offscreen();
+
+}  // namespace pd::sdl

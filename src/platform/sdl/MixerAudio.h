@@ -1,0 +1,53 @@
+#pragma once
+// Sound through SDL2_mixer: one mixer channel per player (channels are added as players are
+// made), clips loaded once and kept. Without a sound device it behaves like HeadlessAudio, so
+// players still report playing for their clip's length and the game runs the same.
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Audio.h"
+
+struct Mix_Chunk;
+
+namespace pd::sdl {
+
+class MixerAudio final : public AudioBackend {
+public:
+    explicit MixerAudio(std::string audio_dir = generated_audio_dir());
+    ~MixerAudio() override;
+    MixerAudio(const MixerAudio&) = delete;
+    MixerAudio& operator=(const MixerAudio&) = delete;
+
+    /// False when no sound device could be opened (the silent stand-in is in use).
+    bool device_open() const { return open_; }
+
+    int create_player() override;
+    void destroy_player(int player) override;
+    void play(int player, const std::string& clip, bool loop) override;
+    void stop(int player) override;
+    bool is_playing(int player) const override;
+    float clip_length(const std::string& clip) override;
+    void advance(float unscaled_seconds) override;
+
+    /// Holds every channel (the app went to the background) and lets them go on again.
+    void pause_all();
+    void resume_all();
+    /// Mixer channels allocated so far.
+    int channels() const { return allocated_; }
+
+private:
+    Mix_Chunk* chunk(const std::string& clip);
+
+    std::string dir_;
+    bool open_ = false;
+    std::unique_ptr<HeadlessAudio> silent_;
+    std::map<std::string, Mix_Chunk*> chunks_;  // null: could not be loaded (warned once)
+    std::vector<bool> alive_;                     // player id == channel
+    std::vector<int> free_;
+    int allocated_ = 0;
+    int frequency_ = 44100, channels_out_ = 2, bytes_per_sample_ = 2;
+};
+
+}  // namespace pd::sdl

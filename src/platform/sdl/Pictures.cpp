@@ -1,0 +1,308 @@
+#include "platform/sdl/Pictures.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cctype>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include "platform/Log.h"
+
+namespace pd::sdl {
+
+namespace {
+constexpr int kMaxSide = 4096;
+// textures not drawn for this many frames go, when a newer size of the same picture exists
+constexpr uint64_t kStaleFrames = 300;
+// a picture's only texture is kept much longer, so going back to a screen does not re-rasterise
+constexpr uint64_t kIdleFrames = 3600;
+
+bool ends_with(const std::string& s, const char* suffix) {
+    const size_t n = std::char_traits<char>::length(suffix);
+    if (s.size() < n) return false;
+    for (size_t i = 0; i < n; ++i)
+        if (std::tolower(static_cast<unsigned char>(s[s.size() - n + i])) != suffix[i]) return false;
+    return true;
+}
+}  // namespace
+
+PictureCache::PictureCache(SDL_Renderer* renderer, std::string art_dir) : renderer_(renderer), dir_(std::move(art_dir)) {
+#ifdef __EMSCRIPTEN__
+    synchronous_ = true;  // no worker threads in the browser build
+#endif
+}
+
+PictureCache::~PictureCache() {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        stop_ = true;
+        jobs_.clear();
+    }
+    wake_.notify_all();
+    if (worker_.joinable()) worker_.join();
+    clear();
+}
+
+int PictureCache::quantise(float n, bool exact) {
+    if (!(n > 0)) return 1;
+    const int v = static_cast<int>(std::ceil(std::min(n, static_cast<float>(kMaxSide)) - 0.01f));
+    if (exact) return std::max(1, v);
+    // 8 px steps up to 64 px, then about an eighth of the size
+    int step = 8;
+    while (step * 8 < v) step *= 2;
+    return std::min(kMaxSide, (v + step - 1) / step * step);
+}
+
+PictureCache::Source& PictureCache::source(const std::string& path) {
+    Source& s = sources_[path];
+    if (s.loaded) return s;
+    s.loaded = true;
+    const std::string file = dir_ + "/" + path;
+    if (path.empty()) return s;
+    s.svg = ends_with(path, ".svg");
+    if (s.svg) {
+        std::ifstream f(file, std::ios::binary);
+        if (!f) {
+            log::warning("render: no picture " + file);
+            return s;
+        }
+        std::ostringstream ss;
+        ss << f.rdbuf();
+        s.bytes = std::make_shared<const std::string>(ss.str());
+        SDL_RWops* rw = SDL_RWFromConstMem(s.bytes->data(), static_cast<int>(s.bytes->size()));
+        SDL_Surface* native = rw ? IMG_LoadSizedSVG_RW(rw, 0, 0) : nullptr;
+        if (rw) SDL_RWclose(rw);
+        if (!native) {
+            log::warning("render: cannot read picture " + file + ": " + IMG_GetError());
+            return s;
+        }
+        s.native_w = native->w;
+        s.native_h = native->h;
+        SDL_FreeSurface(native);
+        s.ok = s.native_w > 0 && s.native_h > 0;
+        return s;
+    }
+    SDL_Surface* surface = IMG_Load(file.c_str());
+    if (!surface) {
+        log::warning("render: no picture " + file + ": " + IMG_GetError());
+        return s;
+    }
+    s.native_w = surface->w;
+    s.native_h = surface->h;
+    s.png = upload(surface);
+    SDL_FreeSurface(surface);
+    s.ok = s.png != nullptr;
+    return s;
+}
+
+std::pair<int, int> PictureCache::native_size(const std::string& path) {
+    const Source& s = source(path);
+    return s.ok ? std::make_pair(s.native_w, s.native_h) : std::make_pair(0, 0);
+}
+
+SDL_Texture* PictureCache::upload(SDL_Surface* s) {
+    SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, s);
+    if (!t) {
+        log::warning(std::string("render: cannot make a texture: ") + SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    ++created_;
+    return t;
+}
+
+namespace {
+/// Anti-aliasing leaves the outermost pixels of an edge-to-edge picture a little see-through,
+/// which shows as a thin seam between tiles: give them the solid pixel next to them.
+void solidify_edges(SDL_Surface* s) {
+    if (s->w < 3 || s->h < 3 || s->format->BytesPerPixel != 4 || SDL_LockSurface(s) != 0) return;
+    const uint32_t amask = s->format->Amask;
+    auto px = [&](int x, int y) -> uint32_t& { return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch)[x]; };
+    auto fix = [&](int x, int y, int ix, int iy) {
+        const uint32_t inner = px(ix, iy);
+        if ((inner & amask) == amask && (px(x, y) & amask) != amask) px(x, y) = inner;
+    };
+    for (int y = 0; y < s->h; ++y) {
+        fix(0, y, 1, y);
+        fix(s->w - 1, y, s->w - 2, y);
+    }
+    for (int x = 0; x < s->w; ++x) {
+        fix(x, 0, x, 1);
+        fix(x, s->h - 1, x, s->h - 2);
+    }
+    SDL_UnlockSurface(s);
+}
+}  // namespace
+
+SDL_Surface* PictureCache::rasterise(const std::string& bytes, int w, int h, int native_w, int native_h, bool tiled) {
+    SDL_Surface* s = rasterise_exact(bytes, w, h, native_w, native_h);
+    if (s && tiled) solidify_edges(s);
+    return s;
+}
+
+SDL_Surface* PictureCache::rasterise_exact(const std::string& bytes, int w, int h, int native_w, int native_h) {
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    if (!rw) return nullptr;
+    // nanosvg keeps the proportions and fits the box: ask for the box the picture covers, then
+    // stretch the result to the exact size so that drawing copies it without scaling
+    const float k = std::max(static_cast<float>(w) / static_cast<float>(native_w), static_cast<float>(h) / static_cast<float>(native_h));
+    const int cw = std::min(kMaxSide, static_cast<int>(std::ceil(static_cast<float>(native_w) * k - 0.01f)));
+    const int ch = std::min(kMaxSide, static_cast<int>(std::ceil(static_cast<float>(native_h) * k - 0.01f)));
+    SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, std::max(1, cw), std::max(1, ch));
+    SDL_RWclose(rw);
+    if (!s || (s->w == w && s->h == h)) return s;
+    SDL_Surface* exact = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, s->format->format);
+    if (!exact) return s;
+    if (SDL_SoftStretchLinear(s, nullptr, exact, nullptr) != 0) {
+        SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
+        SDL_BlitScaled(s, nullptr, exact, nullptr);
+    }
+    SDL_FreeSurface(s);
+    return exact;
+}
+
+Picture PictureCache::get(const std::string& path, float w, float h, bool tiled) {
+    Source& src = source(path);
+    if (!src.ok) return {};
+    if (src.png) return {src.png, src.native_w, src.native_h, src.native_w, src.native_h};
+
+    // a stretched picture is stretched once, when rasterised, so drawing copies it about 1:1
+    const int qw = quantise(w, exact_);
+    const int qh = quantise(h, exact_);
+    const Key key{path, tiled ? -qw : qw, qh};
+    auto it = entries_.find(key);
+    if (it != entries_.end()) {
+        it->second.last_used = frame_;
+        return {it->second.texture, it->second.w, it->second.h, src.native_w, src.native_h};
+    }
+
+    // the nearest size already made, to draw until the exact one is ready
+    Entry* nearest = nullptr;
+    for (auto e = entries_.lower_bound(Key{path, 0, 0}); e != entries_.end() && std::get<0>(e->first) == path; ++e)
+        if ((std::get<1>(e->first) < 0) == tiled && (!nearest || std::abs(e->second.w - qw) < std::abs(nearest->w - qw))) nearest = &e->second;
+
+    if (!nearest || synchronous_) {
+        SDL_Surface* s = rasterise(*src.bytes, qw, qh, src.native_w, src.native_h, tiled);
+        if (!s) {
+            log::warning("render: cannot rasterise " + path + ": " + IMG_GetError());
+            src.ok = false;
+            return {};
+        }
+        Entry e;
+        e.texture = upload(s);
+        e.w = s->w;
+        e.h = s->h;
+        e.last_used = frame_;
+        SDL_FreeSurface(s);
+        if (!e.texture) return {};
+        entries_[key] = e;
+        return {e.texture, e.w, e.h, src.native_w, src.native_h};
+    }
+
+    nearest->last_used = frame_;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (pending_.insert(key).second) jobs_.push_back({path, std::get<1>(key), qh, src.native_w, src.native_h, tiled, src.bytes});
+    }
+    start_worker();
+    wake_.notify_one();
+    return {nearest->texture, nearest->w, nearest->h, src.native_w, src.native_h};
+}
+
+void PictureCache::prefetch(const std::string& path, float w, float h) {
+    if (synchronous_) return;
+    Source& src = source(path);
+    if (!src.ok || src.png) return;
+    const Key key{path, quantise(w, exact_), quantise(h, exact_)};
+    if (entries_.count(key)) return;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (!pending_.insert(key).second) return;
+        jobs_.push_back({path, std::get<1>(key), std::get<2>(key), src.native_w, src.native_h, false, src.bytes});
+    }
+    start_worker();
+    wake_.notify_one();
+}
+
+void PictureCache::start_worker() {
+    if (worker_.joinable()) return;
+    worker_ = std::thread([this] { worker_loop(); });
+}
+
+void PictureCache::worker_loop() {
+    for (;;) {
+        Job job;
+        {
+            std::unique_lock<std::mutex> lock(mutex_);
+            wake_.wait(lock, [this] { return stop_ || !jobs_.empty(); });
+            if (stop_) return;
+            job = std::move(jobs_.front());
+            jobs_.pop_front();
+        }
+        SDL_Surface* s = rasterise(*job.bytes, std::abs(job.w), job.h, job.native_w, job.native_h, job.tiled);
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (stop_) {
+            if (s) SDL_FreeSurface(s);
+            return;
+        }
+        done_.push_back({std::move(job.path), job.w, job.h, s});
+    }
+}
+
+void PictureCache::end_frame() {
+    ++frame_;
+    std::vector<Done> done;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        done.swap(done_);
+        for (const Done& d : done) pending_.erase(Key{d.path, d.w, d.h});
+    }
+    for (Done& d : done) {
+        if (!d.surface) continue;
+        Entry e;
+        e.texture = upload(d.surface);
+        e.w = d.surface->w;
+        e.h = d.surface->h;
+        e.last_used = frame_;
+        SDL_FreeSurface(d.surface);
+        if (e.texture) entries_[Key{d.path, d.w, d.h}] = e;
+    }
+    if (frame_ % 60 != 0) return;
+    // drop what has not been drawn for a while
+    std::map<std::string, uint64_t> newest;
+    for (const auto& [key, e] : entries_) {
+        uint64_t& n = newest[std::get<0>(key)];
+        n = std::max(n, e.last_used);
+    }
+    for (auto it = entries_.begin(); it != entries_.end();) {
+        const uint64_t age = frame_ - it->second.last_used;
+        const bool superseded = newest[std::get<0>(it->first)] > it->second.last_used;
+        if ((superseded && age > kStaleFrames) || age > kIdleFrames) {
+            SDL_DestroyTexture(it->second.texture);
+            it = entries_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void PictureCache::clear() {
+    for (auto& [key, e] : entries_) SDL_DestroyTexture(e.texture);
+    entries_.clear();
+    for (auto& [path, s] : sources_)
+        if (s.png) {
+            SDL_DestroyTexture(s.png);
+            s.png = nullptr;
+            s.loaded = false;
+            s.ok = false;
+        }
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (Done& d : done_)
+        if (d.surface) SDL_FreeSurface(d.surface);
+    done_.clear();
+    pending_.clear();
+}
+
+}  // namespace pd::sdl

@@ -1,0 +1,124 @@
+#pragma once
+// Pictures from assets/art as textures, rasterised at the pixel size they are drawn at.
+//
+// SVG pictures are rasterised at the drawn size rounded up to a step (8 px for small pictures,
+// about an eighth of the size for large ones), so a zooming camera or a resized window causes a
+// handful of re-rasterisations, not one per frame. The first time a picture shows it is rasterised
+// at once; a later change of size keeps drawing the nearest texture already made while the new one
+// is rasterised on a worker thread, so a zoom never stalls a frame. PNG pictures load once.
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Surface;
+
+namespace pd::sdl {
+
+/// A texture to draw and its pixel size.
+struct Picture {
+    SDL_Texture* texture = nullptr;
+    int w = 0, h = 0;
+    /// The picture's own size (SVG width/height, PNG pixels).
+    int native_w = 0, native_h = 0;
+};
+
+class PictureCache final {
+public:
+    /// `art_dir` is the folder picture paths are relative to (assets/art).
+    PictureCache(SDL_Renderer* renderer, std::string art_dir);
+    ~PictureCache();
+    PictureCache(const PictureCache&) = delete;
+    PictureCache& operator=(const PictureCache&) = delete;
+
+    /// The picture for drawing at about `w` x `h` pixels; texture is null when it cannot be loaded
+    /// (a warning is logged once per path). Call once per draw; cheap when cached.
+    /// `tiled` pictures lie edge to edge: their border pixels are made as solid as the ones inside,
+    /// so no seam shows between neighbours.
+    Picture get(const std::string& path, float w, float h, bool tiled = false);
+    /// Starts rasterising a picture about to come into view on the worker, so it does not cost
+    /// the frame in which it first shows.
+    void prefetch(const std::string& path, float w, float h);
+    /// The picture's own size, or {0, 0} when it cannot be loaded.
+    std::pair<int, int> native_size(const std::string& path);
+
+    /// Rasterise at the exact pixel size, no steps (the software renderer copies a texture of the
+    /// drawn size many times faster than a scaled one).
+    void set_exact_sizes(bool on) { exact_ = on; }
+    /// Rasterise every size change at once instead of on the worker (screenshots, tests).
+    void set_synchronous(bool on) { synchronous_ = on; }
+    /// Takes the pictures the worker finished and drops textures unused for a while. Once per frame.
+    void end_frame();
+    /// Forgets every texture (the renderer lost them, or the art changed).
+    void clear();
+
+    /// Textures made since the cache was created (rasterisations and loads).
+    uint64_t textures_created() const { return created_; }
+    size_t size() const { return entries_.size(); }
+
+    /// The pixel size a picture drawn at `n` pixels is rasterised at.
+    static int quantise(float n, bool exact = false);
+
+private:
+    struct Source {
+        bool loaded = false;
+        bool ok = false;
+        bool svg = false;
+        std::shared_ptr<const std::string> bytes;
+        int native_w = 0, native_h = 0;
+        SDL_Texture* png = nullptr;  // PNGs have one texture at their own size
+    };
+    struct Entry {
+        SDL_Texture* texture = nullptr;
+        int w = 0, h = 0;
+        uint64_t last_used = 0;
+    };
+    struct Job {
+        std::string path;
+        int w, h;
+        int native_w, native_h;
+        bool tiled;
+        std::shared_ptr<const std::string> bytes;
+    };
+    struct Done {
+        std::string path;
+        int w, h;  // as in the key (negative w: tiled)
+        SDL_Surface* surface;
+    };
+    using Key = std::tuple<std::string, int, int>;
+
+    Source& source(const std::string& path);
+    SDL_Texture* upload(SDL_Surface* s);
+    /// The picture at exactly w x h pixels (stretched when the proportions differ).
+    static SDL_Surface* rasterise(const std::string& bytes, int w, int h, int native_w, int native_h, bool tiled);
+    static SDL_Surface* rasterise_exact(const std::string& bytes, int w, int h, int native_w, int native_h);
+    void worker_loop();
+    void start_worker();
+
+    SDL_Renderer* renderer_;
+    std::string dir_;
+    std::map<std::string, Source> sources_;
+    std::map<Key, Entry> entries_;
+    bool synchronous_ = false;
+    bool exact_ = false;
+    uint64_t frame_ = 0;
+    uint64_t created_ = 0;
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<Job> jobs_;
+    std::vector<Done> done_;
+    std::set<Key> pending_;
+    bool stop_ = false;
+    std::thread worker_;
+};
+
+}  // namespace pd::sdl

@@ -1,0 +1,531 @@
+#include "platform/sdl/Renderer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/Adverts.h"
+#include "platform/Audio.h"
+#include "platform/Camera.h"
+#include "platform/Log.h"
+#include "platform/Physics.h"
+#include "platform/Sprite.h"
+#include "platform/TextEffect.h"
+#include "platform/Ui.h"
+#include "platform/World.h"
+#include "platform/sdl/Pictures.h"
+#include "platform/sdl/TextRenderer.h"
+
+namespace pd::sdl {
+
+namespace {
+
+uint8_t u8(float v) { return static_cast<uint8_t>(std::lround(clamp01(v) * 255.0f)); }
+
+SDL_FRect frect(const Rect& r) { return {r.x, r.y, r.w, r.h}; }
+
+/// A texture made for about this size is copied 1:1 on whole pixels: sharp, and the software
+/// renderer's copy without scaling is many times faster than a scaled one.
+SDL_FRect snapped(const Rect& r, int tex_w, int tex_h) {
+    if (std::fabs(r.w - static_cast<float>(tex_w)) <= 1.5f && std::fabs(r.h - static_cast<float>(tex_h)) <= 1.5f)
+        return {std::round(r.x + (r.w - static_cast<float>(tex_w)) / 2), std::round(r.y + (r.h - static_cast<float>(tex_h)) / 2),
+                static_cast<float>(tex_w), static_cast<float>(tex_h)};
+    return frect(r);
+}
+
+/// Where the camera was at the last two physics steps, so a camera moved in physics steps
+/// is drawn between them like the bodies it follows.
+class CameraTrail final : public Component {
+public:
+    // after every game hook of the step, so it sees where the step put the camera
+    static constexpr int execution_order = 1000000;
+    Vec3 previous{}, current{};
+    float previous_size = 0, current_size = 0;
+    bool has = false;
+
+    void fixed_update() override {
+        auto* cam = object().get_component<Camera>();
+        if (!cam) return;
+        const Vec3 p = object().position();
+        if (!has) {
+            previous = current = p;
+            previous_size = current_size = cam->ortho_size;
+            has = true;
+            return;
+        }
+        previous = current;
+        previous_size = current_size;
+        current = p;
+        current_size = cam->ortho_size;
+    }
+};
+
+void set_tint(SDL_Texture* t, Color c) {
+    SDL_SetTextureColorMod(t, u8(c.r), u8(c.g), u8(c.b));
+    SDL_SetTextureAlphaMod(t, u8(c.a));
+}
+
+}  // namespace
+
+// ---- frame statistics ---------------------------------------------------------------------
+
+void FrameStats::push(float seconds) {
+    times_[next_] = seconds;
+    next_ = (next_ + 1) % kFrames;
+    count_ = std::min(count_ + 1, kFrames);
+}
+
+float FrameStats::fps() const {
+    float total = 0;
+    int n = 0;
+    for (int i = count_ - 1; i >= 0 && total < 0.5f; --i, ++n) total += at(i);
+    return total > 0 ? static_cast<float>(n) / total : 0;
+}
+
+// ---- the renderer -------------------------------------------------------------------------
+
+struct Renderer::SpriteItem {
+    const SpriteRenderer* sprite;
+    Vec2 offset;  // interpolation: drawn position minus the object's position
+    int seq;
+};
+
+Renderer::Renderer(SDL_Renderer* renderer) : renderer_(renderer) {
+    // pictures are drawn scaled a little (between rasterisation steps), and text with the object's scale
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    if (!(IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG)) log::warning(std::string("render: no PNG support: ") + IMG_GetError());
+    pictures_ = std::make_unique<PictureCache>(renderer_, assets_dir() + "/art");
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer_, &info) == 0 && std::string(info.name) == "software") pictures_->set_exact_sizes(true);
+    text_ = std::make_unique<TextRenderer>(renderer_);
+}
+
+Renderer::~Renderer() = default;
+
+uint64_t Renderer::textures_created() const { return pictures_->textures_created() + text_->textures_created(); }
+
+void Renderer::reset_textures() {
+    pictures_->clear();
+    text_->clear();
+}
+
+void Renderer::set_synchronous(bool on) { pictures_->set_synchronous(on); }
+
+AdOverlay* Renderer::showing_overlay() const {
+    for (AdOverlay* o : overlays_)
+        if (o && o->showing()) return o;
+    return nullptr;
+}
+
+Rect Renderer::ad_close_rect(int screen_w, int screen_h) {
+    const float side = static_cast<float>(screen_h) * 0.1f;
+    const float margin = static_cast<float>(screen_h) * 0.04f;
+    return {static_cast<float>(screen_w) - margin - side, margin, side, side};
+}
+
+void Renderer::fill(const Rect& r, Color c) {
+    if (c.a <= 0) return;
+    SDL_SetRenderDrawColor(renderer_, u8(c.r), u8(c.g), u8(c.b), u8(c.a));
+    const SDL_FRect f = frect(r);
+    SDL_RenderFillRectF(renderer_, &f);
+}
+
+void Renderer::placeholder(const Rect& r, Color c) {
+    // a missing picture: a quiet grey box, visible but never mistaken for art
+    fill(r, Color{0.55f, 0.56f, 0.58f, 0.8f * clamp01(c.a)});
+    SDL_SetRenderDrawColor(renderer_, 90, 92, 96, u8(c.a));
+    const SDL_FRect f = frect(r);
+    SDL_RenderDrawRectF(renderer_, &f);
+}
+
+void Renderer::draw(World& world) {
+    counters_ = {};
+    SDL_GetRendererOutputSize(renderer_, &out_w_, &out_h_);
+    // the world's screen size is what the game and the UI measure with; stretch if the target differs
+    const float sx = static_cast<float>(out_w_) / static_cast<float>(world.screen_width());
+    const float sy = static_cast<float>(out_h_) / static_cast<float>(world.screen_height());
+    SDL_RenderSetScale(renderer_, sx, sy);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+
+    Camera* cam = world.main_camera();
+    const Color bg = cam ? cam->background : Color{0, 0, 0, 1};
+    SDL_SetRenderDrawColor(renderer_, u8(bg.r), u8(bg.g), u8(bg.b), 255);
+    SDL_RenderClear(renderer_);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+
+    if (cam) draw_sprites(world);
+    draw_ui(world);
+    if (AdOverlay* o = showing_overlay()) draw_overlay(world, *o);
+    if (show_stats) draw_stats();
+    SDL_RenderSetClipRect(renderer_, nullptr);
+
+    pictures_->end_frame();
+    text_->end_frame();
+}
+
+void Renderer::draw_sprites(World& world) {
+    Camera* cam = world.main_camera();
+    Object& cam_obj = cam->object();
+    const float alpha = world.time().step_alpha;
+
+    // the camera, between its last two physics-step positions when only physics steps moved it
+    auto* trail = cam_obj.get_component<CameraTrail>();
+    if (!trail) trail = &cam_obj.add_component<CameraTrail>();
+    Vec3 cam_pos = cam_obj.position();
+    float ortho = cam->ortho_size;
+    Vec2 cam_offset{};
+    if (trail->has && trail->current == cam_pos && trail->current_size == ortho) {
+        const Vec3 drawn = lerp(trail->previous, trail->current, alpha);
+        cam_offset = {drawn.x - cam_pos.x, drawn.y - cam_pos.y};
+        cam_pos = drawn;
+        ortho = lerp(trail->previous_size, trail->current_size, alpha);
+    }
+    const float sw = static_cast<float>(world.screen_width()), sh = static_cast<float>(world.screen_height());
+    const float view_h = ortho * 2;
+    const float view_w = view_h * sw / sh;
+    const Rect view{cam_pos.x - view_w / 2, cam_pos.y - view_h / 2, view_w, view_h};
+    const float ppu = sh / view_h;
+    const Rect ahead{view.x - view.w * 0.5f, view.y - view.h * 0.5f, view.w * 2.5f, view.h * 2};
+
+    // every sprite of active objects, with the interpolation offset of the moving body it rides on
+    sprites_.clear();
+    int seq = 0;
+    auto visit = [&](auto& self, Object* o, Vec2 offset) -> void {
+        if (!o->active_self() || o->destroying()) return;
+        if (o == &cam_obj) offset = cam_offset;
+        for (const auto& c : o->components()) {
+            if (auto* body = dynamic_cast<Body*>(c.get())) {
+                if (body->type != BodyType::Static && body->synced_position == o->position()) {
+                    const Vec2 cur = body->current_position(), prev = body->previous_position();
+                    offset = {lerp(prev.x, cur.x, alpha) - cur.x, lerp(prev.y, cur.y, alpha) - cur.y};
+                }
+            }
+        }
+        for (const auto& c : o->components())
+            if (auto* s = dynamic_cast<SpriteRenderer*>(c.get()); s && s->enabled()) sprites_.push_back({s, offset, seq++});
+        for (Object* child : o->children()) self(self, child, offset);
+    };
+    for (Object* root : world.roots()) visit(visit, root, Vec2{});
+    std::sort(sprites_.begin(), sprites_.end(), [](const SpriteItem& a, const SpriteItem& b) {
+        if (a.sprite->sorting_layer != b.sprite->sorting_layer) return a.sprite->sorting_layer < b.sprite->sorting_layer;
+        if (a.sprite->order != b.sprite->order) return a.sprite->order < b.sprite->order;
+        return a.seq < b.seq;
+    });
+
+    for (const SpriteItem& item : sprites_) {
+        const SpriteRenderer& s = *item.sprite;
+        const Color color = s.color;
+        if (color.a <= 0) continue;
+        const Object& o = s.object();
+        const Vec3 p3 = o.position();
+        const Vec2 p{p3.x + item.offset.x, p3.y + item.offset.y};
+        const Vec3 scale = o.lossy_scale();
+        const float w = s.size.x * std::fabs(scale.x), h = s.size.y * std::fabs(scale.y);
+        if (w <= 0 || h <= 0) continue;
+        // a negative scale mirrors the picture about its pivot
+        const float left = scale.x < 0 ? p.x - (1 - s.pivot.x) * w : p.x - s.pivot.x * w;
+        const float bottom = scale.y < 0 ? p.y - (1 - s.pivot.y) * h : p.y - s.pivot.y * h;
+        const Rect wb{left, bottom, w, h};
+        const Rect screen{(wb.x - view.x) * ppu, (view.y + view.h - (wb.y + wb.h)) * ppu, w * ppu, h * ppu};
+        if (!view.overlaps(wb)) {
+            ++counters_.culled;
+            // what the run is about to reach gets its texture ahead of time
+            if (!s.picture.empty() && s.tile.x <= 0 && s.tile.y <= 0 && ahead.overlaps(wb)) pictures_->prefetch(s.picture, screen.w, screen.h);
+            continue;
+        }
+        const bool fx = s.flip_x != (scale.x < 0), fy = s.flip_y != (scale.y < 0);
+        const auto flip = static_cast<SDL_RendererFlip>((fx ? SDL_FLIP_HORIZONTAL : 0) | (fy ? SDL_FLIP_VERTICAL : 0));
+
+        if (s.picture.empty()) {
+            fill(screen, color);
+            ++counters_.sprites;
+            continue;
+        }
+        const bool tiled = s.tile.x > 0 || s.tile.y > 0;
+        const float tw = s.tile.x > 0 ? s.tile.x * std::fabs(scale.x) * ppu : screen.w;
+        const float th = s.tile.y > 0 ? s.tile.y * std::fabs(scale.y) * ppu : screen.h;
+        const Picture pic = pictures_->get(s.picture, tiled ? tw : screen.w, tiled ? th : screen.h, tiled);
+        if (!pic.texture) {
+            placeholder(screen, color);
+            ++counters_.sprites;
+            continue;
+        }
+        set_tint(pic.texture, color);
+        if (!tiled) {
+            const SDL_FRect dst = snapped(screen, pic.w, pic.h);
+            if (flip == SDL_FLIP_NONE) SDL_RenderCopyF(renderer_, pic.texture, nullptr, &dst);
+            else SDL_RenderCopyExF(renderer_, pic.texture, nullptr, &dst, 0, nullptr, flip);
+            ++counters_.sprites;
+            continue;
+        }
+        // tiles on whole pixels, each copied 1:1 when its texture fits it: neighbours share their
+        // edges (or overlap by a pixel), so no seam shows; only the visible ones are drawn
+        const bool one_to_one = std::fabs(tw - static_cast<float>(pic.w)) <= 1.5f && std::fabs(th - static_cast<float>(pic.h)) <= 1.5f;
+        const float x_end = screen.x + screen.w, y_end = screen.y + screen.h;
+        const float first_x = screen.x + std::max(0.0f, std::floor(-screen.x / tw)) * tw;
+        const float first_y = screen.y + std::max(0.0f, std::floor(-screen.y / th)) * th;
+        for (float ty = first_y; ty < y_end - 0.01f && ty < sh; ty += th) {
+            for (float tx = first_x; tx < x_end - 0.01f && tx < sw; tx += tw) {
+                const float cw = std::min(tw, x_end - tx), ch = std::min(th, y_end - ty);
+                const int x0 = static_cast<int>(std::lround(tx)), y0 = static_cast<int>(std::lround(ty));
+                SDL_Rect src{0, 0, std::clamp(static_cast<int>(std::ceil(static_cast<float>(pic.w) * cw / tw - 0.01f)), 1, pic.w),
+                             std::clamp(static_cast<int>(std::ceil(static_cast<float>(pic.h) * ch / th - 0.01f)), 1, pic.h)};
+                SDL_Rect dst{x0, y0, 0, 0};
+                if (one_to_one) {
+                    dst.w = src.w;
+                    dst.h = src.h;
+                } else {
+                    dst.w = static_cast<int>(std::lround(tx + cw)) - x0;
+                    dst.h = static_cast<int>(std::lround(ty + ch)) - y0;
+                }
+                if (dst.w <= 0 || dst.h <= 0) continue;
+                // a cut tile keeps the part of the picture next to where the run of tiles starts
+                if (fy) src.y = pic.h - src.h;
+                if (fx) src.x = pic.w - src.w;
+                if (flip == SDL_FLIP_NONE) SDL_RenderCopy(renderer_, pic.texture, &src, &dst);
+                else SDL_RenderCopyEx(renderer_, pic.texture, &src, &dst, 0, nullptr, flip);
+                ++counters_.sprites;
+            }
+        }
+    }
+}
+
+void Renderer::draw_ui(World& world) {
+    bool clipping = false;
+    for (const UiDrawItem& item : world.ui().draw_list()) {
+        if (!item.graphic) continue;
+        if (item.clipped) {
+            const SDL_Rect clip{static_cast<int>(std::floor(item.clip.x)), static_cast<int>(std::floor(item.clip.y)),
+                                static_cast<int>(std::ceil(item.clip.w)), static_cast<int>(std::ceil(item.clip.h))};
+            if (clip.w <= 0 || clip.h <= 0) continue;
+            SDL_RenderSetClipRect(renderer_, &clip);
+            clipping = true;
+        } else if (clipping) {
+            SDL_RenderSetClipRect(renderer_, nullptr);
+            clipping = false;
+        }
+        ++counters_.ui_items;
+        if (auto* image = dynamic_cast<const Image*>(item.graphic)) draw_image(*image, item);
+        else if (auto* text = dynamic_cast<const Text*>(item.graphic)) draw_text(world, *text, item);
+    }
+    if (clipping) SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+void Renderer::draw_image(const Image& image, const UiDrawItem& item) {
+    const Color color = image.draw_color();
+    if (color.a <= 0.002f) return;
+    Rect r = item.rect;
+    if (r.w <= 0 || r.h <= 0) return;
+    if (image.sprite.empty()) {
+        fill(image.filled_rect(r), color);
+        return;
+    }
+    if (image.preserve_aspect) {
+        const auto [nw, nh] = pictures_->native_size(image.sprite);
+        if (nw > 0 && nh > 0) {
+            const float k = std::min(r.w / static_cast<float>(nw), r.h / static_cast<float>(nh));
+            const float w = static_cast<float>(nw) * k, h = static_cast<float>(nh) * k;
+            r = {r.x + (r.w - w) / 2, r.y + (r.h - h) / 2, w, h};
+        }
+    }
+    if (image.type == Image::Type::Sliced) {
+        // corners keep their size in canvas units; the edges and the middle stretch
+        const RectTransform* rt = image.rect_transform();
+        const float ppu = rt ? rt->placement().pixels_per_unit.y : 1.0f;
+        const auto [nw, nh] = pictures_->native_size(image.sprite);
+        const Image::Border& b = image.border;
+        if (nw > 0 && nh > 0 && (b.left > 0 || b.right > 0 || b.top > 0 || b.bottom > 0)) {
+            const Picture pic = pictures_->get(image.sprite, static_cast<float>(nw) * ppu, static_cast<float>(nh) * ppu);
+            if (!pic.texture) {
+                placeholder(r, color);
+                return;
+            }
+            set_tint(pic.texture, color);
+            const float kx = static_cast<float>(pic.w) / static_cast<float>(nw), ky = static_cast<float>(pic.h) / static_cast<float>(nh);
+            const int sx[4] = {0, static_cast<int>(b.left * kx), pic.w - static_cast<int>(b.right * kx), pic.w};
+            const int sy[4] = {0, static_cast<int>(b.top * ky), pic.h - static_cast<int>(b.bottom * ky), pic.h};
+            const float bl = std::min(b.left * ppu, r.w / 2), br = std::min(b.right * ppu, r.w / 2);
+            const float bt = std::min(b.top * ppu, r.h / 2), bb = std::min(b.bottom * ppu, r.h / 2);
+            const float dx[4] = {r.x, r.x + bl, r.x + r.w - br, r.x + r.w};
+            const float dy[4] = {r.y, r.y + bt, r.y + r.h - bb, r.y + r.h};
+            for (int j = 0; j < 3; ++j)
+                for (int i = 0; i < 3; ++i) {
+                    const SDL_Rect src{sx[i], sy[j], sx[i + 1] - sx[i], sy[j + 1] - sy[j]};
+                    const SDL_FRect dst{dx[i], dy[j], dx[i + 1] - dx[i], dy[j + 1] - dy[j]};
+                    if (src.w > 0 && src.h > 0 && dst.w > 0 && dst.h > 0) SDL_RenderCopyF(renderer_, pic.texture, &src, &dst);
+                }
+            return;
+        }
+    }
+    const Picture pic = pictures_->get(image.sprite, r.w, r.h);
+    if (!pic.texture) {
+        placeholder(r, color);
+        return;
+    }
+    set_tint(pic.texture, color);
+    if (image.type == Image::Type::Filled) {
+        const Rect f = image.filled_rect(r);
+        if (f.w <= 0 || f.h <= 0) return;
+        // the shown part of the picture matches the shown part of the rect
+        const float u0 = (f.x - r.x) / r.w, v0 = (f.y - r.y) / r.h;
+        const SDL_Rect src{static_cast<int>(std::lround(u0 * pic.w)), static_cast<int>(std::lround(v0 * pic.h)),
+                           std::max(1, static_cast<int>(std::lround(f.w / r.w * pic.w))),
+                           std::max(1, static_cast<int>(std::lround(f.h / r.h * pic.h)))};
+        const SDL_FRect dst = frect(f);
+        SDL_RenderCopyF(renderer_, pic.texture, &src, &dst);
+        return;
+    }
+    const SDL_FRect dst = snapped(r, pic.w, pic.h);
+    SDL_RenderCopyF(renderer_, pic.texture, nullptr, &dst);
+}
+
+void Renderer::draw_text(World& world, const Text& text, const UiDrawItem& item) {
+    const RectTransform* rt = text.rect_transform();
+    const Canvas* canvas = rt ? rt->canvas() : nullptr;
+    const float scale = canvas ? canvas->scale_factor() : static_cast<float>(world.screen_height()) / 1080.0f;
+    if (scale <= 0) return;
+    // the object's own scale stretches the texture, so a pulsing label is not rebuilt each frame
+    const float k = rt ? rt->placement().pixels_per_unit.y / scale : 1.0f;
+    if (k <= 0) return;
+    const Rect& r = item.rect;
+    const LabelTexture& tex = text_->label(text, r.w / k, scale, text.object().get_component<TextEffect>());
+    ++counters_.labels;
+
+    const float content_w = static_cast<float>(tex.w - 2 * tex.pad) * k, content_h = static_cast<float>(tex.h - 2 * tex.pad) * k;
+    float x = r.x, y = r.y;
+    if (text.h_align == HAlign::Center) x += (r.w - content_w) / 2;
+    else if (text.h_align == HAlign::Right) x += r.w - content_w;
+    if (text.v_align == VAlign::Middle) y += (r.h - content_h) / 2;
+    else if (text.v_align == VAlign::Bottom) y += r.h - content_h;
+    const Color tint = text.tint();
+    if (tex.texture && tint.a > 0.002f) {
+        set_tint(tex.texture, tint);
+        SDL_FRect dst{x - static_cast<float>(tex.pad) * k, y - static_cast<float>(tex.pad) * k, static_cast<float>(tex.w) * k,
+                      static_cast<float>(tex.h) * k};
+        if (std::fabs(k - 1) < 0.001f) dst = {std::round(dst.x), std::round(dst.y), static_cast<float>(tex.w), static_cast<float>(tex.h)};
+        SDL_RenderCopyF(renderer_, tex.texture, nullptr, &dst);
+    }
+
+    // the focused field's selection, composition and caret, over its text
+    InputField* field = world.ui().focused_field();
+    if (!field || field->text_component.get() != &text) return;
+    const float pad = static_cast<float>(tex.pad);
+    const float line_h = tex.lines.empty() ? text.font_size() * scale : tex.lines[0].height;
+    auto at = [&](int index) {
+        if (tex.pieces.empty()) {
+            // an empty field: the caret sits where the first letter would
+            const float ax = text.h_align == HAlign::Left ? 0.0f : text.h_align == HAlign::Center ? content_w / 2 : content_w;
+            return Vec2{x + ax, y};
+        }
+        const auto [cx, line] = tex.caret(index);
+        const float top = line < static_cast<int>(tex.lines.size()) ? tex.lines[line].top : 0.0f;
+        return Vec2{x + (cx - pad) * k, y + top * k};
+    };
+    const int caret = field->caret_position();
+    const Color accent{0.2f, 0.45f, 0.95f, 1};
+    const std::string& comp = field->composition();
+    if (!comp.empty()) {
+        const int n = utf8::length(comp);
+        const Vec2 a = at(caret), b = at(caret + n);
+        fill({a.x, a.y + line_h * k * 0.92f, std::max(1.0f, b.x - a.x), std::max(1.0f, 2.0f * scale)}, accent);
+    } else if (field->has_selection()) {
+        const int lo = std::min(caret, field->selection_anchor()), hi = std::max(caret, field->selection_anchor());
+        const Vec2 a = at(lo), b = at(hi);
+        fill({a.x, a.y, b.x - a.x, line_h * k}, Color{accent.r, accent.g, accent.b, 0.35f});
+    }
+    // the caret blinks on real time, so it keeps blinking in a paused game
+    const bool on = std::fmod(world.time().unscaled_time, 1.06) < 0.53;
+    if (on) {
+        const Vec2 c = at(comp.empty() ? caret : caret + field->composition_cursor());
+        const Color col = text.color();
+        fill({c.x, c.y + line_h * k * 0.1f, std::max(1.0f, 2.5f * scale), line_h * k * 0.8f}, Color{col.r, col.g, col.b, 1});
+    }
+}
+
+void Renderer::label_at(const std::string& utf8, float px, Color color, Vec2 centre, bool bold) {
+    const LabelTexture& t = text_->string(utf8, static_cast<int>(std::lround(px)), color, bold, std::max(1.0f, px / 16));
+    if (!t.texture) return;
+    const SDL_FRect dst{centre.x - static_cast<float>(t.w) / 2, centre.y - static_cast<float>(t.h) / 2, static_cast<float>(t.w),
+                        static_cast<float>(t.h)};
+    SDL_RenderCopyF(renderer_, t.texture, nullptr, &dst);
+}
+
+void Renderer::draw_overlay(World& world, AdOverlay& overlay) {
+    const float w = static_cast<float>(world.screen_width()), h = static_cast<float>(world.screen_height());
+    fill({0, 0, w, h}, Color{0.04f, 0.04f, 0.07f, 0.92f});
+    // a "video" frame in the middle
+    const Rect frame{w * 0.5f - h * 0.62f, h * 0.2f, h * 1.24f, h * 0.6f};
+    fill(frame, Color{0.16f, 0.17f, 0.24f, 1});
+    label_at("Advert", h * 0.09f, Color{1, 1, 1, 1}, {w / 2, h * 0.42f}, true);
+    const int left = static_cast<int>(std::ceil(overlay.seconds_left()));
+    label_at(std::to_string(std::max(0, left)), h * 0.07f, Color{1, 0.85f, 0.3f, 1}, {w / 2, h * 0.58f}, true);
+    // the progress of the video along the bottom of the frame
+    const Rect close = ad_close_rect(world.screen_width(), world.screen_height());
+    fill(close, Color{1, 1, 1, 0.9f});
+    const Picture icon = pictures_->get("ui/icon_close.svg", close.w * 0.7f, close.h * 0.7f);
+    if (icon.texture) {
+        set_tint(icon.texture, Color{0.15f, 0.15f, 0.2f, 1});
+        const SDL_FRect dst{close.x + close.w * 0.15f, close.y + close.h * 0.15f, close.w * 0.7f, close.h * 0.7f};
+        SDL_RenderCopyF(renderer_, icon.texture, nullptr, &dst);
+    } else {
+        label_at("X", close.h * 0.7f, Color{0.15f, 0.15f, 0.2f, 1}, {close.x + close.w / 2, close.y + close.h / 2}, true);
+    }
+}
+
+void Renderer::draw_stats() {
+    const float scale = std::max(1.0f, static_cast<float>(out_h_) / 720.0f);
+    const float gw = 240 * scale, gh = 70 * scale, x0 = 8 * scale, y0 = 8 * scale;
+    fill({x0, y0, gw, gh + 26 * scale}, Color{0, 0, 0, 0.6f});
+    // bars of the last frames: 33 ms is the full height; the line marks 16.7 ms (60 fps)
+    std::vector<SDL_FRect> good, slow;
+    const int n = stats_.count();
+    const float bw = gw / FrameStats::kFrames;
+    for (int i = 0; i < n; ++i) {
+        const float ms = stats_.at(i) * 1000.0f;
+        const float bh = std::min(gh, ms / 33.3f * gh);
+        const SDL_FRect r{x0 + static_cast<float>(FrameStats::kFrames - n + i) * bw, y0 + 26 * scale + gh - bh, std::max(1.0f, bw - 0.5f), bh};
+        (ms > 17.5f ? slow : good).push_back(r);
+    }
+    SDL_SetRenderDrawColor(renderer_, 90, 220, 120, 230);
+    if (!good.empty()) SDL_RenderFillRectsF(renderer_, good.data(), static_cast<int>(good.size()));
+    SDL_SetRenderDrawColor(renderer_, 240, 90, 70, 230);
+    if (!slow.empty()) SDL_RenderFillRectsF(renderer_, slow.data(), static_cast<int>(slow.size()));
+    fill({x0, y0 + 26 * scale + gh - gh / 2, gw, std::max(1.0f, scale)}, Color{1, 1, 1, 0.5f});
+    char line[64];
+    std::snprintf(line, sizeof line, "%.0f fps  %.1f ms", static_cast<double>(stats_.fps()), static_cast<double>(stats_.last() * 1000));
+    const LabelTexture& t = text_->string(line, static_cast<int>(16 * scale), Color{1, 1, 1, 1}, true);
+    if (t.texture) {
+        const SDL_FRect dst{x0 + 6 * scale, y0 + 3 * scale, static_cast<float>(t.w), static_cast<float>(t.h)};
+        SDL_RenderCopyF(renderer_, t.texture, nullptr, &dst);
+    }
+}
+
+bool Renderer::save_png(const std::string& file) {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!s) {
+        log::error(std::string("render: screenshot: ") + SDL_GetError());
+        return false;
+    }
+    // read pixels ignores the drawing scale and clip
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) == 0;
+    if (ok) {
+        // the screen is opaque; a read-back alpha of 0 would make a see-through file
+        for (int y = 0; y < h; ++y) {
+            auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch);
+            for (int x = 0; x < w; ++x) row[x] |= 0xFF000000u;
+        }
+        ok = IMG_SavePNG(s, file.c_str()) == 0;
+    }
+    if (!ok) log::error("render: cannot write screenshot " + file + ": " + SDL_GetError());
+    else log::info("render: screenshot " + file);
+    SDL_FreeSurface(s);
+    return ok;
+}
+
+}  // namespace pd::sdl

@@ -1,0 +1,113 @@
+#pragma once
+// Draws a World with an SDL_Renderer: the sprites through the main camera (by sorting layer,
+// then order; moving bodies and the camera interpolated between physics steps), every canvas
+// on top by sort order, the advert overlay while one shows, and the frame-time overlay.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Math.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace pd {
+class World;
+class AdOverlay;
+class Image;
+class Text;
+class SpriteRenderer;
+struct UiDrawItem;
+}  // namespace pd
+
+namespace pd::sdl {
+
+class PictureCache;
+class TextRenderer;
+
+/// Real frame times of the last frames, for the frame-time overlay.
+class FrameStats final {
+public:
+    static constexpr int kFrames = 120;
+    void push(float seconds);
+    /// Frames per second over the last half second or so.
+    float fps() const;
+    float last() const { return count_ ? times_[(next_ + kFrames - 1) % kFrames] : 0; }
+    /// i = 0 is the oldest kept frame.
+    float at(int i) const { return times_[(next_ + kFrames - count_ + i) % kFrames]; }
+    int count() const { return count_; }
+
+private:
+    std::array<float, kFrames> times_{};
+    int next_ = 0;
+    int count_ = 0;
+};
+
+/// What the last draw did, for tests and the benchmark.
+struct DrawCounters {
+    int sprites = 0;       ///< sprite copies (a tiled sprite counts each tile)
+    int culled = 0;        ///< sprites outside the view
+    int ui_items = 0;
+    int labels = 0;
+};
+
+class Renderer final {
+public:
+    explicit Renderer(SDL_Renderer* renderer);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    /// Clears to the camera's background and draws the whole frame (not presented).
+    void draw(World& world);
+    /// Writes what was drawn last (call before presenting) as a PNG. False on failure (logged).
+    bool save_png(const std::string& file);
+
+    /// Advert overlays to draw while showing (the simulated networks).
+    void set_ad_overlays(std::vector<AdOverlay*> overlays) { overlays_ = std::move(overlays); }
+    const std::vector<AdOverlay*>& ad_overlays() const { return overlays_; }
+    /// The showing overlay, or nullptr.
+    AdOverlay* showing_overlay() const;
+    /// The overlay's close button on a screen of this size (screen pixels).
+    static Rect ad_close_rect(int screen_w, int screen_h);
+
+    FrameStats& stats() { return stats_; }
+    bool show_stats = false;
+
+    PictureCache& pictures() { return *pictures_; }
+    TextRenderer& text() { return *text_; }
+    const DrawCounters& counters() const { return counters_; }
+    /// Textures made for pictures and labels since the renderer was created.
+    uint64_t textures_created() const;
+    /// Forgets every texture (after a device reset, or when the art changed).
+    void reset_textures();
+    /// Rasterise every picture at its exact size at once (screenshots, tests).
+    void set_synchronous(bool on);
+
+    SDL_Renderer* sdl() const { return renderer_; }
+
+private:
+    void draw_sprites(World& world);
+    void draw_ui(World& world);
+    void draw_image(const Image& image, const UiDrawItem& item);
+    void draw_text(World& world, const Text& text, const UiDrawItem& item);
+    void draw_overlay(World& world, AdOverlay& overlay);
+    void draw_stats();
+    void fill(const Rect& r, Color c);
+    void placeholder(const Rect& r, Color c);
+    void label_at(const std::string& utf8, float px, Color color, Vec2 centre, bool bold);
+
+    SDL_Renderer* renderer_;
+    std::unique_ptr<PictureCache> pictures_;
+    std::unique_ptr<TextRenderer> text_;
+    std::vector<AdOverlay*> overlays_;
+    FrameStats stats_;
+    DrawCounters counters_;
+    int out_w_ = 0, out_h_ = 0;
+    struct SpriteItem;
+    std::vector<SpriteItem> sprites_;
+};
+
+}  // namespace pd::sdl

@@ -1,0 +1,388 @@
+#include "platform/sdl/TextRenderer.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+
+#include "platform/Audio.h"
+#include "platform/Log.h"
+#include "platform/TextEffect.h"
+#include "platform/ui/Graphic.h"
+
+namespace pd::sdl {
+
+namespace {
+constexpr uint64_t kLabelIdleFrames = 180;
+constexpr int kMaxPx = 400;
+
+bool file_exists(const std::string& path) { return static_cast<bool>(std::ifstream(path)); }
+
+int code_points(const std::string& s) {
+    int n = 0;
+    for (unsigned char c : s)
+        if ((c & 0xC0) != 0x80) ++n;
+    return n;
+}
+
+/// Byte offset of code point `index`.
+size_t byte_offset(const std::string& s, int index) {
+    int n = 0;
+    for (size_t i = 0; i < s.size(); ++i) {
+        if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) {
+            if (n == index) return i;
+            ++n;
+        }
+    }
+    return s.size();
+}
+
+uint8_t channel(float v) { return static_cast<uint8_t>(std::lround(clamp01(v) * 255.0f)); }
+
+uint32_t pack(Color c) {
+    return (uint32_t(channel(c.r)) << 24) | (uint32_t(channel(c.g)) << 16) | (uint32_t(channel(c.b)) << 8) | channel(c.a);
+}
+
+/// Straight-alpha "over" of a glyph surface (any format) onto an ARGB8888 canvas at (x, y),
+/// the glyph's alpha scaled by `alpha`.
+void composite(SDL_Surface* canvas, SDL_Surface* glyph, int x, int y, float alpha) {
+    SDL_Surface* src = glyph->format->format == SDL_PIXELFORMAT_ARGB8888 ? glyph : SDL_ConvertSurfaceFormat(glyph, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (!src) return;
+    const int a_mul = static_cast<int>(std::lround(clamp01(alpha) * 255.0f));
+    for (int row = 0; row < src->h; ++row) {
+        const int cy = y + row;
+        if (cy < 0 || cy >= canvas->h) continue;
+        const auto* sp = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(src->pixels) + row * src->pitch);
+        auto* dp = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(canvas->pixels) + cy * canvas->pitch);
+        for (int col = 0; col < src->w; ++col) {
+            const int cx = x + col;
+            if (cx < 0 || cx >= canvas->w) continue;
+            const uint32_t s = sp[col];
+            const int sa = static_cast<int>((s >> 24) * a_mul / 255);
+            if (sa == 0) continue;
+            const uint32_t d = dp[cx];
+            const int da = static_cast<int>(d >> 24);
+            const int keep = da * (255 - sa) / 255;  // what shows of the canvas, times 255
+            const int oa = sa + keep;
+            auto mix = [&](int shift) {
+                const int sc = static_cast<int>((s >> shift) & 0xFF), dc = static_cast<int>((d >> shift) & 0xFF);
+                return static_cast<uint32_t>((sc * sa + dc * keep) / oa);
+            };
+            dp[cx] = (uint32_t(oa) << 24) | (mix(16) << 16) | (mix(8) << 8) | mix(0);
+        }
+    }
+    if (src != glyph) SDL_FreeSurface(src);
+}
+}  // namespace
+
+// ---- fonts ---------------------------------------------------------------------------------
+
+std::vector<std::string> Fonts::search_dirs() {
+    std::vector<std::string> dirs;
+    if (const char* env = std::getenv("PAWDASH_FONT_DIR"); env && *env) dirs.emplace_back(env);
+    dirs.push_back(assets_dir() + "/fonts");
+    dirs.emplace_back("/usr/share/fonts/truetype/nanum");
+    dirs.emplace_back("/usr/share/fonts/nanum");
+    dirs.emplace_back("/usr/local/share/fonts");
+    dirs.emplace_back("/usr/share/fonts/truetype");
+    dirs.emplace_back("/Library/Fonts");
+    return dirs;
+}
+
+Fonts::Fonts() {
+    if (!TTF_WasInit() && TTF_Init() != 0) {
+        log::error(std::string("render: the font library did not start: ") + TTF_GetError());
+        return;
+    }
+    for (const std::string& d : search_dirs()) {
+        if (regular_.empty() && file_exists(d + "/NanumGothic.ttf")) regular_ = d + "/NanumGothic.ttf";
+        if (bold_.empty() && file_exists(d + "/NanumGothicBold.ttf")) bold_ = d + "/NanumGothicBold.ttf";
+    }
+    if (regular_.empty()) regular_ = bold_;
+    if (regular_.empty()) log::warning("render: NanumGothic.ttf not found (set PAWDASH_FONT_DIR); labels are not drawn");
+}
+
+Fonts::~Fonts() {
+    for (auto& [key, f] : open_)
+        if (f) TTF_CloseFont(f);
+}
+
+TTF_Font* Fonts::get(int px, bool bold, bool italic, int outline) {
+    if (regular_.empty()) return nullptr;
+    px = std::clamp(px, 1, kMaxPx);
+    const auto key = std::make_tuple(px, bold, italic, outline);
+    auto it = open_.find(key);
+    if (it != open_.end()) return it->second;
+    const bool own_bold = bold && !bold_.empty();
+    TTF_Font* f = TTF_OpenFont(own_bold ? bold_.c_str() : regular_.c_str(), px);
+    if (!f) {
+        log::warning(std::string("render: cannot open the font: ") + TTF_GetError());
+    } else {
+        int style = TTF_STYLE_NORMAL;
+        if (bold && !own_bold) style |= TTF_STYLE_BOLD;
+        if (italic) style |= TTF_STYLE_ITALIC;
+        TTF_SetFontStyle(f, style);
+        if (outline > 0) TTF_SetFontOutline(f, outline);
+        TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
+    }
+    open_[key] = f;
+    return f;
+}
+
+// ---- layout --------------------------------------------------------------------------------
+
+std::pair<float, int> LabelTexture::caret(int index) const {
+    const Piece* last = nullptr;
+    for (const Piece& p : pieces) {
+        if (index >= p.first_char && index < p.first_char + p.chars) {
+            int w = 0;
+            const std::string head = p.text.substr(0, byte_offset(p.text, index - p.first_char));
+            if (p.font && !head.empty()) TTF_SizeUTF8(p.font, head.c_str(), &w, nullptr);
+            return {p.x + static_cast<float>(w), p.line};
+        }
+        if (p.first_char <= index) last = &p;
+    }
+    if (last) return {last->x + last->w, last->line};
+    return {lines.empty() ? 0.0f : lines[0].x, 0};
+}
+
+TextRenderer::TextRenderer(SDL_Renderer* renderer) : renderer_(renderer) {}
+
+TextRenderer::~TextRenderer() { clear(); }
+
+void TextRenderer::release(LabelTexture& t) {
+    if (t.texture) SDL_DestroyTexture(t.texture);
+    t.texture = nullptr;
+}
+
+void TextRenderer::clear() {
+    for (auto& [k, e] : labels_) release(e.tex);
+    for (auto& [k, e] : strings_) release(e.tex);
+    labels_.clear();
+    strings_.clear();
+}
+
+float TextRenderer::measure(const std::string& utf8, int px, bool bold) {
+    TTF_Font* f = fonts_.get(px, bold);
+    int w = 0;
+    if (f && !utf8.empty()) TTF_SizeUTF8(f, utf8.c_str(), &w, nullptr);
+    return static_cast<float>(w);
+}
+
+LabelTexture TextRenderer::build(const std::vector<Run>& runs, const Style& style) {
+    LabelTexture out;
+    struct Line {
+        std::vector<size_t> pieces;
+        float width = 0;
+        int ascent = 0, descent = 0, skip = 0;
+    };
+    std::vector<Line> lines(1);
+    int chars = 0;
+    const int base_px = runs.empty() ? 16 : runs.front().px;
+
+    bool wrapped = false;
+    auto close_line = [&] {
+        lines.emplace_back();
+        wrapped = false;
+    };
+    for (const Run& run : runs) {
+        TTF_Font* font = fonts_.get(run.px, run.bold, run.italic);
+        if (!font) return out;
+        // words, spaces and line breaks, so wrapping happens between words
+        size_t i = 0;
+        while (i < run.text.size()) {
+            const char c = run.text[i];
+            if (c == '\n') {
+                ++chars;
+                ++i;
+                close_line();
+                continue;
+            }
+            const bool space = c == ' ' || c == '\t';
+            size_t j = i;
+            while (j < run.text.size() && run.text[j] != '\n' && ((run.text[j] == ' ' || run.text[j] == '\t') == space)) ++j;
+            std::string token = run.text.substr(i, j - i);
+            const int n = code_points(token);
+            int w = 0;
+            TTF_SizeUTF8(font, token.c_str(), &w, nullptr);
+            Line* line = &lines.back();
+            if (style.wrap_width > 0 && !space && !line->pieces.empty() && line->width + static_cast<float>(w) > style.wrap_width + 0.5f) {
+                // spaces left at the end of the broken line take no room
+                while (!line->pieces.empty() && out.pieces[line->pieces.back()].text.find_first_not_of(" \t") == std::string::npos) {
+                    line->width -= out.pieces[line->pieces.back()].w;
+                    line->pieces.pop_back();
+                }
+                close_line();
+                line = &lines.back();
+                wrapped = true;
+            }
+            if (space && wrapped && line->pieces.empty()) {
+                // a line made by wrapping starts at its first word
+            } else {
+                LabelTexture::Piece p;
+                p.text = std::move(token);
+                p.first_char = chars;
+                p.chars = n;
+                p.font = font;
+                p.x = line->width;
+                p.line = static_cast<int>(lines.size()) - 1;
+                p.w = static_cast<float>(w);
+                line->width += p.w;
+                line->ascent = std::max(line->ascent, TTF_FontAscent(font));
+                line->descent = std::max(line->descent, -TTF_FontDescent(font));
+                line->skip = std::max(line->skip, TTF_FontLineSkip(font));
+                line->pieces.push_back(out.pieces.size());
+                out.pieces.push_back(std::move(p));
+                if (!space) wrapped = false;
+            }
+            chars += n;
+            i = j;
+        }
+    }
+    // empty lines take the height of the label's first size
+    TTF_Font* base = fonts_.get(base_px, false);
+    float height = 0, width = 0;
+    for (Line& l : lines) {
+        if (l.skip == 0 && base) {
+            l.ascent = TTF_FontAscent(base);
+            l.descent = -TTF_FontDescent(base);
+            l.skip = TTF_FontLineSkip(base);
+        }
+        width = std::max(width, l.width);
+    }
+    out.pad = style.outline + std::max(std::abs(style.shadow_x), std::abs(style.shadow_y));
+    for (Line& l : lines) {
+        LabelTexture::Line info;
+        info.top = height;
+        info.height = static_cast<float>(std::max(l.skip, l.ascent + l.descent));
+        info.width = l.width;
+        info.x = style.h_align == 0 ? 0 : style.h_align == 1 ? (width - l.width) / 2 : width - l.width;
+        info.x += static_cast<float>(out.pad);
+        height += info.height;
+        out.lines.push_back(info);
+    }
+    for (auto& p : out.pieces) p.x += out.lines[p.line].x;
+
+    out.w = static_cast<int>(std::ceil(width)) + 2 * out.pad;
+    out.h = static_cast<int>(std::ceil(height)) + 2 * out.pad;
+    if (out.pieces.empty() || width <= 0) return out;
+    SDL_Surface* canvas = SDL_CreateRGBSurfaceWithFormat(0, out.w, out.h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!canvas) return out;
+    SDL_FillRect(canvas, nullptr, 0);
+
+    auto run_of = [&](const LabelTexture::Piece& p) -> const Run* {
+        int seen = 0;
+        for (const Run& r : runs) {
+            const int n = code_points(r.text);
+            if (p.first_char < seen + n) return &r;
+            seen += n;
+        }
+        return runs.empty() ? nullptr : &runs.back();
+    };
+    auto draw_pass = [&](int dx, int dy, int outline, const Color* flat) {
+        for (const LabelTexture::Piece& p : out.pieces) {
+            if (p.text.find_first_not_of(" \t") == std::string::npos) continue;
+            const Run* r = run_of(p);
+            if (!r) continue;
+            TTF_Font* f = outline > 0 ? fonts_.get(r->px, r->bold, r->italic, outline) : p.font;
+            if (!f) continue;
+            const Color c = flat ? Color{flat->r, flat->g, flat->b, flat->a * r->color.a} : r->color;
+            SDL_Surface* g = TTF_RenderUTF8_Blended(f, p.text.c_str(), SDL_Color{channel(c.r), channel(c.g), channel(c.b), 255});
+            if (!g) continue;
+            const LabelTexture::Line& line = out.lines[p.line];
+            const Line& l = lines[p.line];
+            const int baseline = out.pad + static_cast<int>(line.top) + l.ascent;
+            const int x = static_cast<int>(std::lround(p.x)) + dx - outline;
+            const int y = baseline - TTF_FontAscent(p.font) + dy - outline;
+            composite(canvas, g, x, y, c.a);
+            SDL_FreeSurface(g);
+        }
+    };
+    if (style.shadow_x != 0 || style.shadow_y != 0) draw_pass(style.shadow_x, style.shadow_y, style.outline, &style.shadow_color);
+    if (style.outline > 0) draw_pass(0, 0, style.outline, &style.outline_color);
+    draw_pass(0, 0, 0, nullptr);
+
+    out.texture = SDL_CreateTextureFromSurface(renderer_, canvas);
+    SDL_FreeSurface(canvas);
+    if (out.texture) {
+        SDL_SetTextureBlendMode(out.texture, SDL_BLENDMODE_BLEND);
+        ++created_;
+    }
+    return out;
+}
+
+const LabelTexture& TextRenderer::label(const Text& text, float wrap_width, float scale, const TextEffect* effect) {
+    Entry& e = labels_[&text];
+    e.last_used = frame_;
+    const auto fx = effect ? std::make_tuple(effect->outline, effect->outline_color.r, effect->outline_color.g, effect->outline_color.b,
+                                             effect->outline_color.a, effect->shadow_offset.x, effect->shadow_offset.y,
+                                             effect->shadow_color.r, effect->shadow_color.g, effect->shadow_color.b, effect->shadow_color.a)
+                           : decltype(e.effect){};
+    const float wrap = text.wrap ? std::floor(wrap_width) : 0.0f;
+    const int align = static_cast<int>(text.h_align);
+    const bool same = e.owner.get() == &text.object() && e.revision == text.revision() && e.rich == text.rich_text &&
+                      e.wrap_width == wrap && e.scale == scale && e.h_align == align && e.effect == fx;
+    if (same) return e.tex;
+
+    release(e.tex);
+    e.owner = &text.object();
+    e.revision = text.revision();
+    e.rich = text.rich_text;
+    e.wrap_width = wrap;
+    e.scale = scale;
+    e.h_align = align;
+    e.effect = fx;
+    std::vector<Run> runs;
+    for (const TextRun& r : text.runs())
+        runs.push_back({r.text, r.color, static_cast<int>(std::lround(r.size * scale)), r.bold, r.italic});
+    Style style;
+    style.wrap_width = wrap;
+    style.h_align = align;
+    if (effect) {
+        style.outline = effect->outline > 0 ? std::max(1, static_cast<int>(std::lround(effect->outline * scale))) : 0;
+        style.outline_color = effect->outline_color;
+        style.shadow_x = static_cast<int>(std::lround(effect->shadow_offset.x * scale));
+        style.shadow_y = static_cast<int>(std::lround(effect->shadow_offset.y * scale));
+        style.shadow_color = effect->shadow_color;
+    }
+    e.tex = build(runs, style);
+    return e.tex;
+}
+
+const LabelTexture& TextRenderer::string(const std::string& utf8, int px, Color color, bool bold, float outline_px) {
+    const auto key = std::make_tuple(utf8, px, pack(color), bold, static_cast<int>(std::lround(outline_px)));
+    Entry& e = strings_[key];
+    e.last_used = frame_;
+    if (e.revision == 1) return e.tex;
+    e.revision = 1;
+    Style style;
+    style.outline = std::get<4>(key);
+    style.outline_color = Color{0, 0, 0, 0.85f};
+    e.tex = build({Run{utf8, color, px, bold, false}}, style);
+    return e.tex;
+}
+
+void TextRenderer::end_frame() {
+    ++frame_;
+    if (frame_ % 30 != 0) return;
+    for (auto it = labels_.begin(); it != labels_.end();) {
+        if (frame_ - it->second.last_used > kLabelIdleFrames || !it->second.owner) {
+            release(it->second.tex);
+            it = labels_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = strings_.begin(); it != strings_.end();) {
+        if (frame_ - it->second.last_used > kLabelIdleFrames) {
+            release(it->second.tex);
+            it = strings_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+}  // namespace pd::sdl

@@ -1,0 +1,306 @@
+#include "platform/sdl/Window.h"
+
+#include <SDL.h>
+
+#include "platform/Adverts.h"
+#include "platform/Log.h"
+#include "platform/Ui.h"
+#include "platform/World.h"
+#include "platform/sdl/Renderer.h"
+
+namespace pd::sdl {
+
+Key key_from_sdl(int keycode) {
+    switch (keycode) {
+        case SDLK_ESCAPE: return Key::Escape;
+        case SDLK_AC_BACK: return Key::Escape;  // a phone's back button
+        case SDLK_SPACE: return Key::Space;
+        case SDLK_RETURN: return Key::Enter;
+        case SDLK_KP_ENTER: return Key::Enter;
+        case SDLK_BACKSPACE: return Key::Backspace;
+        case SDLK_DELETE: return Key::Delete;
+        case SDLK_TAB: return Key::Tab;
+        case SDLK_LEFT: return Key::Left;
+        case SDLK_RIGHT: return Key::Right;
+        case SDLK_UP: return Key::Up;
+        case SDLK_DOWN: return Key::Down;
+        case SDLK_HOME: return Key::Home;
+        case SDLK_END: return Key::End;
+        case SDLK_F3: return Key::F3;
+        case SDLK_F11: return Key::F11;
+        case SDLK_LSHIFT: return Key::LeftShift;
+        case SDLK_RSHIFT: return Key::RightShift;
+        case SDLK_LCTRL: return Key::LeftCtrl;
+        case SDLK_RCTRL: return Key::RightCtrl;
+        case SDLK_a: return Key::A;
+        case SDLK_c: return Key::C;
+        case SDLK_v: return Key::V;
+        case SDLK_x: return Key::X;
+        default: return Key::Other;
+    }
+}
+
+Window::Window(const WindowOptions& o) {
+    SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
+#if SDL_VERSION_ATLEAST(2, 24, 0)
+    SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
+#endif
+    // fingers come as finger events; the mouse never pretends to be a finger
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_ORIENTATIONS, "LandscapeLeft LandscapeRight");
+    if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        log::error(std::string("render: no video: ") + SDL_GetError());
+        return;
+    }
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (o.hidden) flags |= SDL_WINDOW_HIDDEN;
+    window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, std::max(1, o.width), std::max(1, o.height), flags);
+    if (!window_) {
+        log::error(std::string("render: cannot open a window: ") + SDL_GetError());
+        return;
+    }
+    SDL_SetWindowMinimumSize(window_, 320, 180);
+    const Uint32 rflags = o.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
+    sdl_renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | rflags);
+    if (!sdl_renderer_) sdl_renderer_ = SDL_CreateRenderer(window_, -1, rflags);
+    if (!sdl_renderer_) {
+        log::error(std::string("render: no renderer: ") + SDL_GetError());
+        return;
+    }
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(sdl_renderer_, &info) == 0) {
+        vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+        log::info(std::string("render: ") + info.name + (vsync_ ? " with vsync" : " without vsync"));
+    }
+    renderer_ = std::make_unique<Renderer>(sdl_renderer_);
+    // text input runs only while a text field has the focus (on phones it opens the keyboard)
+    SDL_StopTextInput();
+    SDL_AddEventWatch(&Window::event_watch, this);
+    update_drawable_size(nullptr);
+}
+
+Window::~Window() {
+    SDL_DelEventWatch(&Window::event_watch, this);
+    renderer_.reset();  // its textures go before the renderer
+    if (sdl_renderer_) SDL_DestroyRenderer(sdl_renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+}
+
+int Window::event_watch(void* self, SDL_Event* e) {
+    auto* w = static_cast<Window*>(self);
+    if (e->type == SDL_APP_WILLENTERBACKGROUND && w->background_) w->background_();
+    return 0;
+}
+
+double Window::clock_seconds() {
+    static const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+    return static_cast<double>(SDL_GetPerformanceCounter()) / freq;
+}
+
+void Window::sleep_until(double t) {
+    for (;;) {
+        const double left = t - clock_seconds();
+        if (left <= 0) return;
+        if (left > 0.002) SDL_Delay(static_cast<Uint32>((left - 0.001) * 1000));
+    }
+}
+
+int Window::refresh_rate() const {
+    SDL_DisplayMode mode{};
+    const int display = window_ ? SDL_GetWindowDisplayIndex(window_) : 0;
+    if (SDL_GetCurrentDisplayMode(std::max(0, display), &mode) != 0) return 0;
+    return mode.refresh_rate;
+}
+
+void Window::update_drawable_size(World* world) {
+    int w = 0, h = 0;
+    if (sdl_renderer_) SDL_GetRendererOutputSize(sdl_renderer_, &w, &h);
+    if (w <= 0 || h <= 0) SDL_GetWindowSize(window_, &w, &h);
+    const bool changed = w != drawable_w_ || h != drawable_h_;
+    drawable_w_ = w;
+    drawable_h_ = h;
+    if (world && changed && w > 0 && h > 0) {
+        world->set_screen_size(w, h);
+        world->raise_app_event(AppEvent::Resized);
+    }
+}
+
+Vec2 Window::to_pixels(float x, float y) const {
+    // mouse positions come in window coordinates; the game measures in drawable pixels
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    const float kx = ww > 0 ? static_cast<float>(drawable_w_) / static_cast<float>(ww) : 1.0f;
+    const float ky = wh > 0 ? static_cast<float>(drawable_h_) / static_cast<float>(wh) : 1.0f;
+    return {x * kx, y * ky};
+}
+
+void Window::attach(World& world) {
+    update_drawable_size(nullptr);
+    if (drawable_w_ > 0 && drawable_h_ > 0) world.set_screen_size(drawable_w_, drawable_h_);
+    Ui& ui = world.ui();
+    ui.text_input_hook = [this](bool start, Rect where) {
+        if (start) {
+            // the input method's window goes next to the field (window coordinates)
+            int ww = 0, wh = 0;
+            SDL_GetWindowSize(window_, &ww, &wh);
+            const float kx = drawable_w_ > 0 ? static_cast<float>(ww) / static_cast<float>(drawable_w_) : 1.0f;
+            const float ky = drawable_h_ > 0 ? static_cast<float>(wh) / static_cast<float>(drawable_h_) : 1.0f;
+            SDL_Rect r{static_cast<int>(where.x * kx), static_cast<int>(where.y * ky), static_cast<int>(where.w * kx), static_cast<int>(where.h * ky)};
+            SDL_SetTextInputRect(&r);
+            SDL_StartTextInput();
+            text_input_on_ = true;
+        } else {
+            SDL_StopTextInput();
+            text_input_on_ = false;
+        }
+    };
+    ui.clipboard_get = [] {
+        char* t = SDL_GetClipboardText();
+        std::string s = t ? t : "";
+        SDL_free(t);
+        return s;
+    };
+    ui.clipboard_set = [](const std::string& s) { SDL_SetClipboardText(s.c_str()); };
+}
+
+bool Window::fullscreen() const { return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0; }
+
+void Window::toggle_fullscreen() {
+    if (!window_) return;
+    if (SDL_SetWindowFullscreen(window_, fullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+        log::warning(std::string("render: cannot switch full screen: ") + SDL_GetError());
+}
+
+void Window::present() {
+    if (sdl_renderer_) SDL_RenderPresent(sdl_renderer_);
+}
+
+bool Window::overlay_pointer(World& world, bool down, bool up, Vec2 at) {
+    AdOverlay* overlay = renderer_ ? renderer_->showing_overlay() : nullptr;
+    if (!overlay) return false;
+    // the advert covers the game: its close button is the only thing a pointer can reach
+    const Rect close = Renderer::ad_close_rect(world.screen_width(), world.screen_height());
+    if (down) overlay_press_inside_ = close.contains(at);
+    if (up) {
+        if (overlay_press_inside_ && close.contains(at)) overlay->close_pressed();
+        overlay_press_inside_ = false;
+    }
+    return true;
+}
+
+bool Window::pump(World& world) {
+    const bool showing = renderer_ && renderer_->showing_overlay();
+    if (showing && !overlay_was_showing_) world.input().release_all();  // what was held under the advert lets go
+    overlay_was_showing_ = showing;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) handle(world, e);
+    return !quit_;
+}
+
+void Window::handle(World& world, const SDL_Event& e) {
+    Input& in = world.input();
+    switch (e.type) {
+        case SDL_QUIT: quit_ = true; break;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    in.release_all();
+                    world.raise_app_event(AppEvent::FocusLost);
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED: world.raise_app_event(AppEvent::FocusGained); break;
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                case SDL_WINDOWEVENT_RESIZED: update_drawable_size(&world); break;
+                case SDL_WINDOWEVENT_MINIMIZED:
+                case SDL_WINDOWEVENT_HIDDEN: minimised_ = true; break;
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_SHOWN:
+                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_MAXIMIZED:
+                    minimised_ = false;
+                    update_drawable_size(&world);
+                    break;
+                default: break;
+            }
+            break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            in.release_all();
+            if (suspend_) suspend_(true);
+            world.raise_app_event(AppEvent::WillEnterBackground);
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            if (suspend_) suspend_(false);
+            world.raise_app_event(AppEvent::DidEnterForeground);
+            update_drawable_size(&world);
+            break;
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET:
+            // textures were lost with the device: make them again as they are drawn
+            if (renderer_) renderer_->reset_textures();
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            if (e.button.which == SDL_TOUCH_MOUSEID) break;  // the finger events carry it
+            const Vec2 at = to_pixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+            const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+            if (e.button.button == SDL_BUTTON_LEFT && overlay_pointer(world, down, !down, at)) break;
+            if (renderer_ && renderer_->showing_overlay()) break;
+            const int button = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1 : e.button.button == SDL_BUTTON_MIDDLE ? 2 : -1;
+            if (button < 0) break;
+            if (down) in.mouse_down(button, at);
+            else in.mouse_up(button, at);
+            break;
+        }
+        case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+            in.mouse_move(to_pixels(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+            break;
+        case SDL_MOUSEWHEEL: {
+            if (e.wheel.which == SDL_TOUCH_MOUSEID || (renderer_ && renderer_->showing_overlay())) break;
+#if SDL_VERSION_ATLEAST(2, 0, 18)
+            Vec2 d{e.wheel.preciseX, e.wheel.preciseY};
+#else
+            Vec2 d{static_cast<float>(e.wheel.x), static_cast<float>(e.wheel.y)};
+#endif
+            if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) d = d * -1.0f;
+            in.scroll(d);
+            break;
+        }
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            const Vec2 at{e.tfinger.x * static_cast<float>(drawable_w_), e.tfinger.y * static_cast<float>(drawable_h_)};
+            const int64_t source = static_cast<int64_t>(e.tfinger.fingerId);
+            if (overlay_pointer(world, e.type == SDL_FINGERDOWN, e.type == SDL_FINGERUP, at)) break;
+            if (e.type == SDL_FINGERDOWN) in.touch_down(source, at);
+            else if (e.type == SDL_FINGERMOTION) in.touch_move(source, at);
+            else in.touch_up(source, at);
+            break;
+        }
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            const SDL_Keycode code = e.key.keysym.sym;
+            const bool down = e.type == SDL_KEYDOWN;
+            const bool alt = (e.key.keysym.mod & KMOD_ALT) != 0;
+            if (down && !e.key.repeat) {
+                if (code == SDLK_F11 || (alt && (code == SDLK_RETURN || code == SDLK_KP_ENTER))) toggle_fullscreen();
+                if (code == SDLK_F3 && renderer_) renderer_->show_stats = !renderer_->show_stats;
+            }
+            if (alt && (code == SDLK_RETURN || code == SDLK_KP_ENTER)) break;  // the window's, not the game's
+            if (renderer_ && renderer_->showing_overlay()) break;
+            const Key key = key_from_sdl(code);
+            if (down) in.key_down(key, code, e.key.repeat != 0);
+            else in.key_up(key, code);
+            break;
+        }
+        case SDL_TEXTINPUT:
+            if (text_input_on_) in.text_input(e.text.text);
+            break;
+        case SDL_TEXTEDITING:
+            if (text_input_on_) in.text_editing(e.edit.text, e.edit.start);
+            break;
+        default: break;
+    }
+}
+
+}  // namespace pd::sdl

@@ -1,0 +1,98 @@
+#pragma once
+// The game's window: an SDL2 window with a renderer (vsync unless uncapped), high-DPI aware,
+// resizable, full screen on F11 or Alt+Enter, and the event pump that turns SDL events into
+// Input events and app events (focus, background, resize) for a World.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/Input.h"
+#include "platform/Math.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+union SDL_Event;
+
+namespace pd {
+class World;
+}
+
+namespace pd::sdl {
+
+class Renderer;
+
+struct WindowOptions {
+    int width = 1280;   ///< window size in screen coordinates (landscape)
+    int height = 720;
+    bool fullscreen = false;
+    bool vsync = true;
+    bool hidden = false;  ///< no visible window (tests)
+    std::string title = "pawdash";
+};
+
+/// The Key a game reads for an SDL keycode (Key::Other for the rest).
+Key key_from_sdl(int keycode);
+
+class Window final {
+public:
+    explicit Window(const WindowOptions& options);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    /// False when the window or its renderer could not be made (logged).
+    bool ok() const { return renderer_ != nullptr; }
+    SDL_Window* sdl_window() const { return window_; }
+    SDL_Renderer* sdl_renderer() const { return sdl_renderer_; }
+    Renderer& renderer() { return *renderer_; }
+    /// Pixels of the drawing surface (larger than the window size on high-DPI screens).
+    int drawable_width() const { return drawable_w_; }
+    int drawable_height() const { return drawable_h_; }
+    /// Whether presenting waits for the display's refresh.
+    bool vsync() const { return vsync_; }
+    /// Refresh rate of the window's display (0 when unknown).
+    int refresh_rate() const;
+    bool minimised() const { return minimised_; }
+
+    /// Wires the world to the window: screen size, text input, clipboard.
+    void attach(World& world);
+    /// Handles every queued event. False once the window was asked to close.
+    bool pump(World& world);
+    /// One event (also for tests that push their own).
+    void handle(World& world, const SDL_Event& e);
+    void toggle_fullscreen();
+    bool fullscreen() const;
+    void present();
+
+    /// A monotonic clock, seconds.
+    static double clock_seconds();
+    /// Sleeps (then spins the last millisecond) until clock_seconds() reaches `t`.
+    static void sleep_until(double t);
+
+    /// Called from SDL's event watch the moment the system says the app goes to the background
+    /// (on phones the app may be stopped right after: the store checkpoints here).
+    void on_will_enter_background(std::function<void()> callback) { background_ = std::move(callback); }
+    /// Called when the app is paused or resumed by the system (sound is held meanwhile).
+    void on_suspend(std::function<void(bool suspended)> callback) { suspend_ = std::move(callback); }
+
+private:
+    static int event_watch(void* self, SDL_Event* e);
+    void update_drawable_size(World* world);
+    Vec2 to_pixels(float x, float y) const;
+    bool overlay_pointer(World& world, bool down, bool up, Vec2 at);
+
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* sdl_renderer_ = nullptr;
+    std::unique_ptr<Renderer> renderer_;
+    int drawable_w_ = 0, drawable_h_ = 0;
+    bool vsync_ = false;
+    bool minimised_ = false;
+    bool quit_ = false;
+    bool overlay_was_showing_ = false;
+    bool overlay_press_inside_ = false;
+    bool text_input_on_ = false;
+    std::function<void()> background_;
+    std::function<void(bool)> suspend_;
+};
+
+}  // namespace pd::sdl

@@ -1,0 +1,363 @@
+// Pictures of small scenes drawn through SDL's offscreen video driver with the software
+// renderer, checked pixel by pixel.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "platform/Adverts.h"
+#include "platform/Camera.h"
+#include "platform/Log.h"
+#include "platform/Physics.h"
+#include "platform/Sprite.h"
+#include "platform/TextEffect.h"
+#include "platform/Ui.h"
+#include "platform/World.h"
+#include "platform/sdl/Backend.h"
+#include "platform/sdl/Renderer.h"
+#include "platform/sdl/TextRenderer.h"
+#include "platform/sdl/Window.h"
+
+namespace {
+
+using namespace pd;
+
+struct Rgb {
+    int r, g, b;
+};
+
+class Frame {
+public:
+    Frame(SDL_Renderer* r) {
+        SDL_GetRendererOutputSize(r, &w, &h);
+        px.resize(static_cast<size_t>(w) * h);
+        SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, px.data(), w * 4);
+    }
+    Rgb at(int x, int y) const {
+        const uint32_t p = px[static_cast<size_t>(y) * w + x];
+        return {static_cast<int>((p >> 16) & 0xFF), static_cast<int>((p >> 8) & 0xFF), static_cast<int>(p & 0xFF)};
+    }
+    /// Pixels in the box for which `pred` holds.
+    template <class F>
+    int count(int x0, int y0, int x1, int y1, F pred, int* mean_x = nullptr) const {
+        int n = 0;
+        long sum = 0;
+        for (int y = std::max(0, y0); y < std::min(h, y1); ++y)
+            for (int x = std::max(0, x0); x < std::min(w, x1); ++x)
+                if (pred(at(x, y))) {
+                    ++n;
+                    sum += x;
+                }
+        if (mean_x) *mean_x = n ? static_cast<int>(sum / n) : -1;
+        return n;
+    }
+    int w = 0, h = 0;
+    std::vector<uint32_t> px;
+};
+
+bool near(Rgb a, Rgb b, int tol = 8) { return std::abs(a.r - b.r) <= tol && std::abs(a.g - b.g) <= tol && std::abs(a.b - b.b) <= tol; }
+
+class RenderTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    }
+    static void TearDownTestSuite() {
+        sdl::release_offscreen();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+
+    /// A window of `w` x `h` drawable pixels over a world of the same screen size.
+    void open(int w, int h) {
+        window.reset();
+        sdl::WindowOptions o;
+        o.width = w;
+        o.height = h;
+        o.vsync = false;
+        o.hidden = true;
+        window = std::make_unique<sdl::Window>(o);
+        ASSERT_TRUE(window->ok());
+        window->renderer().set_synchronous(true);
+        window->attach(world);
+        ASSERT_EQ(world.screen_width(), w);
+        ASSERT_EQ(world.screen_height(), h);
+    }
+    Frame draw() {
+        window->renderer().draw(world);
+        return Frame(window->sdl_renderer());
+    }
+    Camera& camera() {
+        Object& o = world.create("Main Camera");
+        auto& c = o.add_component<Camera>();
+        c.ortho_size = 6;
+        c.background = Color::rgba8(0, 0, 0);
+        return c;
+    }
+    SpriteRenderer& sprite(Vec3 at, Vec2 size, Color color, std::string picture = "") {
+        Object& o = world.create("sprite");
+        o.set_position(at);
+        auto& s = o.add_component<SpriteRenderer>();
+        s.size = size;
+        s.color = color;
+        s.picture = std::move(picture);
+        return s;
+    }
+    Object& canvas() {
+        Object& o = world.create("Canvas");
+        o.add_component<Canvas>();
+        o.add_component<RectTransform>();
+        return o;
+    }
+    Object& ui_child(Object& parent, const char* name) {
+        Object& o = world.create(name, &parent);
+        o.add_component<RectTransform>();
+        return o;
+    }
+
+    World world;
+    std::unique_ptr<sdl::Window> window;
+};
+
+TEST_F(RenderTest, SpriteLandsWhereTheCameraSeesItAtEverySize) {
+    camera();
+    sprite({2, 1, 0}, {1, 1}, Color::rgba8(0, 255, 0));
+    for (auto [w, h] : {std::pair{1280, 720}, std::pair{1920, 1080}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        open(w, h);
+        const Frame f = draw();
+        const float ppu = static_cast<float>(h) / 12.0f;  // view is 12 units tall
+        const int cx = static_cast<int>(w / 2 + 2 * ppu), cy = static_cast<int>(h / 2 - 1 * ppu);
+        EXPECT_TRUE(near(f.at(cx, cy), {0, 255, 0}));
+        // the edges: inside 0.4 units from the centre, outside 0.6 units
+        const int in = static_cast<int>(0.4f * ppu), out = static_cast<int>(0.6f * ppu);
+        EXPECT_TRUE(near(f.at(cx - in, cy + in), {0, 255, 0}));
+        EXPECT_TRUE(near(f.at(cx + out, cy), {0, 0, 0}));
+        EXPECT_TRUE(near(f.at(cx, cy - out), {0, 0, 0}));
+        EXPECT_TRUE(near(f.at(w / 2, h / 2), {0, 0, 0}));
+    }
+}
+
+TEST_F(RenderTest, PicturesAreTintedAndLayersDrawBackToFront) {
+    camera();
+    SpriteRenderer& tinted = sprite({-3, 0, 0}, {2, 2}, Color{1, 0.5f, 0, 1}, "ui/white.svg");
+    // two overlapping sprites: the later layer wins though created first
+    SpriteRenderer& front = sprite({3, 0, 0}, {2, 2}, Color::rgba8(255, 0, 0), "ui/white.svg");
+    front.sorting_layer = kLayerFront;
+    SpriteRenderer& back = sprite({3, 0, 0}, {3, 3}, Color::rgba8(0, 0, 255));
+    back.sorting_layer = kLayerSky;
+    SpriteRenderer& half = sprite({0, 3, 0}, {2, 2}, Color{1, 1, 1, 0.5f}, "ui/white.svg");
+    (void)tinted;
+    (void)half;
+    open(1280, 720);
+    const Frame f = draw();
+    const float ppu = 60;
+    EXPECT_TRUE(near(f.at(static_cast<int>(640 - 3 * ppu), 360), {255, 128, 0}));
+    EXPECT_TRUE(near(f.at(static_cast<int>(640 + 3 * ppu), 360), {255, 0, 0}));
+    EXPECT_TRUE(near(f.at(static_cast<int>(640 + 4.3f * ppu), 360), {0, 0, 255}));
+    EXPECT_TRUE(near(f.at(640, static_cast<int>(360 - 3 * ppu)), {128, 128, 128}));
+}
+
+TEST_F(RenderTest, MissingPictureDrawsAPlaceholderAndWarnsOnce) {
+    log::set_echo(false);
+    log::clear();
+    camera();
+    sprite({0, 0, 0}, {2, 2}, Color::white(), "nowhere/missing.svg");
+    open(1280, 720);
+    draw();
+    const Frame f = draw();
+    const Rgb c = f.at(640, 360);
+    EXPECT_GT(c.r, 60);
+    EXPECT_TRUE(std::abs(c.r - c.g) < 20 && std::abs(c.g - c.b) < 20) << "a neutral grey, not a colour";
+    int warnings = 0;
+    for (const LogLine& l : log::lines())
+        if (l.level == LogLevel::Warning && l.text.find("missing.svg") != std::string::npos) ++warnings;
+    EXPECT_EQ(warnings, 1);
+}
+
+TEST_F(RenderTest, MovingBodyIsDrawnBetweenItsLastTwoSteps) {
+    camera();
+    Object& dog = world.create("dog");
+    auto& body = dog.add_component<Body>();
+    body.gravity_scale = 0;
+    Collider::box(dog, {1, 1});
+    auto& s = dog.add_component<SpriteRenderer>();
+    s.color = Color::rgba8(0, 255, 0);
+    s.size = {1, 1};
+    open(1280, 720);
+    world.step(0.0f);
+    body.set_velocity({10, 0});
+    world.step(0.03f);  // one 0.02 s step and half of the next
+    ASSERT_NEAR(world.time().step_alpha, 0.5f, 0.01f);
+    ASSERT_NEAR(body.current_position().x - body.previous_position().x, 0.2f, 0.01f);
+    const Frame f = draw();
+    int mean_x = 0;
+    f.count(0, 300, 1280, 420, [](Rgb c) { return near(c, {0, 255, 0}); }, &mean_x);
+    const float drawn = (static_cast<float>(mean_x) - 640) / 60;
+    EXPECT_NEAR(drawn, (body.previous_position().x + body.current_position().x) / 2, 0.03f);
+}
+
+TEST_F(RenderTest, MarkupRunsShowInTheirColours) {
+    Object& c = canvas();
+    Object& label = ui_child(c, "label");
+    label.get_component<RectTransform>()->anchor_to(Anchor::Center, {0, 0}, {1200, 200});
+    auto& text = label.add_component<Text>();
+    text.set_font_size(90);
+    text.set_text("<color=#ff0000>RED</color> <color=#0000ff>BLUE</color>");
+    open(1280, 720);
+    ASSERT_TRUE(window->renderer().text().fonts().available()) << "NanumGothic is needed (fonts-nanum)";
+    const Frame f = draw();
+    const Rect r = label.get_component<RectTransform>()->screen_rect();
+    int red_x = 0, blue_x = 0;
+    const int reds = f.count(int(r.x), int(r.y), int(r.x + r.w), int(r.y + r.h), [](Rgb p) { return p.r > 200 && p.g < 60 && p.b < 60; }, &red_x);
+    const int blues = f.count(int(r.x), int(r.y), int(r.x + r.w), int(r.y + r.h), [](Rgb p) { return p.b > 200 && p.r < 60 && p.g < 60; }, &blue_x);
+    EXPECT_GT(reds, 100);
+    EXPECT_GT(blues, 100);
+    EXPECT_LT(red_x, blue_x) << "the runs follow each other on one line";
+}
+
+TEST_F(RenderTest, HangulIsDrawn) {
+    Object& c = canvas();
+    Object& label = ui_child(c, "label");
+    label.get_component<RectTransform>()->anchor_to(Anchor::TopLeft, {100, 100}, {800, 150});
+    auto& text = label.add_component<Text>();
+    text.set_font_size(80);
+    text.set_text("안녕하세요 멍멍");
+    open(1280, 720);
+    sdl::Fonts& fonts = window->renderer().text().fonts();
+    ASSERT_TRUE(fonts.available());
+    EXPECT_TRUE(TTF_GlyphIsProvided32(fonts.get(40, false), U'멍'));
+    const Frame f = draw();
+    const Rect r = label.get_component<RectTransform>()->screen_rect();
+    const int lit = f.count(int(r.x), int(r.y), int(r.x + r.w), int(r.y + r.h), [](Rgb p) { return p.r > 128; });
+    EXPECT_GT(lit, 1500);
+    EXPECT_EQ(f.count(0, int(r.y + r.h) + 20, 1280, 720, [](Rgb p) { return p.r > 128; }), 0) << "nothing drawn below the label";
+}
+
+TEST_F(RenderTest, UnchangedLabelsReuseTheirTextures) {
+    Object& c = canvas();
+    std::vector<Text*> texts;
+    for (int i = 0; i < 10; ++i) {
+        Object& label = ui_child(c, "label");
+        label.get_component<RectTransform>()->anchor_to(Anchor::TopLeft, {20, 20 + 60.0f * i}, {600, 50});
+        auto& t = label.add_component<Text>();
+        t.set_text("Label <size=20>" + std::to_string(i) + "</size>");
+        texts.push_back(&t);
+    }
+    texts[3]->object().add_component<TextEffect>().outline = 3;
+    open(1280, 720);
+    draw();
+    const uint64_t made = window->renderer().textures_created();
+    for (int i = 0; i < 5; ++i) draw();
+    EXPECT_EQ(window->renderer().textures_created(), made);
+    // a tint fade is drawn from the same texture; a new text makes one texture
+    texts[0]->cross_fade_color(Color{1, 1, 1, 0.5f}, 0, true);
+    draw();
+    EXPECT_EQ(window->renderer().textures_created(), made);
+    texts[1]->set_text("changed");
+    draw();
+    EXPECT_EQ(window->renderer().textures_created(), made + 1);
+}
+
+TEST_F(RenderTest, TopRightImageHugsTheCornerAtEveryAspect) {
+    Object& c = canvas();
+    Object& badge = ui_child(c, "badge");
+    badge.get_component<RectTransform>()->anchor_to(Anchor::TopRight, {0, 0}, {200, 100});
+    badge.add_component<Image>().set_color(Color::rgba8(255, 255, 0));
+    for (auto [w, h] : {std::pair{1440, 1080}, std::pair{2520, 1080}, std::pair{960, 720}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        open(w, h);
+        const Frame f = draw();
+        const float s = static_cast<float>(h) / 1080.0f;
+        EXPECT_TRUE(near(f.at(w - 2, 1), {255, 255, 0}));
+        EXPECT_TRUE(near(f.at(w - static_cast<int>(195 * s), static_cast<int>(95 * s)), {255, 255, 0}));
+        EXPECT_TRUE(near(f.at(w - static_cast<int>(205 * s), 5), {0, 0, 0}));
+        EXPECT_TRUE(near(f.at(w - 5, static_cast<int>(105 * s)), {0, 0, 0}));
+    }
+}
+
+TEST_F(RenderTest, ScrollContentIsClippedToItsViewport) {
+    Object& c = canvas();
+    Object& view = ui_child(c, "view");
+    auto* vrt = view.get_component<RectTransform>();
+    vrt->anchor_to(Anchor::TopLeft, {100, 100}, {400, 300});
+    vrt->clip_children = true;
+    Object& content = ui_child(view, "content");
+    content.get_component<RectTransform>()->anchor_to(Anchor::TopLeft, {0, 0}, {400, 900});
+    content.add_component<Image>().set_color(Color::rgba8(0, 255, 255));
+    open(1920, 1080);
+    const Frame f = draw();
+    EXPECT_TRUE(near(f.at(300, 390), {0, 255, 255}));
+    EXPECT_TRUE(near(f.at(300, 410), {0, 0, 0}));
+}
+
+TEST_F(RenderTest, AdvertOverlayCoversTheGameAndClosesOnItsButton) {
+    SimulatedAdConfig cfg;
+    cfg.load_seconds = 0;
+    cfg.video_seconds = 30;
+    SimulatedRewardedAdNetwork net(cfg);
+    net.initialise("app");
+    net.load(AdRequest{}, "unit");
+    net.advance(0.1f);
+    ASSERT_TRUE(net.is_loaded());
+    net.show();
+    ASSERT_TRUE(net.showing());
+    Object& c = canvas();
+    Object& under = ui_child(c, "under");
+    under.get_component<RectTransform>()->stretch();
+    auto& clicks = under.add_component<Button>().on_click;
+    int clicked = 0;
+    clicks.push_back([&] { ++clicked; });
+    under.add_component<Image>().set_color(Color::rgba8(255, 255, 255));
+    open(1280, 720);
+    window->renderer().set_ad_overlays({&net});
+    const Frame f = draw();
+    EXPECT_LT(f.at(20, 700).r, 40) << "the advert darkens the whole screen";
+    auto click = [&](Vec2 at) {
+        for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+            SDL_Event e{};
+            e.type = type;
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.x = static_cast<int>(at.x);
+            e.button.y = static_cast<int>(at.y);
+            window->handle(world, e);
+        }
+        world.step(1.0f / 60);
+    };
+    click({640, 360});
+    EXPECT_TRUE(net.showing());
+    EXPECT_EQ(clicked, 0) << "the game under the advert hears nothing";
+    const Rect close = sdl::Renderer::ad_close_rect(1280, 720);
+    click({close.x + close.w / 2, close.y + close.h / 2});
+    EXPECT_FALSE(net.showing());
+    click({640, 360});
+    EXPECT_EQ(clicked, 1);
+    net.wait_for_events();
+}
+
+TEST_F(RenderTest, HeadlessScreenshotWritesThePicture) {
+    camera();
+    sprite({0, 0, 0}, {4, 4}, Color::rgba8(255, 0, 255));
+    world.set_screen_size(640, 360);
+    const std::string file = (std::filesystem::temp_directory_path() / "pawdash_render_test.png").string();
+    std::filesystem::remove(file);
+    ASSERT_TRUE(sdl::take_offscreen_screenshot(world, file));
+    SDL_Surface* s = IMG_Load(file.c_str());
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->w, 640);
+    EXPECT_EQ(s->h, 360);
+    SDL_Surface* rgb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+    const uint32_t centre = static_cast<uint32_t*>(rgb->pixels)[180 * rgb->pitch / 4 + 320];
+    EXPECT_EQ(centre, 0xFFFF00FFu);
+    SDL_FreeSurface(rgb);
+    SDL_FreeSurface(s);
+    std::filesystem::remove(file);
+}
+
+}  // namespace
