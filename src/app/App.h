@@ -22,6 +22,8 @@ public:
     /// True when the game asked to quit, the frame limit is reached or the autopilot's run is over.
     bool done() const;
 
+    /// The automation report (docs/automation.md) as JSON text.
+    std::string report_json();
     void write_report(const std::string& path);
     void write_ui_dump(const std::string& path);
 
