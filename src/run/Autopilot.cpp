@@ -1,0 +1,342 @@
+#include "run/Autopilot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/Animation.h"
+#include "platform/Camera.h"
+#include "platform/Physics.h"
+#include "platform/Report.h"
+#include "platform/Sprite.h"
+#include "platform/Ui.h"
+#include "platform/World.h"
+#include "run/Play.h"
+
+namespace {
+
+// The dog's box as the scene builds it (feet at the object's origin), a little enlarged so that
+// the plans keep a margin from what they dodge.
+constexpr float kHalfWidth = 0.55f;
+constexpr float kHeight = 1.15f;
+constexpr float kStep = 0.02f;
+constexpr float kHorizon = 1.5f;
+constexpr float kFall = 1e6f;
+constexpr float kStuck = 5000;
+/// Health a hurt costs on average, and what a meal gives back.
+constexpr float kHurt = 125, kHawkHurt = 150, kMouseHurt = 150, kMeal = -22, kCoin = -0.5f;
+/// A tie-breaker: no jump without a reason.
+constexpr float kJumpCost = 0.3f;
+
+bool overlaps(const pd::Rect& a, const pd::Rect& b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+pd::Rect moved(pd::Rect r, pd::Vec2 d) {
+    r.x += d.x;
+    r.y += d.y;
+    return r;
+}
+
+/// Where an animation's position track puts its object `ahead` seconds after `now` (local position).
+pd::Vec3 track_at(const pd::Animator& a, float time) {
+    const auto& keys = a.track;
+    if (keys.empty()) return {};
+    if (time <= keys.front().time) return keys.front().position;
+    for (size_t i = 1; i < keys.size(); ++i) {
+        if (time > keys[i].time) continue;
+        const float span = keys[i].time - keys[i - 1].time;
+        const float f = span > 0 ? (time - keys[i - 1].time) / span : 1;
+        return pd::lerp(keys[i - 1].position, keys[i].position, f);
+    }
+    return keys.back().position;
+}
+
+}  // namespace
+
+float Autopilot::Segment::y_at(float x) const {
+    if (x1 - x0 < 1e-4f) return std::max(y0, y1);
+    return y0 + (y1 - y0) * std::clamp((x - x0) / (x1 - x0), 0.0f, 1.0f);
+}
+
+void attach_autopilot(pd::World& world) {
+    if (!world.find("Autopilot")) world.create("Autopilot").add_component<Autopilot>();
+}
+
+void Autopilot::awake() {
+    report_id_ = pd::reporters().add([this](pd::ReportNode& root) {
+        pd::ReportNode& a = root["autopilot"];
+        a.set("jumps", jumps);
+        a.set("throws", throws);
+    });
+}
+
+void Autopilot::on_destroy() { pd::reporters().remove(report_id_); }
+
+// ---- what lies ahead ---------------------------------------------------------------------------
+
+void Autopilot::look_ahead() {
+    Play& play = *Play::Instance;
+    tops_.clear();
+    walls_.clear();
+    pits_.clear();
+    things_.clear();
+    floor_min_ = 1e9f;
+    if (!play.blocks) return;
+    const float from = dog_.x - 3, to = dog_.x + play.moveSpeed * kHorizon + 6;
+    const pd::Camera* camera = world().main_camera();
+    const float view_right = camera ? camera->view_rect().x + camera->view_rect().w : dog_.x + 16;
+
+    std::vector<pd::Object*> pending(play.blocks->children().begin(), play.blocks->children().end());
+    while (!pending.empty()) {
+        pd::Object* o = pending.back();
+        pending.pop_back();
+        if (!o->active_self() || o->destroying()) continue;
+        for (pd::Object* c : o->children()) pending.push_back(c);
+        auto* col = o->get_component<pd::Collider>();
+        if (!col || !col->shape_enabled()) continue;
+        const pd::Rect b = col->world_bounds();
+        if (b.x > to || b.x + b.w < from) continue;
+
+        if (o->tag() == "Floor" && col->kind == pd::ShapeKind::Chain) {
+            const pd::Vec3 at = o->position();
+            const auto& p = col->points;
+            const size_t n = p.size();
+            const size_t edges = col->loop ? n : (n > 0 ? n - 1 : 0);
+            for (size_t i = 0; i < edges; ++i) {
+                const pd::Vec2 a = p[i] + at.xy(), q = p[(i + 1) % n] + at.xy();
+                floor_min_ = std::min(floor_min_, std::min(a.y, q.y));
+                // outward normals: a counter-clockwise outline runs leftward along its tops
+                if (q.x < a.x - 1e-3f && std::fabs(q.y - a.y) < (a.x - q.x) * 1.5f) {
+                    const Segment s{q.x, a.x, q.y, a.y};
+                    tops_.push_back(s);
+                    const float top = std::min(s.y0, s.y1);
+                    walls_.push_back({s.x0, top - 3, s.x1 - s.x0, 2.9f});
+                }
+            }
+            continue;
+        }
+        if (o->name() == "basement") {
+            pits_.push_back(b);
+            continue;
+        }
+        if (!col->is_trigger) continue;
+        Hazard h;
+        h.box = b;
+        h.id = static_cast<int>(things_.size());
+        const std::string& tag = o->tag();
+        if (tag == "Obstacle") h.cost = kHurt;
+        else if (tag == "Animal") h.cost = kMouseHurt;
+        else if (tag == "Food") h.cost = kMeal;
+        else if (tag == "Coin") h.cost = kCoin;
+        else continue;
+        // a vehicle or an animal follows its path once seen; until then it stands still
+        if (auto* anim = o->get_component<pd::Animator>(); anim && anim->track.size() >= 2 && o->parent()) {
+            const float rate = anim->speed > 0 ? anim->speed : 1.0f;
+            const float now = anim->track_time();
+            float start = 0;
+            if (anim->speed <= 0) {
+                const auto* s = o->get_component<pd::SpriteRenderer>();
+                const pd::Object* one = o->find_child("1");
+                if (!s && one) s = one->get_component<pd::SpriteRenderer>();
+                const float left = s ? s->world_bounds().x : b.x;
+                start = std::max(0.0f, (left - view_right) / std::max(1.0f, play.moveSpeed));
+            }
+            const pd::Vec3 here = track_at(*anim, now), later = track_at(*anim, now + 0.25f * rate);
+            h.velocity = {(later.x - here.x) / 0.25f, (later.y - here.y) / 0.25f};
+            h.start_in = start;
+            h.end_in = start + std::max(0.0f, (anim->track.back().time - now) / rate);
+        }
+        things_.push_back(h);
+    }
+    if (floor_min_ > 1e8f) floor_min_ = dog_.y - 4;
+}
+
+// ---- plans -------------------------------------------------------------------------------------
+
+float Autopilot::evaluate(const Plan& plan) const {
+    const Play& play = *Play::Instance;
+    const pd::Body* body = play.dog_body();
+    const float mass = body ? std::max(0.01f, body->get_mass()) : 1.0f;
+    const float g = world().physics().gravity().y * (body ? body->gravity_scale : 1.0f);
+    const float lift = static_cast<float>(play.jumpPower) / mass * world().time().fixed_delta;
+    const float vx = play.moveSpeed;
+
+    auto support = [&](float x, float below, float above) {
+        float best = -1e9f;
+        for (const Segment& s : tops_) {
+            if (s.x1 < x - kHalfWidth + 0.1f || s.x0 > x + kHalfWidth - 0.1f) continue;
+            const float y = s.y_at(std::clamp(x, s.x0, s.x1));
+            if (y <= above && y >= below) best = std::max(best, y);
+        }
+        return best;
+    };
+
+    // the hawk, flown by the rules it follows
+    const bool hawk = play.eagleObject && !play.eagleDead && !play.dog_damaged_by_eagle;
+    pd::Vec2 hawk_at = hawk ? play.eagleObject->position().xy() : pd::Vec2{};
+    float swoop_left = play.eagleAttack && swoop_elapsed_ >= 0 ? std::max(0.0f, 0.5f - swoop_elapsed_) : 0;
+
+    float x = dog_.x, y = dog_.y, vy = dog_vy_;
+    bool grounded = support(x, y - 0.15f, y + 0.05f) > -1e8f && std::fabs(vy) < 0.5f;
+    float cost = 0;
+    if (plan.jump_at >= 0) cost += kJumpCost;
+    if (plan.double_at >= 0) cost += kJumpCost;
+    bool jumped = false, doubled = false, hawk_hit = false;
+    std::vector<char> hit(things_.size(), 0);
+    const int steps = static_cast<int>(kHorizon / kStep);
+    for (int i = 1; i <= steps; ++i) {
+        const float t = static_cast<float>(i) * kStep;
+        if (plan.jump_at >= 0 && !jumped && t >= plan.jump_at && jumps_left_ >= 1) {
+            jumped = true;
+            vy = lift;
+            grounded = false;
+        }
+        if (jumped && plan.double_at >= 0 && !doubled && t >= plan.jump_at + plan.double_at && jumps_left_ >= 2) {
+            doubled = true;
+            vy = lift;
+        }
+        const float prev_y = y;
+        x += vx * kStep;
+        if (grounded) {
+            const float s = support(x, y - 0.3f, y + 0.06f);
+            if (s > -1e8f)
+                y = s;
+            else
+                grounded = false;
+        } else {
+            vy += g * kStep;
+            y += vy * kStep;
+            if (vy <= 0) {
+                const float s = support(x, y - 0.05f, prev_y + 0.05f);
+                if (s > -1e8f) {
+                    y = s;
+                    vy = 0;
+                    grounded = true;
+                }
+            }
+        }
+        if (y < floor_min_ - 0.5f) return cost + kFall + static_cast<float>(steps - i);
+        const pd::Rect dog{x - kHalfWidth, y, kHalfWidth * 2, kHeight};
+        for (const pd::Rect& p : pits_)
+            if (overlaps(dog, p)) return cost + kFall + static_cast<float>(steps - i);
+        const pd::Rect feet_up{dog.x + 0.1f, dog.y + 0.08f, dog.w - 0.2f, dog.h - 0.1f};
+        for (const pd::Rect& w : walls_)
+            if (overlaps(feet_up, w)) return cost + kStuck + static_cast<float>(steps - i);
+        for (size_t k = 0; k < things_.size(); ++k) {
+            if (hit[k]) continue;
+            const Hazard& h = things_[k];
+            const float moving = std::clamp(t - h.start_in, 0.0f, std::max(0.0f, h.end_in - h.start_in));
+            const pd::Rect box = moved(h.box, h.velocity * moving);
+            const float grow = h.cost > 0 ? 0.12f : -0.05f;  // keep clear of hurts; take food only when sure
+            const pd::Rect test{box.x - grow, box.y - grow, box.w + 2 * grow, box.h + 2 * grow};
+            if (overlaps(dog, test)) {
+                hit[k] = 1;
+                cost += h.cost;
+            }
+        }
+        if (hawk && !hawk_hit) {
+            if (swoop_left > 0) {
+                hawk_at.x += (x - 6 - hawk_at.x) * 0.03f;
+                hawk_at.y += (play.eagleAttackPosition.y - hawk_at.y) * 0.1f;
+                swoop_left -= kStep;
+            } else {
+                hawk_at.x += (x + static_cast<float>(play.eagleAndDogDistance) - hawk_at.x) * 0.06f;
+                hawk_at.y += (y + 7 - hawk_at.y) * 0.01f;
+            }
+            const pd::Rect box{hawk_at.x - 0.85f, hawk_at.y + 0.05f, 1.7f, 0.9f};
+            if (overlaps(dog, box)) {
+                hawk_hit = true;
+                cost += kHawkHurt;
+            }
+        }
+    }
+    return cost;
+}
+
+// ---- the keys ----------------------------------------------------------------------------------
+
+void Autopilot::press_jump() {
+    Play& play = *Play::Instance;
+    if (!play.jumpKeyObject) return;
+    world().ui().press(*play.jumpKeyObject);
+    holding_ = true;
+    release_in_ = 1;
+    ++jumps;
+}
+
+void Autopilot::throw_boomerang() {
+    Play& play = *Play::Instance;
+    if (!play.actionKeyObject) return;
+    world().ui().tap(*play.actionKeyObject);
+    ++throws;
+}
+
+void Autopilot::update() {
+    Play* play = Play::Instance.get();
+    if (!play) return;
+    // a press is held for one frame, then let go, so that the next press can jump again
+    if (holding_) {
+        if (release_in_-- <= 0) {
+            if (play->jumpKeyObject) world().ui().release(*play->jumpKeyObject);
+            holding_ = false;
+            wait_release_ = true;
+        }
+        return;
+    }
+    if (wait_release_) {
+        wait_release_ = false;
+        return;
+    }
+    if (!play->going() || !play->theDog) return;
+    const pd::Body* body = play->dog_body();
+    if (!body) return;
+
+    dog_ = play->theDog->position().xy();
+    dog_vy_ = body->velocity().y;
+    jumps_left_ = std::max(0, 2 - play->jump_count);
+    if (play->eagleAttack)
+        swoop_elapsed_ = swoop_elapsed_ < 0 ? 0 : swoop_elapsed_ + world().time().delta;
+    else
+        swoop_elapsed_ = -1;
+    look_ahead();
+    if (getenv("AP_TRACE") && play->eagleObject) fprintf(stderr, "f%llu dog %.2f %.2f hawk %.2f %.2f att %d dmg %d hp %d jc %d hawkHP %d\n", (unsigned long long)world().time().frame, dog_.x, dog_.y, play->eagleObject->position().x, play->eagleObject->position().y, play->eagleAttack, play->dog_damaged_by_eagle, play->health, play->jump_count, 0);
+
+    // boomerangs: at the hawk when one would meet it, and at animals in the way
+    if (play->actionKeyCanUse && play->boomerang_count > 0 && play->action_mask_height_percent <= 0) {
+        bool worth = false;
+        const pd::Vec2 from{dog_.x + 0.34f, dog_.y + 0.6f};
+        if (play->eagleObject && !play->eagleDead) {
+            const pd::Vec2 h = play->eagleObject->position().xy();
+            const float above = h.y + 0.5f - from.y;
+            worth = h.x > dog_.x + 1 && h.x < dog_.x + 22 && above < 1.2f && above > -1.0f;
+        }
+        for (const Hazard& h : things_) {
+            if (h.cost != kMouseHurt) continue;
+            const float ahead = h.box.x - dog_.x;
+            if (ahead > 1 && ahead < 14 && h.box.y < from.y + 0.3f && h.box.y + h.box.h > from.y - 0.3f) worth = true;
+        }
+        if (worth) throw_boomerang();
+    }
+
+    if (jumps_left_ <= 0) return;
+    // best plan that jumps now, against the best that does not
+    float best_now = 1e12f, best_later = 1e12f;
+    std::vector<float> doubles{-1};
+    for (float d = 0.08f; d <= 0.9f; d += 0.06f) doubles.push_back(d);
+    if (jumps_left_ == 1) doubles = {-1};
+    const bool airborne = play->jump_count > 0;
+    if (airborne) {
+        // in the air only the second jump is left: now, later or never
+        best_now = evaluate({0, -1});
+        best_later = evaluate({-1, -1});
+        for (float d = 0.04f; d <= 0.9f && best_later > best_now; d += 0.04f) best_later = std::min(best_later, evaluate({d, -1}));
+    } else {
+        for (float d : doubles) best_now = std::min(best_now, evaluate({0, d}));
+        best_later = evaluate({-1, -1});
+        for (float at = 0.04f; at <= 0.8f && best_later > best_now; at += 0.04f)
+            for (float d : doubles) best_later = std::min(best_later, evaluate({at, d}));
+    }
+    if (best_now < best_later) press_jump();
+}

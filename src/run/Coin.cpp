@@ -1,0 +1,60 @@
+#include "run/Coin.h"
+
+#include <algorithm>
+
+#include "core/Data.h"
+#include "core/Game.h"
+#include "platform/Ui.h"
+#include "platform/World.h"
+#include "run/Play.h"
+
+float token_arrival_distance(int screen_width, int screen_height) {
+    // whole-number pixel area, as the counters' layout was tuned on
+    const long long area = static_cast<long long>(screen_width) * static_cast<long long>(screen_height);
+    return static_cast<float>(static_cast<double>(area) * 1.4467592e-5);
+}
+
+float glide_token(pd::Object& token, const pd::Object& meter, float fraction) {
+    auto* from = token.get_component<pd::RectTransform>();
+    const auto* to = meter.get_component<pd::RectTransform>();
+    if (!from || !to) return -1;
+    const pd::Vec2 p = from->screen_position(), target = to->screen_position();
+    const float f = std::clamp(fraction, 0.0f, 1.0f);
+    const pd::Vec2 moved = p + (target - p) * f;
+    from->set_screen_position(moved);
+    return pd::distance(moved, target);
+}
+
+void Coin::update() {
+    if (!meter || paid_) return;
+    const float left = glide_token(object(), *meter, world().time().delta * 3);
+    if (left < 0 || !Game::Instance) return;
+    const gameMunus mode = Game::Instance->currentMunu;
+    float arrival = -1;
+    if (mode == gameMunus::Play && Play::Instance)
+        arrival = Play::Instance->coinDestroyDistance;
+    else if (mode == gameMunus::Lobby)
+        arrival = token_arrival_distance(world().screen_width(), world().screen_height());
+    if (arrival >= 0 && left <= arrival) {
+        pay();
+        object().destroy();
+    }
+}
+
+void Coin::pay() {
+    if (paid_ || !Game::Instance) return;
+    const gameMunus mode = Game::Instance->currentMunu;
+    if (mode == gameMunus::Play) {
+        paid_ = true;
+        Game::Instance->income_gold(Data::put_coin_amount);
+        if (Play::Instance) Play::Instance->gotGolds += Data::put_coin_amount;
+    } else if (mode == gameMunus::Lobby) {
+        paid_ = true;
+        Game::Instance->income_gold(plus_gold_amount);
+    }
+}
+
+void Coin::on_destroy() {
+    // only a coin that was launched toward a counter carries golds
+    if (!paid_ && meter.id() != pd::ObjectId{}) pay();
+}

@@ -1,0 +1,30 @@
+#pragma once
+// A flying coin: glides across the screen to the gold counter and pays on arrival, in a run the
+// course coin's golds, in the lobby an achievement reward.
+#include <cstdint>
+
+#include "platform/Object.h"
+
+class Coin final : public pd::Component {
+public:
+    /// The counter it flies to; the coin waits until it is set.
+    pd::Ref<pd::Object> meter;
+    /// Golds paid on arrival in the lobby.
+    int32_t plus_gold_amount = 0;
+
+    void update() override;
+    /// A coin still in the air when its scene is left pays on the way out.
+    void on_destroy() override;
+
+private:
+    void pay();
+    bool paid_ = false;
+};
+
+/// Arrival distance of flying tokens, in screen pixels: the screen's pixel area / 69120
+/// (30 on 1920 x 1080, 13.3 on 1280 x 720).
+float token_arrival_distance(int screen_width, int screen_height);
+
+/// Moves a screen-space token the fraction `fraction` of the way to its meter; returns the
+/// distance left in pixels, or a negative number when either has no rect.
+float glide_token(pd::Object& token, const pd::Object& meter, float fraction);

@@ -1,0 +1,25 @@
+#include "run/Diamond.h"
+
+#include "core/Game.h"
+#include "platform/World.h"
+#include "run/Coin.h"
+
+void Diamond::update() {
+    if (!meter || paid_) return;
+    const float left = glide_token(object(), *meter, world().time().delta * 3);
+    if (left < 0 || !Game::Instance || Game::Instance->currentMunu != gameMunus::Lobby) return;
+    if (left <= token_arrival_distance(world().screen_width(), world().screen_height())) {
+        pay();
+        object().destroy();
+    }
+}
+
+void Diamond::pay() {
+    if (paid_ || !Game::Instance || Game::Instance->currentMunu != gameMunus::Lobby) return;
+    paid_ = true;
+    Game::Instance->income_diamond(plus_diamond_amount);
+}
+
+void Diamond::on_destroy() {
+    if (!paid_ && meter.id() != pd::ObjectId{}) pay();
+}

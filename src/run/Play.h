@@ -1,0 +1,203 @@
+#pragma once
+// The run controller of the scene "Play": sets the run up for the chosen stage and breed, builds
+// the course block by block while the dog runs, drives the camera, the scenery and the progress
+// bar, and holds the run's health, score, controls, hawk, boomerangs, pause and results.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/ExecutionOrder.h"
+#include "platform/Math.h"
+#include "platform/Object.h"
+#include "platform/Routine.h"
+#include "platform/World.h"
+
+namespace pd {
+class Image;
+class Slider;
+class Text;
+class Body;
+class Animator;
+}  // namespace pd
+
+class MultiImageButton;
+
+class Play final : public pd::Component {
+public:
+    static constexpr int execution_order = order::Play;
+    static inline pd::Ref<Play> Instance;
+
+    enum class DeathTypes { fall = 0, collision = 1 };
+
+    /// Pitch of the course blocks and the height every block is placed at (world units).
+    static constexpr float block_pitch = 53.0f;
+    static constexpr float block_height = -0.38f;
+
+    // ---- scene data and run state, in the order the run controller has always declared them
+    pd::Ref<pd::Object> scoreText;
+    pd::Ref<pd::Object> blocks;
+    pd::Prefab block_start_prefab, block_start_prefab_stage2, block_start_prefab_stage3;
+    std::vector<pd::Prefab> blocks_prefab, blocks_prefab_stage2, blocks_prefab_stage3;
+    pd::Prefab block_end_prefab, block_end_prefab_stage2, block_end_prefab_stage3;
+    /// Scrolling scenery of stage 2 (the names are historical: see the stage table in start()).
+    pd::Ref<pd::Object> background1, background2, background3;
+    /// Scenery of stage 1.
+    pd::Ref<pd::Object> background1_stage2, background2_stage2;
+    pd::Ref<pd::Object> background1_stage3;
+    /// Sky of stage 2, stage 1 and stage 3 respectively.
+    pd::Ref<pd::Object> sky1, sky2, sky3;
+    pd::Ref<pd::Object> gameOverObject;
+    pd::Ref<pd::Object> finishObject;
+    pd::Ref<pd::Slider> mapSlider;
+    pd::Ref<pd::Object> maltese, beagle;
+    pd::Ref<pd::Object> theDog;
+    pd::Ref<pd::Object> resumeWindow;
+    pd::Ref<pd::Object> block_begin;
+    int32_t current_block = 0;
+    int32_t current_made_block = 0;
+    int32_t score = 0;
+    int32_t jump_count = 0;
+    int32_t health = 0;
+    bool isSlow = false;
+    bool isGameOver = false, isFinish = false, isPause = false;
+    pd::Prefab coinPrefabs;
+    pd::Ref<pd::Object> heartImage;
+    pd::Ref<MultiImageButton> resume_btn;
+    bool isJumped = false;
+    pd::Ref<pd::Object> coinParent;
+    /// Screen pixels.
+    float coinDestroyDistance = 0;
+    pd::Ref<pd::Object> jumpKeyObject, actionKeyObject;
+    /// Where the scene lays the jump key and the action key out (screen pixels of their pivots).
+    pd::Vec3 leftKeyPosition, rightKeyPosition;
+    pd::Ref<pd::Object> countTextObject;
+    pd::RoutineHandle resumeCoroutine;
+    pd::RoutineHandle decreaseHpCoroutine;
+    float mapSliderElapsed = 0, preMapSliderValue = 0;
+    /// Seconds the progress bar takes for one block.
+    float mapSliderSpeed = 2;
+    pd::Prefab booMeRangPrefab;
+    /// Canvas units.
+    float attackMaskHeight = 0;
+    pd::Ref<pd::Image> actionMask;
+    float action_mask_height_percent = 0;
+    bool actionKeyCanUse = false;
+    pd::Prefab eaglePrefab;
+    pd::Ref<pd::Object> eagleObject;
+    bool appearedEagle = false, eagleAttack = false, eagleDead = false, dog_damaged_by_eagle = false;
+    pd::Vec3 eagleAttackPosition{0, 0, 0}, eagleMovePosition{0, 0, 0};
+    int32_t max_health = 0;
+    /// Upward force of a jump, applied for one physics step (newtons on a body of the dog's mass).
+    int32_t jumpPower = 0;
+    /// World units per second.
+    float moveSpeed = 0;
+    /// How far the camera's centre looks ahead of the dog (world units).
+    float dogAndCameraDistance = 0;
+    int32_t total_block = 0;
+    /// Block at which the hawk appears (0: never) and how far ahead of the dog it keeps (world units).
+    int32_t getEagleTime_block = 0, eagleAndDogDistance = 0;
+    pd::Ref<pd::Object> boomerangLeftObject, boomerangRightObject;
+    int32_t boomerang_count = 0;
+    pd::Ref<pd::Object> gameResultObject;
+    pd::Ref<pd::Text> gameResultScoreText, gameResultGoldText;
+    pd::Ref<pd::Slider> gameResultMapSlider;
+    pd::Ref<pd::Object> gameResultStageClearBedge;
+    float gameResultMapSliderElapsed = 0;
+    float gameResultMapSliderSpeedTime = 2;
+    pd::Ref<pd::Image> gameResultMapImage;
+    pd::Ref<pd::Object> gameResultMalteseSet, gameResultBeagleSet;
+    bool is_show_game_result = false;
+    int32_t gotGolds = 0;
+    /// The template of the previous block (compared by identity).
+    const pd::Prefab* prev_block = nullptr;
+    pd::Ref<pd::Image> map_handle;
+    std::string map_handle_maltese_sprite, map_handle_beagle_sprite;
+
+    // ---- hooks ------------------------------------------------------------------------------
+    void awake() override;
+    void start() override;
+    void update() override;
+    void fixed_update() override;
+    void on_destroy() override;
+
+    // ---- course -----------------------------------------------------------------------------
+    void make_block();
+    void delete_block();
+
+    // ---- score ------------------------------------------------------------------------------
+    void set_score(int plusInt);
+
+    // ---- jumping and the keys -----------------------------------------------------------------
+    void jump();
+    void ONCLICK_jump() { jump(); }
+    void ONPOINTERUP_jump_key();
+    void jump_count_reset();
+    void apply_jumpKey_position();
+
+    // ---- pause, end and results ---------------------------------------------------------------
+    void pause_game();
+    void ONCLICK_pause_game();
+    void pause_game_system_only();
+    void resume_game();
+    void ONCLICK_resume_game() { resume_game(); }
+    void resume_game_system_only();
+    void game_over(DeathTypes deathType);
+    void finish();
+    void disappear_dog();
+    void show_game_result();
+    void game_result_set();
+    void ONCLICK_back_to_lobby();
+
+    // ---- health -------------------------------------------------------------------------------
+    void damaged(int amount);
+    void decrease_hp();
+    void heal(int amount);
+    void pickup_food();
+    void set_slow_speed();
+    void ONCLICK_damaged();
+
+    // ---- hawk and boomerangs --------------------------------------------------------------------
+    void get_eagle();
+    void action();
+    void ONCLICK_action() { action(); }
+    void set_boomerang_count(int _count);
+    void set_action_mask_height(float _percent);
+
+    // ---- flying coins -------------------------------------------------------------------------
+    void pickup_gold(pd::Object& _coin);
+    void ONCLICK_pickup_gold();
+
+    // ---- timed routines, each started by its name ------------------------------------------
+    pd::Routine decrease_hp_coroutine();
+    pd::Routine slow();
+    pd::Routine heartImageSize();
+    pd::Routine resumeGame();
+    pd::Routine show_game_result_IEnumerator();
+    pd::Routine game_result_show_stage_clear_bedge();
+    pd::Routine eagle_attack();
+
+    /// The run is going: neither over, nor finished, nor paused.
+    bool going() const { return !isGameOver && !isFinish && !isPause; }
+    /// The dog's physics body, or nullptr once the dog is gone.
+    pd::Body* dog_body() const;
+
+private:
+    /// A key's place in the layout: its rect's anchoring, kept so the two keys can trade places.
+    struct KeySlot {
+        pd::Vec2 anchor_min, anchor_max, pivot, anchored_position;
+        bool valid = false;
+    };
+
+    void select_breed();
+    void map_handle_image_set();
+    void scroll_layer(pd::Object* layer, float step, bool scaled_child);
+    void set_dog_flag(const char* flag, bool value);
+    void set_eagle_flag(const char* flag, bool value);
+    void show(const pd::Ref<pd::Object>& o, bool shown);
+    void place_key(pd::Object* key, const KeySlot& slot);
+
+    KeySlot left_key_slot_, right_key_slot_;
+    /// The results panel is already on its way: a second end event does not open it again.
+    bool results_scheduled_ = false;
+    int report_id_ = 0;
+};

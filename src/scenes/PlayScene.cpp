@@ -1,0 +1,412 @@
+// The run scene "Play": the camera with the scenery of the three stages, the two dogs, the course
+// container and the course blocks of the chosen stage, the hawk, boomerang and flying-coin
+// templates, the run's screen (keys, health, progress, score, pause, banners, countdown, pause
+// window, results panel) and the shared top bar. Tunables come from assets/data/play.json.
+#include <string>
+
+#include "core/Game.h"
+#include "platform/Animation.h"
+#include "platform/Audio.h"
+#include "platform/Camera.h"
+#include "platform/DataFile.h"
+#include "platform/Localisation.h"
+#include "platform/Physics.h"
+#include "platform/Sprite.h"
+#include "platform/TermKeys.h"
+#include "platform/Ui.h"
+#include "platform/World.h"
+#include "run/Animal.h"
+#include "run/BooMeRang.h"
+#include "run/Coin.h"
+#include "run/Dog.h"
+#include "run/Eagle.h"
+#include "run/Food.h"
+#include "run/GameResults_SlidingNumber.h"
+#include "run/HealthUI.h"
+#include "run/MultiImageButton.h"
+#include "run/Play.h"
+#include "run/action_btn.h"
+#include "run/block_stage.h"
+#include "run/jump_btn.h"
+#include "scenes/CourseBuilder.h"
+#include "scenes/Scenes.h"
+
+namespace {
+
+using pd::Anchor;
+using pd::Color;
+using pd::Object;
+using pd::Vec2;
+using pd::Vec3;
+
+const Color kInk = Color::rgba8(50, 56, 72);
+const Color kPanel = Color::rgba8(255, 250, 240);
+const Color kDim{0, 0, 0, 0.45f};
+const Color kMask{0.1f, 0.1f, 0.15f, 0.55f};
+constexpr const char* kZeroPoints = "<color=\"#4BB584\">0</color> Points";
+constexpr const char* kZeroGolds = "<color=\"#4BB584\">0</color> Golds";
+
+/// The run's tunables: a stage's own value ("stage2.moveSpeed") before the common one ("run.moveSpeed").
+struct Tunables {
+    pd::DataFile file;
+    int stage = 1;
+    float get(const std::string& key, float fallback) const {
+        return file.get_float("stage" + std::to_string(stage) + "." + key, file.get_float("run." + key, fallback));
+    }
+    int get_int(const std::string& key, int fallback) const {
+        return file.get_int("stage" + std::to_string(stage) + "." + key, file.get_int("run." + key, fallback));
+    }
+};
+
+/// Every Play button reaches the live run controller, never a stale one.
+void on_play(pd::Button& b, void (Play::*fn)()) {
+    b.on_click.push_back([fn] {
+        if (Play::Instance) (Play::Instance.get()->*fn)();
+    });
+}
+
+pd::SpriteRenderer& sprite(Object& o, const std::string& picture, Vec2 size, Vec2 pivot, int layer, int order = 0) {
+    auto& s = o.add_component<pd::SpriteRenderer>();
+    s.picture = picture;
+    s.size = size;
+    s.pivot = pivot;
+    s.sorting_layer = layer;
+    s.order = order;
+    return s;
+}
+
+pd::Text& label(Object& parent, const std::string& name, const std::string& text, Anchor at, Vec2 offset, Vec2 size,
+                float font = 44, Color color = kInk) {
+    return pd::ui::make_text(parent, name, text, at, offset, size, font, color);
+}
+
+// ---- the world ---------------------------------------------------------------------------------
+
+/// A scrolling layer: the layer object sits at its parent's origin and its copies "1".."4" of
+/// the picture side by side, so that resetting it by one picture's width is seamless.
+Object& make_layer(Object& parent, const std::string& name, const std::string& picture, Vec2 size, float bottom, int layer) {
+    pd::World& w = parent.world();
+    Object& root = w.create(name, &parent);
+    for (int i = 0; i < 4; ++i) {
+        Object& copy = w.create(std::to_string(i + 1), &root);
+        // "1" stays at the origin: its width is the repeat length
+        const float x = i == 0 ? 0.0f : size.x * static_cast<float>(i == 1 ? -1 : i - 1);
+        copy.set_local_position({x, bottom, 0});
+        sprite(copy, picture, size, {0.5f, 0}, layer);
+    }
+    return root;
+}
+
+Object& make_static(Object& parent, const std::string& name, const std::string& picture, Vec2 size, float y, int layer,
+                    float tile = 0) {
+    Object& o = parent.world().create(name, &parent);
+    o.set_local_position({0, y, 0});
+    sprite(o, picture, size, {0.5f, 0.5f}, layer).tile = {tile, 0};
+    return o;
+}
+
+void build_camera_and_scenery(pd::World& w, Play& play, float look_ahead) {
+    Object& cam = w.create("Main Camera");
+    cam.set_position({look_ahead, 0, -10});
+    auto& camera = cam.add_component<pd::Camera>();
+    camera.ortho_size = 6;
+    w.set_main_camera(&camera);
+
+    // the scenery hangs from the camera, so it stays in view; the run scrolls the layers within it
+    Object& scenery = w.create("Scenery", &cam);
+    scenery.set_local_position({0, 0, 10});
+    const Vec2 sky{44, 24};
+    play.sky2 = &make_static(scenery, "sky2", "stage1/sky.svg", sky, 0, pd::kLayerSky);
+    play.sky1 = &make_static(scenery, "sky1", "stage2/sky.svg", sky, 0, pd::kLayerSky);
+    play.sky3 = &make_static(scenery, "sky3", "stage3/sky.svg", sky, 0, pd::kLayerSky);
+    // stage 1 (the scenery names say "stage2", as they always have)
+    play.background1_stage2 = &make_layer(scenery, "background1_stage2", "stage1/far.svg", {40, 8}, -4.2f, pd::kLayerFar);
+    play.background2_stage2 = &make_static(scenery, "background2_stage2", "stage1/near_static.svg", {88, 4}, -2.4f,
+                                           pd::kLayerNear, 22);
+    // stage 2
+    play.background1 = &make_layer(scenery, "background1", "stage2/layer1.svg", {40, 8}, -4.2f, pd::kLayerFar);
+    play.background2 = &make_layer(scenery, "background2", "stage2/layer2.svg", {30, 6}, -4.2f, pd::kLayerFar + 1);
+    play.background3 = &make_layer(scenery, "background3", "stage2/layer3.svg", {24, 4}, -4.2f, pd::kLayerNear);
+    // stage 3
+    play.background1_stage3 = &make_layer(scenery, "background1_stage3", "stage3/layer1.svg", {40, 8}, -4.2f, pd::kLayerFar);
+}
+
+Object& make_dog(pd::World& w, const std::string& breed, const Tunables& data) {
+    Object& dog = w.create(breed);
+    dog.set_tag("Dog");
+    dog.set_position({0, Play::block_height + course_layout::kFloorTop + 0.05f, 0});
+    auto& body = dog.add_component<pd::Body>();
+    body.type = pd::BodyType::Dynamic;
+    body.mass = data.get("dog.mass", 1);
+    body.gravity_scale = data.get("dog.gravity_scale", 3);
+    body.fixed_rotation = true;
+    // narrower than the picture, so the dog drops into a pit it does not jump
+    const float w_box = data.get("dog.box_width", 1.0f), h_box = data.get("dog.box_height", 1.05f);
+    pd::Collider::box(dog, {w_box, h_box}, {0, h_box / 2});
+    const std::string art = "dogs/" + breed + "_";
+    sprite(dog, art + "run_0.svg", {1.6f, 1.3f}, {75.0f / 160.0f, 0}, pd::kLayerActors);
+    auto& anim = dog.add_component<pd::Animator>();
+    anim.states = {
+        {"die", {{"IsDie", true}}, {art + "die.svg"}, 1, false},
+        {"double_jump", {{"IsDoubleJump", true}}, {art + "double_jump.svg"}, 1, false},
+        {"jump", {{"IsJump", true}}, {art + "jump.svg"}, 1, false},
+        {"run", {}, {art + "run_0.svg", art + "run_1.svg", art + "run_2.svg", art + "run_3.svg"}, 12, true},
+    };
+    dog.add_component<Dog>();
+    // the feet, from which the floor test looks down
+    w.create("begin", &dog).set_local_position({-w_box * 0.45f, 0.04f, 0});
+    w.create("end", &dog).set_local_position({w_box * 0.45f, 0.04f, 0});
+    return dog;
+}
+
+pd::Prefab hawk_prefab(float flash_speed) {
+    return {"Eagle", [flash_speed](Object& root) {
+                auto& s = sprite(root, "run/hawk_fly_0.svg", {2.4f, 1.6f}, {0.5f, 0.5f}, pd::kLayerActors, 5);
+                auto& anim = root.add_component<pd::Animator>();
+                anim.states = {
+                    {"attack", {{"IsAttack", true}}, {"run/hawk_attack.svg"}, 1, false},
+                    {"return", {{"IsReturn", true}}, {"run/hawk_return.svg"}, 1, false},
+                    {"fly", {}, {"run/hawk_fly_0.svg", "run/hawk_fly_1.svg"}, 6, true},
+                };
+                // it flies to the dog's feet height; its body is drawn around its centre, a little above
+                pd::Collider::box(root, {1.5f, 0.7f}, {0, 0.5f}, true);
+                auto& eagle = root.add_component<Eagle>();
+                // one picture, swapped by the animation, serves the flying, returning and swooping poses
+                eagle.eagleImage1 = &s;
+                eagle.eagleImage2 = &s;
+                eagle.eagleAttackImage1 = &s;
+                eagle.flashSpeed = flash_speed;
+            }};
+}
+
+pd::Prefab boomerang_prefab(float mass, float gravity) {
+    return {"Boomerang", [mass, gravity](Object& root) {
+                auto& body = root.add_component<pd::Body>();
+                body.type = pd::BodyType::Dynamic;
+                body.mass = mass;
+                body.gravity_scale = gravity;
+                body.bullet = true;
+                // thrown from the dog's feet; it flies at the height of the dog's body
+                pd::Collider::circle(root, 0.3f, {0, 0.6f}, true);
+                Object& look = root.world().create("look", &root);
+                look.set_local_position({0, 0.6f, 0});
+                sprite(look, "run/boomerang.svg", {0.7f, 0.7f}, {0.5f, 0.5f}, pd::kLayerActors, 6);
+                root.add_component<BooMeRang>();
+            }};
+}
+
+pd::Prefab flying_coin_prefab() {
+    return {"Coin", [](Object& root) {
+                root.add_component<pd::RectTransform>().anchor_to(Anchor::TopLeft, {}, {60, 60});
+                auto& img = root.add_component<pd::Image>();
+                img.sprite = "run/coin.svg";
+                img.raycast_target = false;
+                root.add_component<Coin>();
+            }};
+}
+
+void load_courses(Play& play, int stage) {
+    CourseHooks hooks;
+    hooks.on_moving_object = [](Object& block, Object& mover, int kind) {
+        auto& b = block.add_component<block_stage>();
+        b.moveObject = &mover;
+        b.theMoveObjectType = static_cast<moveObjectType>(kind);
+    };
+    hooks.on_food = [](Object& food) { food.add_component<Food>(); };
+    hooks.on_animal = [](Object& sprite_child, Object& animal) {
+        auto& a = animal.add_component<Animal>();
+        a.animalImage1 = sprite_child.get_component<pd::SpriteRenderer>();
+        a.animalImage2 = a.animalImage1;
+    };
+    // only the running stage's maps are read; the other stages' template fields stay empty
+    StageCourses c = load_stage_courses(stage, hooks);
+    if (stage == 1) {
+        play.block_start_prefab = std::move(c.start);
+        play.blocks_prefab = std::move(c.blocks);
+        play.block_end_prefab = std::move(c.end);
+    } else if (stage == 2) {
+        play.block_start_prefab_stage2 = std::move(c.start);
+        play.blocks_prefab_stage2 = std::move(c.blocks);
+        play.block_end_prefab_stage2 = std::move(c.end);
+    } else {
+        play.block_start_prefab_stage3 = std::move(c.start);
+        play.blocks_prefab_stage3 = std::move(c.blocks);
+        play.block_end_prefab_stage3 = std::move(c.end);
+    }
+}
+
+// ---- the screen --------------------------------------------------------------------------------
+
+/// A bar that shows a value: a frame, a fill that follows the value and, when asked, a handle.
+pd::Slider& make_bar(Object& parent, const std::string& name, Anchor at, Vec2 offset, Vec2 size, const std::string& fill,
+                     pd::Image** handle_out = nullptr, const std::string& handle_sprite = "") {
+    Object& o = pd::ui::make_image(parent, name, "ui/bar_frame.svg", at, offset, size).object();
+    Object& area = pd::ui::make_fill(o, "Fill Area");
+    area.get_component<pd::RectTransform>()->stretch(8, 8, 8, 8);
+    Object& f = pd::ui::make_fill(area, "Fill");
+    f.add_component<pd::Image>().sprite = fill;
+    auto& slider = o.add_component<pd::Slider>();
+    slider.fill_rect = f.get_component<pd::RectTransform>();
+    if (handle_out) {
+        Object& slide = pd::ui::make_fill(o, "Handle Slide Area");
+        slide.get_component<pd::RectTransform>()->stretch(8, 0, 8, 0);
+        pd::Image& handle = pd::ui::make_image(slide, "Handle", handle_sprite, Anchor::Left, {}, {size.y * 1.6f, size.y * 1.6f});
+        handle.raycast_target = false;
+        slider.handle_rect = handle.rect_transform();
+        *handle_out = &handle;
+    }
+    // it shows a value; the player does not drag it, and it keeps its own colours
+    slider.transition = pd::Selectable::Transition::None;
+    slider.set_interactable(false);
+    return slider;
+}
+
+Object& make_stock_icon(Object& canvas, const std::string& name, Anchor at, Vec2 offset) {
+    Object& icon = pd::ui::make_image(canvas, name, "ui/icon_boomerang.svg", at, offset, {80, 80}).object();
+    icon.get_component<pd::Image>()->raycast_target = false;
+    label(icon, "count", "X15", Anchor::Bottom, {0, 44}, {120, 50}, 38, Color::white());
+    return icon;
+}
+
+Object& make_banner(Object& canvas, const std::string& name, const std::string& text) {
+    Object& banner = pd::ui::make_image(canvas, name, "ui/banner_ribbon.svg", Anchor::Center, {0, -180}, {900, 200}).object();
+    banner.get_component<pd::Image>()->raycast_target = false;
+    label(banner, "Text", text, Anchor::Center, {0, -10}, {760, 140}, 80, Color::white());
+    return banner;
+}
+
+pd::Button& make_button(Object& parent, const std::string& name, const std::string& sprite, const std::string& text,
+                        Anchor at, Vec2 offset, Vec2 size) {
+    return pd::ui::make_button(parent, name, sprite, text, at, offset, size);
+}
+
+void build_screen(pd::World& w, Play& play, const Tunables& data) {
+    const pd::Localisation& loc = w.localisation();
+    auto t = [&loc](const char* k) { return loc.text(k); };
+    Object& canvas = pd::ui::make_canvas(w, "PlayCanvas", 0);
+
+    // health: the heart, the bar and the number
+    Object& health_ui = pd::ui::make_rect(canvas, "Health", Anchor::TopLeft, {30, 125}, {680, 100});
+    HealthUI& health = health_ui.add_component<HealthUI>();
+    health.flashSpeed = data.get("flashSpeed", 0.6f);
+    play.heartImage = &pd::ui::make_image(health_ui, "Heart", "ui/icon_heart.svg", Anchor::Left, {0, 0}, {96, 96}).object();
+    pd::Slider& hp = make_bar(health_ui, "HealthBar", Anchor::Left, {110, 0}, {560, 60}, "ui/bar_fill_red.svg");
+    health.healthSlider = &hp;
+    health.HP_text = &label(hp.object(), "HP", "0", Anchor::Center, {}, {400, 56}, 40, Color::white());
+
+    // progress along the course, with the dog's face on it
+    pd::Image* handle = nullptr;
+    play.mapSlider = &make_bar(canvas, "mapSlider", Anchor::Top, {0, 150}, {700, 44}, "ui/bar_fill_green.svg", &handle,
+                               "ui/handle_maltese.svg");
+    play.map_handle = handle;
+    play.map_handle_maltese_sprite = "ui/handle_maltese.svg";
+    play.map_handle_beagle_sprite = "ui/handle_beagle.svg";
+
+    pd::Text& score = label(canvas, "Score", kZeroPoints, Anchor::TopRight, {-160, 135}, {520, 80}, 52);
+    score.h_align = pd::HAlign::Right;
+    play.scoreText = &score.object();
+    on_play(make_button(canvas, "Pause", "ui/icon_pause.svg", "", Anchor::TopRight, {-40, 125}, {96, 96}),
+            &Play::ONCLICK_pause_game);
+
+    // the keys: jump on the left and action on the right as laid out; the setting may swap them
+    Object& jump = pd::ui::make_image(canvas, "jump_key", "ui/key_jump.svg", Anchor::BottomLeft, {70, -70}, {220, 220}).object();
+    jump.add_component<jump_btn>();
+    play.jumpKeyObject = &jump;
+    Object& action = pd::ui::make_image(canvas, "action_key", "ui/key_action.svg", Anchor::BottomRight, {-70, -70}, {220, 220}).object();
+    action.add_component<action_btn>();
+    play.actionKeyObject = &action;
+    pd::Image& mask = pd::ui::make_image(action, "action_mask", "ui/white.svg", Anchor::Bottom, {}, {220, 220}, kMask);
+    mask.raycast_target = false;
+    play.actionMask = &mask;
+    play.boomerangLeftObject = &make_stock_icon(canvas, "boomerang_left", Anchor::BottomLeft, {310, -130});
+    play.boomerangRightObject = &make_stock_icon(canvas, "boomerang_right", Anchor::BottomRight, {-310, -130});
+
+    // the red flash over everything of the run, catching no pointers
+    Object& flash = pd::ui::make_fill(canvas, "damage");
+    pd::Image& overlay = flash.add_component<pd::Image>();
+    overlay.set_color(Color::clear());
+    overlay.raycast_target = false;
+    health.damageImage = &overlay;
+
+    play.gameOverObject = &make_banner(canvas, "gameOver", t(pd::term::label_game_over));
+    play.finishObject = &make_banner(canvas, "finish", t(pd::term::label_finish));
+    play.countTextObject = &label(canvas, "count", "3", Anchor::Center, {0, -40}, {400, 300}, 240, Color::white()).object();
+
+    // the pause window
+    Object& pause = pd::ui::make_fill(canvas, "resumeWindow");
+    pause.add_component<pd::Image>().set_color(kDim);
+    Object& pause_body = pd::ui::make_image(pause, "Body", "ui/panel_small.svg", Anchor::Center, {}, {900, 500}, kPanel).object();
+    label(pause_body, "Title", t(pd::term::label_pause_title), Anchor::Top, {0, 20}, {700, 80}, 56);
+    pd::Image& resume_img = pd::ui::make_image(pause_body, "Resume", "ui/button_green.svg", Anchor::Bottom, {-200, -70}, {340, 120});
+    label(resume_img.object(), "Text", t(pd::term::label_resume), Anchor::Center, {}, {320, 110}, 50, Color::white());
+    auto& resume = resume_img.object().add_component<MultiImageButton>();
+    resume.target_graphic = &resume_img;
+    on_play(resume, &Play::ONCLICK_resume_game);
+    play.resume_btn = &resume;
+    on_play(make_button(pause_body, "Lobby", "ui/button_blue.svg", t(pd::term::label_go_to_lobby), Anchor::Bottom, {200, -70},
+                        {340, 120}),
+            &Play::ONCLICK_back_to_lobby);
+    play.resumeWindow = &pause;
+
+    // the results panel
+    Object& results = pd::ui::make_fill(canvas, "gameResult");
+    results.add_component<pd::Image>().set_color(kDim);
+    Object& body = pd::ui::make_image(results, "Body", "ui/panel.svg", Anchor::Center, {}, {1200, 800}, kPanel).object();
+    label(body, "Title", t(pd::term::label_results_title), Anchor::Top, {0, 30}, {900, 90}, 60);
+    play.gameResultScoreText = &label(body, "Score", kZeroPoints, Anchor::Top, {0, 190}, {800, 90}, 64);
+    play.gameResultGoldText = &label(body, "Golds", kZeroGolds, Anchor::Top, {0, 290}, {800, 90}, 64);
+    pd::Image* result_handle = nullptr;
+    play.gameResultMapSlider = &make_bar(body, "gameResultMapSlider", Anchor::Top, {0, 440}, {800, 44},
+                                         "ui/bar_fill_green.svg", &result_handle, "ui/handle_maltese.svg");
+    play.gameResultMapImage = result_handle;
+    play.gameResultMalteseSet =
+        &pd::ui::make_image(body, "MalteseSet", "dogs/maltese_idle.svg", Anchor::BottomLeft, {60, -40}, {260, 212}).object();
+    play.gameResultBeagleSet =
+        &pd::ui::make_image(body, "BeagleSet", "dogs/beagle_idle.svg", Anchor::BottomLeft, {60, -40}, {260, 212}).object();
+    Object& badge = pd::ui::make_image(body, "StageClear", "ui/badge_clear.svg", Anchor::TopRight, {60, -60}, {300, 300}).object();
+    label(badge, "Text", t(pd::term::label_stage_clear), Anchor::Center, {}, {260, 120}, 44, Color::white());
+    play.gameResultStageClearBedge = &badge;
+    on_play(make_button(body, "BackToLobby", "ui/button_green.svg", t(pd::term::label_go_to_lobby), Anchor::Bottom, {0, -60},
+                        {420, 130}),
+            &Play::ONCLICK_back_to_lobby);
+    auto& counters = results.add_component<GameResults_SlidingNumber>();
+    counters.animationTime = data.get("animationTime", 1.0f);
+    play.gameResultObject = &results;
+    results.set_active(false);
+}
+
+void build_play(pd::World& w) {
+    Tunables data{pd::DataFile::load(pd::assets_dir() + "/data/play.json"), 1};
+    const int stage = Game::Instance && Game::Instance->current_stage != 0 ? Game::Instance->current_stage : 1;
+    data.stage = stage;
+
+    Object& controller = w.create("Play");
+    Play& play = controller.add_component<Play>();
+    play.moveSpeed = data.get("moveSpeed", 8);
+    play.jumpPower = data.get_int("jumpPower", 720);
+    play.dogAndCameraDistance = data.get("dogAndCameraDistance", 6);
+    play.total_block = data.get_int("total_block", 10);
+    play.getEagleTime_block = data.get_int("getEagleTime_block", 0);
+    play.eagleAndDogDistance = data.get_int("eagleAndDogDistance", 8);
+    play.mapSliderSpeed = data.get("mapSliderSpeed", 2);
+    play.gameResultMapSliderSpeedTime = data.get("gameResultMapSliderSpeedTime", 2);
+
+    build_camera_and_scenery(w, play, play.dogAndCameraDistance);
+    play.blocks = &w.create("blocks");
+    load_courses(play, stage);
+    play.maltese = &make_dog(w, "maltese", data);
+    play.beagle = &make_dog(w, "beagle", data);
+    play.theDog = play.maltese;
+
+    play.eaglePrefab = hawk_prefab(data.get("eagle.flashSpeed", 0.3f));
+    play.booMeRangPrefab = boomerang_prefab(data.get("boomerang.mass", 1), data.get("boomerang.gravity_scale", 0.15f));
+    play.coinPrefabs = flying_coin_prefab();
+
+    build_screen(w, play, data);
+    // the top bar hands its coin container to the run before the first frame
+    build_top_bar(w);
+}
+
+}  // namespace
+
+void register_play_scene(pd::World& world) { world.register_scene("Play", build_play); }
