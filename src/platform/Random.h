@@ -17,9 +17,9 @@ public:
     /// A real number from a to b, both ends possible.
     float range(float a, float b) {
         if (b <= a) return a;
-        // draw on a grid that includes both ends exactly
-        const uint32_t n = std::uniform_int_distribution<uint32_t>(0, 1u << 24)(engine_);
-        return a + (b - a) * (static_cast<float>(n) / static_cast<float>(1u << 24));
+        // a grid of 65537 points that includes both ends exactly (the hawk waits 2 to 4 s, either end possible)
+        const uint32_t n = std::uniform_int_distribution<uint32_t>(0, 1u << 16)(engine_);
+        return a + (b - a) * (static_cast<float>(n) / static_cast<float>(1u << 16));
     }
     std::mt19937_64& engine() { return engine_; }
 
