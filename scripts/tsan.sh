@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# Builds the main-thread queue and advert tests with ThreadSanitizer and runs them.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/install-deps.sh
+cmake --preset tsan >/dev/null
+cmake --build --preset tsan --target pawdash_thread_tests
+TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" ./build/tsan/tests/pawdash_thread_tests
