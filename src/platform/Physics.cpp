@@ -123,37 +123,26 @@ std::optional<RayHit> Physics::raycast(Vec2 origin, Vec2 direction, float distan
 }
 
 namespace {
-void sync_active(b2Body* b, bool active) {
-    if (b && b->IsEnabled() != active) b->SetEnabled(active);
+/// Brings a Box2D body in line with the object it follows: enabled with the object, and moved when
+/// code moved the object (a block placed, an animation track, a teleport). True when it was moved.
+bool follow_object(b2Body* b, const Object& o, Vec3& synced) {
+    if (!b) return false;
+    const bool active = o.active_in_hierarchy() && !o.destroying();
+    if (b->IsEnabled() != active) b->SetEnabled(active);
+    const Vec3 p = o.position();
+    if (p == synced) return false;
+    b->SetTransform(to_b2(p.xy()), 0);
+    synced = p;
+    return true;
 }
 }  // namespace
 
 void Physics::step(float dt) {
     auto& w = impl_->world;
-    // objects moved by code (a block placed, an animation track, a teleport) carry their bodies along
-    for (Body* body : impl_->bodies) {
-        auto* b = static_cast<b2Body*>(body->handle);
-        if (!b) continue;
-        Object& o = body->object();
-        sync_active(b, o.active_in_hierarchy() && !o.destroying());
-        const Vec3 p = o.position();
-        if (!(p == body->synced_position)) {
-            b->SetTransform(to_b2(p.xy()), 0);
-            body->synced_position = p;
-            body->previous_ = body->current_ = p.xy();
-        }
-    }
-    for (Collider* c : impl_->colliders) {
-        auto* b = static_cast<b2Body*>(c->own_body);
-        if (!b) continue;
-        Object& o = c->object();
-        sync_active(b, o.active_in_hierarchy() && !o.destroying());
-        const Vec3 p = o.position();
-        if (!(p == c->synced_position)) {
-            b->SetTransform(to_b2(p.xy()), 0);
-            c->synced_position = p;
-        }
-    }
+    for (Body* body : impl_->bodies)
+        if (follow_object(static_cast<b2Body*>(body->handle), body->object(), body->synced_position))
+            body->previous_ = body->current_ = body->synced_position.xy();  // a teleport is not interpolated
+    for (Collider* c : impl_->colliders) follow_object(static_cast<b2Body*>(c->own_body), c->object(), c->synced_position);
     w.Step(dt, 8, 3);
     for (Body* body : impl_->bodies) {
         auto* b = static_cast<b2Body*>(body->handle);
