@@ -27,6 +27,7 @@
 #endif
 
 #include "platform/Log.h"
+#include "platform/web/Persist.h"
 
 namespace pd {
 namespace {
@@ -486,6 +487,7 @@ private:
         }
         if (log_bytes() > options_.log_guard_bytes && run_checkpoint(SQLITE_CHECKPOINT_PASSIVE, "size guard"))
             ++guard_checkpoints_;
+        web::persist_soon();  // the browser's copy of the folder (nothing elsewhere)
     }
 
     bool run_checkpoint(int mode, const char* why) {
@@ -497,6 +499,7 @@ private:
             return false;
         }
         log_frames_ = log_frames > folded ? log_frames - folded : 0;
+        web::persist_soon();
         return true;
     }
 
