@@ -41,6 +41,7 @@ public:
         world_.reset();  // the controllers let go of the networks first
         ad_networks().rewarded.reset();
         ad_networks().placement.reset();
+        pd::Localisation::set_device_language_override("");  // the next test sees the device's own
     }
 
     void use_services(pd::World& w, std::unique_ptr<pd::Store> store = nullptr) {

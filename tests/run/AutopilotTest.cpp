@@ -1,0 +1,102 @@
+// The autopilot plays through the input layer alone: on a course laid out by the test it jumps
+// the pits and obstacles ahead and throws at a mouse in the way; and the game's own stage 1,
+// played headless on a fresh save, ends at the flag with its golds saved.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "RunWorld.h"
+#include "run/Autopilot.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class AutopilotRun : public RunWorld {
+protected:
+    Autopilot& pilot() { return *world.find("Autopilot")->get_component<Autopilot>(); }
+    /// A run with the autopilot at the keys; the start block leads into the test's block.
+    void run_with_autopilot(const BlockMap& course) {
+        load_run(1);
+        use_course(flat("S"), {course}, flat("E").end_flag(30).end_destroy(40));
+        play().getEagleTime_block = 0;
+        play().total_block = 3;
+        attach_autopilot(world);
+        begin();
+    }
+};
+
+TEST_F(AutopilotRun, JumpsThePitsAndObstaclesAheadWithTheJumpKey) {
+    BlockMap course("pits");
+    course.floor(-12, 10).basement(10, 13).floor(13, 28).obstacle(21).basement(28, 31).floor(31, 53).obstacle(41).begin(47);
+    run_with_autopilot(course);
+    const int start_health = play().health;
+    int last = play().health;
+    ASSERT_TRUE(run_until([&] {
+        if (play().health < last - 20 && play().theDog) printf("HURT at x %.2f y %.2f jc %d\n", dog().position().x, dog().position().y, play().jump_count);
+        last = play().health;
+        return play().isFinish || play().isGameOver; }, 60 * 40));
+    EXPECT_TRUE(play().isFinish) << "health " << play().health;
+    EXPECT_GT(pilot().jumps, 0);
+    const double seconds = run_time();
+    EXPECT_GE(play().health, start_health - 15 * static_cast<int>(seconds + 1)) << "nothing hurt the dog";
+    EXPECT_EQ(achievement(Achievement_ID::collide_with_obstacle), 0);
+}
+
+TEST_F(AutopilotRun, ThrowsAtAMouseComingDownTheRoad) {
+    BlockMap course("mouse");
+    course.floor(-12, 53).mover("mouse", 20, -8, 3).begin(47);
+    run_with_autopilot(course);
+    const int boomerangs = play().boomerang_count;
+    ASSERT_TRUE(run_until([&] { return play().current_block >= 2 || play().isGameOver; }, 60 * 20));
+    EXPECT_GT(pilot().throws, 0);
+    EXPECT_LT(play().boomerang_count, boomerangs);
+    EXPECT_EQ(count_named("mouse"), 0) << "the mouse was killed";
+}
+
+struct TempDir {
+    fs::path path;
+    TempDir() {
+        path = fs::temp_directory_path() / ("pawdash-autopilot-" + std::to_string(::getpid()));
+        fs::create_directories(path);
+    }
+    ~TempDir() {
+        std::error_code ec;
+        fs::remove_all(path, ec);
+    }
+};
+
+/// The number after "key": in the report's JSON text, or -1.
+long long number_after(const std::string& json, const std::string& key, size_t from = 0) {
+    const size_t at = json.find("\"" + key + "\":", from);
+    if (at == std::string::npos) return -1;
+    return std::atoll(json.c_str() + at + key.size() + 3);
+}
+
+TEST(AutopilotGame, ClearsStageOneOnAFreshSaveAndKeepsItsGolds) {
+    TempDir dir;
+    const fs::path report = dir.path / "r.json";
+    const std::string cmd = std::string(PAWDASH_BINARY) + " --headless --stage 1 --autopilot --save-dir " + dir.path.string() +
+                            " --report " + report.string() + " > " + (dir.path / "log.txt").string() + " 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    std::ifstream f(report);
+    std::stringstream ss;
+    ss << f.rdbuf();
+    const std::string json = ss.str();
+    ASSERT_NE(json.find("\"run\""), std::string::npos);
+    const size_t run = json.find("\"run\"");
+    EXPECT_NE(json.find("\"isFinish\": true", run), std::string::npos) << json;
+    EXPECT_NE(json.find("\"finish\": true", run), std::string::npos) << "the finish banner is up";
+    EXPECT_NE(json.find("\"gameResult\": true", run), std::string::npos);
+    const long long got = number_after(json, "gotGolds", run);
+    EXPECT_GT(got, 0);
+    EXPECT_EQ(number_after(json, "golds"), 1000 + got) << "every coin paid on arrival, nothing more";
+    const size_t clear = json.find("\"stage_a_clear\"");
+    EXPECT_EQ(number_after(json, "current_value", clear), 1);
+}
+
+}  // namespace

@@ -1,0 +1,156 @@
+// The jump key and the key layout, pressed with a finger on the screen.
+#include "run/RunWorld.h"
+
+#include "lobby/Canvas_common.h"
+
+namespace {
+
+const pd::Color kGreen{44 / 255.0f, 164 / 255.0f, 51 / 255.0f, 1};
+
+class JumpKeys : public RunWorld {
+public:
+    void SetUp() override {
+        RunWorld::SetUp();
+        start_run(flat("S"));
+        frames(10);  // standing on the ground
+    }
+    pd::Object& key() { return *play().jumpKeyObject; }
+    pd::Color key_colour() { return key().get_component<pd::Image>()->color(); }
+    /// A quick tap: the finger goes down and up within one frame.
+    void tap() {
+        ASSERT_TRUE(world.ui().tap(key()));
+        frame();
+    }
+    /// Frames until the dog has felt the press's lift, and the vertical speed it then has.
+    float lift_after_press() {
+        const float before = dog_body().velocity().y;
+        float best = before;
+        for (int i = 0; i < 3; ++i) {
+            frame();
+            best = std::max(best, dog_body().velocity().y);
+        }
+        return best;
+    }
+};
+
+TEST_F(JumpKeys, ThreeTapsJumpThenJumpAgainThenOnlyTurnTheKeyGreen) {
+    ASSERT_TRUE(world.ui().press(key()));
+    const float lift = lift_after_press();
+    EXPECT_GT(lift, 10) << "a jump";
+    EXPECT_EQ(play().jump_count, 1);
+    EXPECT_EQ(key_colour(), kGreen);
+    EXPECT_TRUE(animator(dog())->get_bool("IsJump"));
+    EXPECT_FALSE(animator(dog())->get_bool("IsRun"));
+    EXPECT_FALSE(animator(dog())->get_bool("IsDoubleJump"));
+    world.ui().release(key());
+    frame();
+    EXPECT_EQ(key_colour(), pd::Color::white());
+
+    frames(6);
+    tap();
+    EXPECT_EQ(play().jump_count, 2);
+    EXPECT_TRUE(animator(dog())->get_bool("IsDoubleJump"));
+    frames(6);
+    const float vy = dog_body().velocity().y;
+    ASSERT_TRUE(world.ui().press(key()));
+    frame();
+    EXPECT_EQ(key_colour(), kGreen);
+    EXPECT_EQ(play().jump_count, 3);
+    EXPECT_LT(dog_body().velocity().y, vy) << "no third lift: gravity only";
+    world.ui().release(key());
+    frame();
+    EXPECT_EQ(key_colour(), pd::Color::white());
+
+    ASSERT_TRUE(run_until([&] { return play().jump_count == 0; }, 180)) << "landing gives the jumps back";
+    EXPECT_TRUE(animator(dog())->get_bool("IsRun"));
+    EXPECT_FALSE(animator(dog())->get_bool("IsJump"));
+    EXPECT_FALSE(animator(dog())->get_bool("IsDoubleJump"));
+    frames(5);
+    tap();
+    EXPECT_EQ(play().jump_count, 1) << "and the next tap jumps";
+}
+
+TEST_F(JumpKeys, HoldingTheKeyJumpsOnceUntilItIsReleased) {
+    ASSERT_TRUE(world.ui().press(key()));
+    frame();
+    ASSERT_EQ(play().jump_count, 1);
+    // a second finger on the key while the first holds it
+    const pd::Vec2 c = pd::Ui::center_of(key());
+    world.input().touch_down(77, c);
+    frames(5);
+    EXPECT_EQ(play().jump_count, 1);
+    ASSERT_TRUE(run_until([&] { return play().jump_count == 0; }, 180));
+    frames(30);
+    EXPECT_LT(dog().position().y, ground() + 0.1f) << "still held: the dog stays down";
+    world.input().touch_up(77, c);
+    world.ui().release(key());
+    frame();
+    tap();
+    EXPECT_EQ(play().jump_count, 1);
+}
+
+TEST_F(JumpKeys, ADoubleJumpWhileFallingFastLiftsAsMuchAsAJumpFromRest) {
+    ASSERT_TRUE(world.ui().tap(key()));
+    const float first = lift_after_press();
+    ASSERT_TRUE(run_until([&] { return dog_body().velocity().y < -8; }, 120));
+    ASSERT_GT(dog().position().y, ground() + 1) << "still in the air";
+    ASSERT_TRUE(world.ui().tap(key()));
+    const float second = lift_after_press();
+    EXPECT_NEAR(second, first, 1e-3f);
+}
+
+TEST_F(JumpKeys, APressWhileFrozenChangesNothingButTheReleaseStillWhitensTheKey) {
+    play().pause_game_system_only();
+    ASSERT_TRUE(world.ui().press(key()));
+    frame();
+    EXPECT_EQ(key_colour(), pd::Color::white());
+    EXPECT_EQ(play().jump_count, 0);
+    EXPECT_FALSE(play().isJumped);
+    world.ui().release(key());
+    frame();
+    play().resume_game_system_only();
+
+    // held when the pause window comes up, let go behind it
+    ASSERT_TRUE(world.ui().press(key()));
+    frame();
+    ASSERT_EQ(key_colour(), kGreen);
+    play().pause_game();
+    frames(3);
+    EXPECT_FALSE(world.ui().tap(key())) << "the pause window covers the key";
+    frame();
+    world.ui().release(key());
+    frame();
+    EXPECT_EQ(key_colour(), pd::Color::white());
+    EXPECT_FALSE(play().isJumped);
+    EXPECT_EQ(play().jump_count, 1);
+}
+
+TEST_F(JumpKeys, SwitchingTheJumpKeyToTheRightMovesTheKeysAtOnce) {
+    pd::Object& action = *play().actionKeyObject;
+    const pd::Vec2 left = pd::Ui::center_of(key()), right = pd::Ui::center_of(action);
+    ASSERT_LT(left.x, right.x);
+    EXPECT_TRUE(shown(play().boomerangRightObject));
+    EXPECT_FALSE(shown(play().boomerangLeftObject));
+
+    Canvas_common::Instance->change_jumpKey_position(false);
+    frame();
+    EXPECT_EQ(pd::Ui::center_of(key()), right);
+    EXPECT_EQ(pd::Ui::center_of(action), left);
+    EXPECT_EQ(pd::Ui::center_of(play().actionMask->object()).x, left.x) << "the mask goes with it";
+    EXPECT_TRUE(shown(play().boomerangLeftObject));
+    EXPECT_FALSE(shown(play().boomerangRightObject));
+    EXPECT_EQ(world.store().get_int("JumpKeyLeft", 1), 0);
+
+    // a finger where the action key used to be now jumps
+    world.ui().touch(world, right.x, right.y);
+    frame();
+    EXPECT_EQ(play().jump_count, 1);
+    EXPECT_EQ(play().boomerang_count, 15);
+
+    Canvas_common::Instance->change_jumpKey_position(true);
+    frame();
+    EXPECT_EQ(pd::Ui::center_of(key()), left);
+    EXPECT_EQ(pd::Ui::center_of(action), right);
+}
+
+}  // namespace
