@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
 #include "platform/Animation.h"
 #include "platform/Camera.h"
@@ -23,9 +21,15 @@ constexpr float kHeight = 1.15f;
 constexpr float kStep = 0.02f;
 constexpr float kHorizon = 1.5f;
 constexpr float kFall = 1e6f;
-constexpr float kStuck = 5000;
+/// Health-equivalent cost of standing against a wall for a second.
+constexpr float kStuck = 2000;
 /// Health a hurt costs on average, and what a meal gives back.
-constexpr float kHurt = 125, kHawkHurt = 150, kMouseHurt = 150, kMeal = -22, kCoin = -0.5f;
+constexpr float kHurt = 125, kHawkHurt = 150, kMouseHurt = 150, kMeal = -22, kCoin = -0.1f;
+/// A press lands on the next frame, whose input comes before its physics step: the dog is lifted
+/// by the first physics step after the press.
+constexpr float kInputDelay = 0.001f, kLiftDelay = 0;
+/// Cost of landing with the whole width over an edge (and per second of running that way).
+constexpr float kEdge = 20;
 /// A tie-breaker: no jump without a reason.
 constexpr float kJumpCost = 0.3f;
 
@@ -173,6 +177,16 @@ float Autopilot::evaluate(const Plan& plan) const {
         return best;
     };
 
+    // how much of the dog's width finds no floor under it at height y: edges are where plans go wrong
+    auto overhang = [&](float x, float y) {
+        float covered = 0;
+        for (const Segment& s : tops_) {
+            const float a = std::max(s.x0, x - 0.5f), b = std::min(s.x1, x + 0.5f);
+            if (b > a && std::fabs(s.y_at((a + b) / 2) - y) < 0.1f) covered += b - a;
+        }
+        return std::clamp(1.0f - covered, 0.0f, 1.0f);
+    };
+
     // the hawk, flown by the rules it follows
     const bool hawk = play.eagleObject && !play.eagleDead && !play.dog_damaged_by_eagle;
     pd::Vec2 hawk_at = hawk ? play.eagleObject->position().xy() : pd::Vec2{};
@@ -183,28 +197,51 @@ float Autopilot::evaluate(const Plan& plan) const {
     float cost = 0;
     if (plan.jump_at >= 0) cost += kJumpCost;
     if (plan.double_at >= 0) cost += kJumpCost;
-    bool jumped = false, doubled = false, hawk_hit = false;
+    float slow_left = play.isSlow ? std::max(0.0f, 0.5f - slow_elapsed_) : 0.0f;
+    int first_phase = 0, second_phase = 0;
+    bool hawk_hit = false;
     std::vector<char> hit(things_.size(), 0);
     const int steps = static_cast<int>(kHorizon / kStep);
     for (int i = 1; i <= steps; ++i) {
         const float t = static_cast<float>(i) * kStep;
-        if (plan.jump_at >= 0 && !jumped && t >= plan.jump_at && jumps_left_ >= 1) {
-            jumped = true;
-            vy = lift;
-            grounded = false;
-        }
-        if (jumped && plan.double_at >= 0 && !doubled && t >= plan.jump_at + plan.double_at && jumps_left_ >= 2) {
-            doubled = true;
-            vy = lift;
+        // each press lands on the next frame, stops the dog's vertical motion and lifts it from the next step
+        for (int j = 0; j < 2; ++j) {
+            const float press = j == 0 ? plan.jump_at : (plan.double_at >= 0 ? plan.jump_at + plan.double_at : -1);
+            if (press < 0 || plan.jump_at < 0 || jumps_left_ < j + 1) continue;
+            int& phase = j == 0 ? first_phase : second_phase;
+            if (phase == 0 && t >= press + kInputDelay) {
+                phase = 1;
+                vy = 0;
+            }
+            if (phase == 1 && t >= press + kInputDelay + kLiftDelay) {
+                phase = 2;
+                vy = lift;
+                grounded = false;
+            }
         }
         const float prev_y = y;
-        x += vx * kStep;
+        // contacts are found at the start of a step, against where the dog was after the last one
+        const pd::Rect was{x - kHalfWidth, y, kHalfWidth * 2, kHeight};
+        // a wall in the way stops the dog where it is: the longer, the worse
+        // a hurt slows the dog to half speed for half a second
+        const float ahead = x + (slow_left > 0 ? vx * 0.5f : vx) * kStep;
+        slow_left -= kStep;
+        bool blocked = false;
+        const pd::Rect body_box{ahead - kHalfWidth + 0.1f, y + 0.08f, kHalfWidth * 2 - 0.2f, kHeight - 0.1f};
+        for (const pd::Rect& w : walls_)
+            if (overlaps(body_box, w)) blocked = true;
+        if (blocked)
+            cost += kStuck * kStep;
+        else
+            x = ahead;
         if (grounded) {
             const float s = support(x, y - 0.3f, y + 0.06f);
-            if (s > -1e8f)
+            if (s > -1e8f) {
                 y = s;
-            else
+                cost += overhang(x, y) * kEdge * kStep;
+            } else {
                 grounded = false;
+            }
         } else {
             vy += g * kStep;
             y += vy * kStep;
@@ -214,6 +251,7 @@ float Autopilot::evaluate(const Plan& plan) const {
                     y = s;
                     vy = 0;
                     grounded = true;
+                    cost += overhang(x, y) * kEdge;
                 }
             }
         }
@@ -221,9 +259,6 @@ float Autopilot::evaluate(const Plan& plan) const {
         const pd::Rect dog{x - kHalfWidth, y, kHalfWidth * 2, kHeight};
         for (const pd::Rect& p : pits_)
             if (overlaps(dog, p)) return cost + kFall + static_cast<float>(steps - i);
-        const pd::Rect feet_up{dog.x + 0.1f, dog.y + 0.08f, dog.w - 0.2f, dog.h - 0.1f};
-        for (const pd::Rect& w : walls_)
-            if (overlaps(feet_up, w)) return cost + kStuck + static_cast<float>(steps - i);
         for (size_t k = 0; k < things_.size(); ++k) {
             if (hit[k]) continue;
             const Hazard& h = things_[k];
@@ -231,13 +266,14 @@ float Autopilot::evaluate(const Plan& plan) const {
             const pd::Rect box = moved(h.box, h.velocity * moving);
             const float grow = h.cost > 0 ? 0.12f : -0.05f;  // keep clear of hurts; take food only when sure
             const pd::Rect test{box.x - grow, box.y - grow, box.w + 2 * grow, box.h + 2 * grow};
-            if (overlaps(dog, test)) {
+            if (overlaps(dog, test) || overlaps(was, test)) {
                 hit[k] = 1;
                 cost += h.cost;
+                if (h.cost > 0) slow_left = 0.5f;
             }
         }
         if (hawk && !hawk_hit) {
-            if (swoop_left > 0) {
+            if (swoop_left > kStep * 0.5f) {
                 hawk_at.x += (x - 6 - hawk_at.x) * 0.03f;
                 hawk_at.y += (play.eagleAttackPosition.y - hawk_at.y) * 0.1f;
                 swoop_left -= kStep;
@@ -245,10 +281,11 @@ float Autopilot::evaluate(const Plan& plan) const {
                 hawk_at.x += (x + static_cast<float>(play.eagleAndDogDistance) - hawk_at.x) * 0.06f;
                 hawk_at.y += (y + 7 - hawk_at.y) * 0.01f;
             }
-            const pd::Rect box{hawk_at.x - 0.85f, hawk_at.y + 0.05f, 1.7f, 0.9f};
+            const pd::Rect box{hawk_at.x - 0.7f, hawk_at.y - 0.1f, 1.4f, 0.8f};
             if (overlaps(dog, box)) {
                 hawk_hit = true;
                 cost += kHawkHurt;
+                slow_left = 0.5f;
             }
         }
     }
@@ -262,7 +299,7 @@ void Autopilot::press_jump() {
     if (!play.jumpKeyObject) return;
     world().ui().press(*play.jumpKeyObject);
     holding_ = true;
-    release_in_ = 1;
+    last_press_frame_ = world().time().frame;
     ++jumps;
 }
 
@@ -273,22 +310,47 @@ void Autopilot::throw_boomerang() {
     ++throws;
 }
 
+bool Autopilot::boomerang_would_hit() const {
+    const Play& play = *Play::Instance;
+    const float vx = play.moveSpeed;
+    // a throw spawns the boomerang at the dog's feet, flying at the height of its body
+    const float speed = 1000.0f / 1.0f * world().time().fixed_delta;
+    const float fall = -world().physics().gravity().y * 0.15f;
+    const pd::Vec2 from{dog_.x + 0.34f, dog_.y + 0.6f};
+    const bool hawk = play.eagleObject && !play.eagleDead;
+    pd::Vec2 hawk_at = hawk ? play.eagleObject->position().xy() : pd::Vec2{};
+    float swoop_left = play.eagleAttack && swoop_elapsed_ >= 0 ? std::max(0.0f, 0.5f - swoop_elapsed_) : 0;
+    const float lifetime = 100.0f / 60.0f;
+    for (float t = kStep; t <= lifetime; t += kStep) {
+        const float fly = std::max(0.0f, t - 1.0f / 60.0f);  // the tap lands on the next frame
+        const pd::Rect b{from.x + speed * fly - 0.3f, from.y - 0.5f * fall * fly * fly - 0.3f, 0.6f, 0.6f};
+        const float dog_x = dog_.x + vx * t;
+        if (hawk) {
+            if (swoop_left > kStep * 0.5f) {
+                hawk_at.x += (dog_x - 6 - hawk_at.x) * 0.03f;
+                hawk_at.y += (play.eagleAttackPosition.y - hawk_at.y) * 0.1f;
+                swoop_left -= kStep;
+            } else {
+                hawk_at.x += (dog_x + static_cast<float>(play.eagleAndDogDistance) - hawk_at.x) * 0.06f;
+                hawk_at.y += (dog_.y + 7 - hawk_at.y) * 0.01f;
+            }
+            if (overlaps(b, {hawk_at.x - 0.6f, hawk_at.y, 1.2f, 0.6f})) return true;
+        }
+        for (const Hazard& h : things_) {
+            if (h.cost != kMouseHurt) continue;
+            const float moving = std::clamp(t - h.start_in, 0.0f, std::max(0.0f, h.end_in - h.start_in));
+            if (overlaps(b, moved(h.box, h.velocity * moving))) return true;
+        }
+    }
+    return false;
+}
+
 void Autopilot::update() {
     Play* play = Play::Instance.get();
     if (!play) return;
-    // a press is held for one frame, then let go, so that the next press can jump again
-    if (holding_) {
-        if (release_in_-- <= 0) {
-            if (play->jumpKeyObject) world().ui().release(*play->jumpKeyObject);
-            holding_ = false;
-            wait_release_ = true;
-        }
-        return;
-    }
-    if (wait_release_) {
-        wait_release_ = false;
-        return;
-    }
+    // a press lasts one frame; letting go at once means the next press can jump again
+    if (holding_ && play->jumpKeyObject) world().ui().release(*play->jumpKeyObject);
+    holding_ = false;
     if (!play->going() || !play->theDog) return;
     const pd::Body* body = play->dog_body();
     if (!body) return;
@@ -297,46 +359,28 @@ void Autopilot::update() {
     dog_vy_ = body->velocity().y;
     jumps_left_ = std::max(0, 2 - play->jump_count);
     if (play->eagleAttack)
-        swoop_elapsed_ = swoop_elapsed_ < 0 ? 0 : swoop_elapsed_ + world().time().delta;
+        // the swoop began in the routines of the last frame: its first step is already behind
+        swoop_elapsed_ = (swoop_elapsed_ < 0 ? 0 : swoop_elapsed_) + world().time().delta;
     else
         swoop_elapsed_ = -1;
+    slow_elapsed_ = play->isSlow ? slow_elapsed_ + world().time().delta : 0.0f;
     look_ahead();
-    if (getenv("AP_TRACE") && play->eagleObject) fprintf(stderr, "f%llu dog %.2f %.2f hawk %.2f %.2f att %d dmg %d hp %d jc %d hawkHP %d\n", (unsigned long long)world().time().frame, dog_.x, dog_.y, play->eagleObject->position().x, play->eagleObject->position().y, play->eagleAttack, play->dog_damaged_by_eagle, play->health, play->jump_count, 0);
 
-    // boomerangs: at the hawk when one would meet it, and at animals in the way
-    if (play->actionKeyCanUse && play->boomerang_count > 0 && play->action_mask_height_percent <= 0) {
-        bool worth = false;
-        const pd::Vec2 from{dog_.x + 0.34f, dog_.y + 0.6f};
-        if (play->eagleObject && !play->eagleDead) {
-            const pd::Vec2 h = play->eagleObject->position().xy();
-            const float above = h.y + 0.5f - from.y;
-            worth = h.x > dog_.x + 1 && h.x < dog_.x + 22 && above < 1.2f && above > -1.0f;
-        }
-        for (const Hazard& h : things_) {
-            if (h.cost != kMouseHurt) continue;
-            const float ahead = h.box.x - dog_.x;
-            if (ahead > 1 && ahead < 14 && h.box.y < from.y + 0.3f && h.box.y + h.box.h > from.y - 0.3f) worth = true;
-        }
-        if (worth) throw_boomerang();
-    }
+    if (play->actionKeyCanUse && play->boomerang_count > 0 && play->action_mask_height_percent <= 0 &&
+        boomerang_would_hit())
+        throw_boomerang();
 
-    if (jumps_left_ <= 0) return;
-    // best plan that jumps now, against the best that does not
-    float best_now = 1e12f, best_later = 1e12f;
+    // a jump's force waits for the next physics step: a second press before it would add to it
+    if (jumps_left_ <= 0 || world().time().frame < last_press_frame_ + 3) return;
+    // the best plan that jumps now, against the best one that does not
     std::vector<float> doubles{-1};
-    for (float d = 0.08f; d <= 0.9f; d += 0.06f) doubles.push_back(d);
-    if (jumps_left_ == 1) doubles = {-1};
-    const bool airborne = play->jump_count > 0;
-    if (airborne) {
-        // in the air only the second jump is left: now, later or never
-        best_now = evaluate({0, -1});
-        best_later = evaluate({-1, -1});
-        for (float d = 0.04f; d <= 0.9f && best_later > best_now; d += 0.04f) best_later = std::min(best_later, evaluate({d, -1}));
-    } else {
-        for (float d : doubles) best_now = std::min(best_now, evaluate({0, d}));
-        best_later = evaluate({-1, -1});
-        for (float at = 0.04f; at <= 0.8f && best_later > best_now; at += 0.04f)
-            for (float d : doubles) best_later = std::min(best_later, evaluate({at, d}));
-    }
-    if (best_now < best_later) press_jump();
+    if (jumps_left_ >= 2)
+        for (float d = 0.08f; d <= 0.9f; d += 0.06f) doubles.push_back(d);
+    float best_now = 1e12f;
+    for (float d : doubles) best_now = std::min(best_now, evaluate({0, d}));
+    float best_later = evaluate({-1, -1});
+    for (float at = 0.04f; at <= 0.8f && best_later >= best_now; at += 0.04f)
+        for (float d : doubles) best_later = std::min(best_later, evaluate({at, d}));
+    // a tie means the best later plan jumps too: take it now, before the chance slips between frames
+    if (best_now <= best_later) press_jump();
 }

@@ -3,6 +3,7 @@
 // Each frame it looks at what lies ahead of the dog (floors and pits, obstacles, vehicles and
 // animals on their paths, food, coins, the hawk), tries jump plans against a model of the dog's
 // flight, and presses and releases the on-screen keys as a player's finger would.
+#include <cstdint>
 #include <vector>
 
 #include "platform/Math.h"
@@ -39,6 +40,7 @@ private:
 
     void look_ahead();
     float evaluate(const Plan& plan) const;
+    bool boomerang_would_hit() const;
     void press_jump();
     void throw_boomerang();
 
@@ -51,9 +53,9 @@ private:
     float dog_vy_ = 0;
     int jumps_left_ = 2;
     bool holding_ = false;
-    bool wait_release_ = false;
-    int release_in_ = 0;
+    uint64_t last_press_frame_ = 0;
     float swoop_elapsed_ = -1;
+    float slow_elapsed_ = 0;
     int report_id_ = 0;
 
 public:

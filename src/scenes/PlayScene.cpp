@@ -46,14 +46,17 @@ const Color kMask{0.1f, 0.1f, 0.15f, 0.55f};
 constexpr const char* kZeroPoints = "<color=\"#4BB584\">0</color> Points";
 constexpr const char* kZeroGolds = "<color=\"#4BB584\">0</color> Golds";
 
-/// The run's tunables: a stage's own value ("stage2.moveSpeed") before the common one ("run.moveSpeed").
+/// The run's tunables: a stage's own value ("stage2.moveSpeed") before the common one
+/// ("run.moveSpeed"); a grouped key ("dog.mass") is read as it stands.
 struct Tunables {
     pd::DataFile file;
     int stage = 1;
     float get(const std::string& key, float fallback) const {
+        if (key.find('.') != std::string::npos) return file.get_float(key, fallback);
         return file.get_float("stage" + std::to_string(stage) + "." + key, file.get_float("run." + key, fallback));
     }
     int get_int(const std::string& key, int fallback) const {
+        if (key.find('.') != std::string::npos) return file.get_int(key, fallback);
         return file.get_int("stage" + std::to_string(stage) + "." + key, file.get_int("run." + key, fallback));
     }
 };
@@ -168,8 +171,9 @@ pd::Prefab hawk_prefab(float flash_speed) {
                     {"return", {{"IsReturn", true}}, {"run/hawk_return.svg"}, 1, false},
                     {"fly", {}, {"run/hawk_fly_0.svg", "run/hawk_fly_1.svg"}, 6, true},
                 };
-                // it flies to the dog's feet height; its body is drawn around its centre, a little above
-                pd::Collider::box(root, {1.5f, 0.7f}, {0, 0.5f}, true);
+                // the body between the wings: it swoops to the height of the dog's feet, low enough to
+                // catch a dog that stays on the ground and to meet a boomerang thrown from it
+                pd::Collider::box(root, {1.2f, 0.6f}, {0, 0.3f}, true);
                 auto& eagle = root.add_component<Eagle>();
                 // one picture, swapped by the animation, serves the flying, returning and swooping poses
                 eagle.eagleImage1 = &s;

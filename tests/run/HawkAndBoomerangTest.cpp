@@ -59,13 +59,13 @@ TEST_F(Hawk, AppearsAtItsBlockAheadOfTheDogOrNeverWhenItsBlockIsZero) {
     ASSERT_TRUE(play().appearedEagle);
     EXPECT_EQ(count_named("Eagle(Clone)"), 1);
     const pd::Vec3 at = hawk().position();
-    EXPECT_FLOAT_EQ(at.x, dog().position().x + 8 + 20);
+    EXPECT_FLOAT_EQ(at.x, dog().position().x + play().eagleAndDogDistance + 20);
     EXPECT_FLOAT_EQ(at.y, 1.82f);
     EXPECT_EQ(played("eagle"), 1);
     frame();
     EXPECT_EQ(hawk().get_component<Eagle>()->HP, 800);
     run_for(2);
-    EXPECT_NEAR(hawk().position().x, dog().position().x + 8, 3.0f) << "it catches up and keeps ahead of the dog";
+    EXPECT_NEAR(hawk().position().x, dog().position().x + play().eagleAndDogDistance, 3.0f) << "it catches up and keeps ahead of the dog";
     grow();
     grow();
     EXPECT_EQ(count_named("Eagle(Clone)"), 1) << "one hawk a run";
