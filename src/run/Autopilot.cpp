@@ -25,9 +25,9 @@ constexpr float kFall = 1e6f;
 constexpr float kStuck = 2000;
 /// Health a hurt costs on average, and what a meal gives back.
 constexpr float kHurt = 125, kHawkHurt = 150, kMouseHurt = 150, kMeal = -22, kCoin = -0.1f;
-/// A press lands on the next frame, whose input comes before its physics step: the dog is lifted
+/// A press lands on the next frame, whose input comes before its physics steps: the dog is lifted
 /// by the first physics step after the press.
-constexpr float kInputDelay = 0.001f, kLiftDelay = 0;
+constexpr float kInputDelay = 0.001f;
 /// Cost of landing with the whole width over an edge (and per second of running that way).
 constexpr float kEdge = 20;
 /// A tie-breaker: no jump without a reason.
@@ -128,7 +128,6 @@ void Autopilot::look_ahead() {
         if (!col->is_trigger) continue;
         Hazard h;
         h.box = b;
-        h.id = static_cast<int>(things_.size());
         const std::string& tag = o->tag();
         if (tag == "Obstacle") h.cost = kHurt;
         else if (tag == "Animal") h.cost = kMouseHurt;
@@ -198,23 +197,19 @@ float Autopilot::evaluate(const Plan& plan) const {
     if (plan.jump_at >= 0) cost += kJumpCost;
     if (plan.double_at >= 0) cost += kJumpCost;
     float slow_left = play.isSlow ? std::max(0.0f, 0.5f - slow_elapsed_) : 0.0f;
-    int first_phase = 0, second_phase = 0;
+    int first_phase = 0, second_phase = 0;  // 1 once that press has lifted the dog
     bool hawk_hit = false;
     std::vector<char> hit(things_.size(), 0);
     const int steps = static_cast<int>(kHorizon / kStep);
     for (int i = 1; i <= steps; ++i) {
         const float t = static_cast<float>(i) * kStep;
-        // each press lands on the next frame, stops the dog's vertical motion and lifts it from the next step
+        // a press cancels the dog's vertical motion and lifts it in the same physics step
         for (int j = 0; j < 2; ++j) {
             const float press = j == 0 ? plan.jump_at : (plan.double_at >= 0 ? plan.jump_at + plan.double_at : -1);
             if (press < 0 || plan.jump_at < 0 || jumps_left_ < j + 1) continue;
             int& phase = j == 0 ? first_phase : second_phase;
             if (phase == 0 && t >= press + kInputDelay) {
                 phase = 1;
-                vy = 0;
-            }
-            if (phase == 1 && t >= press + kInputDelay + kLiftDelay) {
-                phase = 2;
                 vy = lift;
                 grounded = false;
             }
@@ -222,8 +217,8 @@ float Autopilot::evaluate(const Plan& plan) const {
         const float prev_y = y;
         // contacts are found at the start of a step, against where the dog was after the last one
         const pd::Rect was{x - kHalfWidth, y, kHalfWidth * 2, kHeight};
-        // a wall in the way stops the dog where it is: the longer, the worse
-        // a hurt slows the dog to half speed for half a second
+        // a hurt slows the dog to half speed for half a second; a wall in the way stops it where it
+        // is, the longer the worse
         const float ahead = x + (slow_left > 0 ? vx * 0.5f : vx) * kStep;
         slow_left -= kStep;
         bool blocked = false;
@@ -282,7 +277,7 @@ float Autopilot::evaluate(const Plan& plan) const {
                 hawk_at.y += (y + 7 - hawk_at.y) * 0.01f;
             }
             const pd::Rect box{hawk_at.x - 0.7f, hawk_at.y - 0.1f, 1.4f, 0.8f};
-            if (overlaps(dog, box)) {
+            if (overlaps(dog, box) || overlaps(was, box)) {
                 hawk_hit = true;
                 cost += kHawkHurt;
                 slow_left = 0.5f;
@@ -313,7 +308,8 @@ void Autopilot::throw_boomerang() {
 bool Autopilot::boomerang_would_hit() const {
     const Play& play = *Play::Instance;
     const float vx = play.moveSpeed;
-    // a throw spawns the boomerang at the dog's feet, flying at the height of its body
+    // a throw spawns the boomerang at the dog's feet, flying at the height of its body; its mass
+    // (1) and gravity scale (0.15) are those the run scene gives it
     const float speed = 1000.0f / 1.0f * world().time().fixed_delta;
     const float fall = -world().physics().gravity().y * 0.15f;
     const pd::Vec2 from{dog_.x + 0.34f, dog_.y + 0.6f};

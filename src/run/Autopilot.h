@@ -15,7 +15,9 @@ class World;
 
 class Autopilot final : public pd::Component {
 public:
+    void awake() override;
     void update() override;
+    void on_destroy() override;
 
     /// Jumps pressed and boomerangs thrown so far (for tests and the report).
     int jumps = 0, throws = 0;
@@ -31,7 +33,6 @@ private:
         float start_in = 0;  // seconds until it starts moving
         float end_in = 1e9f; // seconds until it stops (end of its path)
         float cost = 0;      // health lost (negative: health gained)
-        int id = 0;
     };
     struct Plan {
         float jump_at = -1;    // seconds from now; < 0: none
@@ -57,10 +58,6 @@ private:
     float swoop_elapsed_ = -1;
     float slow_elapsed_ = 0;
     int report_id_ = 0;
-
-public:
-    void awake() override;
-    void on_destroy() override;
 };
 
 /// Adds the autopilot to the run scene that has just been loaded.

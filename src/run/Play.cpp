@@ -1,6 +1,7 @@
 #include "run/Play.h"
 
 #include <algorithm>
+#include <cassert>
 #include <string>
 
 #include "audio/Sound.h"

@@ -35,11 +35,7 @@ TEST_F(AutopilotRun, JumpsThePitsAndObstaclesAheadWithTheJumpKey) {
     course.floor(-12, 10).basement(10, 13).floor(13, 28).obstacle(21).basement(28, 31).floor(31, 53).obstacle(41).begin(47);
     run_with_autopilot(course);
     const int start_health = play().health;
-    int last = play().health;
-    ASSERT_TRUE(run_until([&] {
-        if (play().health < last - 20 && play().theDog) printf("HURT at x %.2f y %.2f jc %d\n", dog().position().x, dog().position().y, play().jump_count);
-        last = play().health;
-        return play().isFinish || play().isGameOver; }, 60 * 40));
+    ASSERT_TRUE(run_until([&] { return play().isFinish || play().isGameOver; }, 60 * 40));
     EXPECT_TRUE(play().isFinish) << "health " << play().health;
     EXPECT_GT(pilot().jumps, 0);
     const double seconds = run_time();
