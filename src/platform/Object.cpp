@@ -66,6 +66,11 @@ bool Object::active_in_hierarchy() const {
     return true;
 }
 
+void Object::set_active(bool active) {
+    if (active && !active_) world_->on_activated();
+    active_ = active;
+}
+
 void Object::set_parent(Object* parent, bool keep_world) {
     if (parent == parent_) return;
     for (Object* p = parent; p; p = p->parent_) {

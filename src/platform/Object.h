@@ -146,7 +146,7 @@ public:
 
     bool active_self() const { return active_; }
     bool active_in_hierarchy() const;
-    void set_active(bool active) { active_ = active; }
+    void set_active(bool active);
 
     Object* parent() const { return parent_; }
     const std::vector<Object*>& children() const { return children_; }

@@ -87,6 +87,7 @@ void World::flush_awake() {
         for (Component* c : batch) {
             if (c->awoken_) continue;
             c->awoken_ = true;
+            starts_due_ = true;
             if (!c->object().destroying()) c->awake();
         }
     }
@@ -299,7 +300,11 @@ void World::run_routines() {
 // ---- the frame -------------------------------------------------------------------------
 
 void World::run_starts() {
+    if (components_dirty_) starts_due_ = true;
     merge_new_components();
+    // components of hidden objects wait in the list; it is walked again only when something changes
+    if (!starts_due_) return;
+    starts_due_ = false;
     // a start may add components; they start too, before any frame hook
     for (int guard = 0; guard < 16; ++guard) {
         bool any = false;

@@ -147,6 +147,8 @@ public:
     void register_component(Component& c);
     void schedule_destroy(Object& o);
     void on_root_changed(Object& o, bool is_root);
+    /// An object was shown: components that waited for it may start now.
+    void on_activated() { starts_due_ = true; }
 
 private:
     struct RoutineSlot {
@@ -188,6 +190,7 @@ private:
     int batch_depth_ = 0;
     uint64_t next_seq_ = 1;
     bool components_dirty_ = false;
+    bool starts_due_ = true;  // something may be waiting for its start
 
     std::map<std::string, std::function<void(World&)>> scenes_;
     std::string scene_name_;

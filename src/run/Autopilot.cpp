@@ -154,6 +154,14 @@ void Autopilot::look_ahead() {
         things_.push_back(h);
     }
     if (floor_min_ > 1e8f) floor_min_ = dog_.y - 4;
+    std::sort(tops_.begin(), tops_.end(), [](const Segment& a, const Segment& b) { return a.x0 < b.x0; });
+    // still things first, by their left edge, so a flight only looks at the few beside the dog
+    std::stable_sort(things_.begin(), things_.end(), [](const Hazard& a, const Hazard& b) {
+        const bool am = a.velocity.x != 0 || a.velocity.y != 0, bm = b.velocity.x != 0 || b.velocity.y != 0;
+        return am != bm ? !am : a.box.x < b.box.x;
+    });
+    still_ = 0;
+    while (still_ < things_.size() && things_[still_].velocity.x == 0 && things_[still_].velocity.y == 0) ++still_;
 }
 
 // ---- plans -------------------------------------------------------------------------------------
@@ -166,9 +174,17 @@ float Autopilot::evaluate(const Plan& plan) const {
     const float lift = static_cast<float>(play.jumpPower) / mass * world().time().fixed_delta;
     const float vx = play.moveSpeed;
 
+    // floor tops are sorted by their left ends and the dog only moves forward: the tops that
+    // ended well behind it are skipped for the rest of the flight
+    size_t top_lo = 0;
+    auto near = [&](float x) {
+        while (top_lo < tops_.size() && tops_[top_lo].x1 < x - 1.0f) ++top_lo;
+        return top_lo;
+    };
     auto support = [&](float x, float below, float above) {
         float best = -1e9f;
-        for (const Segment& s : tops_) {
+        for (size_t k = near(x); k < tops_.size() && tops_[k].x0 <= x + kHalfWidth; ++k) {
+            const Segment& s = tops_[k];
             if (s.x1 < x - kHalfWidth + 0.1f || s.x0 > x + kHalfWidth - 0.1f) continue;
             const float y = s.y_at(std::clamp(x, s.x0, s.x1));
             if (y <= above && y >= below) best = std::max(best, y);
@@ -179,7 +195,8 @@ float Autopilot::evaluate(const Plan& plan) const {
     // how much of the dog's width finds no floor under it at height y: edges are where plans go wrong
     auto overhang = [&](float x, float y) {
         float covered = 0;
-        for (const Segment& s : tops_) {
+        for (size_t k = near(x); k < tops_.size() && tops_[k].x0 <= x + 0.5f; ++k) {
+            const Segment& s = tops_[k];
             const float a = std::max(s.x0, x - 0.5f), b = std::min(s.x1, x + 0.5f);
             if (b > a && std::fabs(s.y_at((a + b) / 2) - y) < 0.1f) covered += b - a;
         }
@@ -200,6 +217,8 @@ float Autopilot::evaluate(const Plan& plan) const {
     int first_phase = 0, second_phase = 0;  // 1 once that press has lifted the dog
     bool hawk_hit = false;
     std::vector<char> hit(things_.size(), 0);
+    size_t first_still = 0;
+    auto dog_right = [](float at) { return at + kHalfWidth; };
     const int steps = static_cast<int>(kHorizon / kStep);
     for (int i = 1; i <= steps; ++i) {
         const float t = static_cast<float>(i) * kStep;
@@ -254,7 +273,14 @@ float Autopilot::evaluate(const Plan& plan) const {
         const pd::Rect dog{x - kHalfWidth, y, kHalfWidth * 2, kHeight};
         for (const pd::Rect& p : pits_)
             if (overlaps(dog, p)) return cost + kFall + static_cast<float>(steps - i);
-        for (size_t k = 0; k < things_.size(); ++k) {
+        // still things wholly behind the last two positions are gone for good; those past the dog's
+        // front wait for later steps (the dog only moves forward)
+        while (first_still < still_ && things_[first_still].box.x + things_[first_still].box.w + 0.2f < was.x) ++first_still;
+        for (size_t k = first_still; k < things_.size(); ++k) {
+            if (k < still_ && things_[k].box.x - 0.2f > dog_right(x)) {
+                k = still_ - 1;  // skip to the moving ones
+                continue;
+            }
             if (hit[k]) continue;
             const Hazard& h = things_[k];
             const float moving = std::clamp(t - h.start_in, 0.0f, std::max(0.0f, h.end_in - h.start_in));
@@ -367,16 +393,36 @@ void Autopilot::update() {
         throw_boomerang();
 
     // a jump's force waits for the next physics step: a second press before it would add to it
-    if (jumps_left_ <= 0 || world().time().frame < last_press_frame_ + 3) return;
+    const uint64_t frame = world().time().frame;
+    if (jumps_left_ <= 0 || frame < last_press_frame_ + 3) return;
+    // a plan that jumps a while from now is looked at again only as its moment nears
+    if (frame < next_plan_frame_) return;
+    // on a calm stretch (nothing to avoid, nothing a jump would reach) there is nothing to plan
+    const float stay = evaluate({-1, -1});
+    if (std::fabs(stay) < 0.01f && evaluate({0, -1}) >= stay - 0.01f && (jumps_left_ < 2 || evaluate({0, 0.3f}) >= stay - 0.01f))
+        return;
     // the best plan that jumps now, against the best one that does not
     std::vector<float> doubles{-1};
     if (jumps_left_ >= 2)
-        for (float d = 0.08f; d <= 0.9f; d += 0.06f) doubles.push_back(d);
+        for (float d = 0.08f; d <= 0.9f; d += 0.12f) doubles.push_back(d);
     float best_now = 1e12f;
     for (float d : doubles) best_now = std::min(best_now, evaluate({0, d}));
-    float best_later = evaluate({-1, -1});
-    for (float at = 0.04f; at <= 0.8f && best_later >= best_now; at += 0.04f)
-        for (float d : doubles) best_later = std::min(best_later, evaluate({at, d}));
+    float best_later = stay;
+    float best_at = -1;
+    for (float at = 0.05f; at <= 0.8f && best_later >= best_now; at += 0.05f)
+        for (float d : doubles) {
+            const float c = evaluate({at, d});
+            if (c < best_later) {
+                best_later = c;
+                best_at = at;
+            }
+        }
     // a tie means the best later plan jumps too: take it now, before the chance slips between frames
-    if (best_now <= best_later) press_jump();
+    if (best_now <= best_later) {
+        press_jump();
+        return;
+    }
+    // waiting is better: look again in a few frames, or a little before the better jump is due
+    const int wait = best_at < 0 ? 4 : static_cast<int>(best_at * 60.0f * 0.5f);
+    next_plan_frame_ = frame + static_cast<uint64_t>(std::clamp(wait, 1, 4));
 }

@@ -48,13 +48,15 @@ private:
     std::vector<Segment> tops_;
     std::vector<pd::Rect> walls_;
     std::vector<pd::Rect> pits_;
-    std::vector<Hazard> things_;
+    std::vector<Hazard> things_;  // still ones first, by left edge, then the moving ones
+    size_t still_ = 0;            // how many of things_ are still
     float floor_min_ = -10;
     pd::Vec2 dog_{};
     float dog_vy_ = 0;
     int jumps_left_ = 2;
     bool holding_ = false;
     uint64_t last_press_frame_ = 0;
+    uint64_t next_plan_frame_ = 0;  // the frame the jump plans are looked at again
     float swoop_elapsed_ = -1;
     float slow_elapsed_ = 0;
     int report_id_ = 0;
