@@ -203,8 +203,9 @@ class Block:
             m.rect("floor", "floor", x0, top - 0.5, x1, top)
         for px_, w in self.pits:
             m.rect("hazards", "basement", px_, BOTTOM, px_ + w, GROUND_BOTTOM, name="basement")
-        for pts in self.coins:
-            m.polyline("pickups", "coin", pts, spacing=1.0)
+        # one line of coins per block: 45 golds a coin make a run worth a few levels, not a dozen
+        for pts in self.coins[:1]:
+            m.polyline("pickups", "coin", pts, spacing=2.0)
         for f in self.food:
             x, kind = f[0], f[1]
             y = f[2] if len(f) > 2 else self.ground_top(x) + 0.25
