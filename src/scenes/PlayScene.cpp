@@ -298,9 +298,10 @@ void build_screen(pd::World& w, Play& play, const Tunables& data) {
     health.healthSlider = &hp;
     health.HP_text = &label(hp.object(), "HP", "0", Anchor::Center, {}, {400, 56}, 40, Color::white());
 
-    // progress along the course, with the dog's face on it
+    // progress along the course, with the dog's face on it: at the bottom between the two keys,
+    // where it stays clear of the health bar and the score on every screen from 4:3 to 21:9
     pd::Image* handle = nullptr;
-    play.mapSlider = &make_bar(canvas, "mapSlider", Anchor::Top, {0, 150}, {700, 44}, "ui/bar_fill_green.svg", &handle,
+    play.mapSlider = &make_bar(canvas, "mapSlider", Anchor::Bottom, {0, -70}, {560, 44}, "ui/bar_fill_green.svg", &handle,
                                "ui/handle_maltese.svg");
     play.map_handle = handle;
     play.map_handle_maltese_sprite = "ui/handle_maltese.svg";
