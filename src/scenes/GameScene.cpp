@@ -301,10 +301,13 @@ pd::Object& build_top_bar(pd::World& w) {
     counters.animationTime = game_data().get_float("counters.animationTime", 1.5f);
     top_btns& tb = bar.add_component<top_btns>();
 
+    // the counters sit on pills of their own, readable over the bright lobby and the night stage alike
+    pd::ui::make_image(bar, "GoldPill", "ui/top_bar.svg", Anchor::TopLeft, {20, 15}, {420, 80});
+    pd::ui::make_image(bar, "DiamondPill", "ui/top_bar.svg", Anchor::TopLeft, {460, 15}, {320, 80});
     pd::ui::make_image(bar, "GoldIcon", "ui/icon_gold.svg", Anchor::TopLeft, {30, 20}, {70, 70});
-    counters.goldsText = &pd::ui::make_text(bar, "Golds", "0", Anchor::TopLeft, {110, 20}, {320, 70}, 48, kInk);
+    counters.goldsText = &pd::ui::make_text(bar, "Golds", "0", Anchor::TopLeft, {110, 20}, {320, 70}, 48, Color::white());
     pd::ui::make_image(bar, "DiamondIcon", "ui/icon_diamond.svg", Anchor::TopLeft, {470, 20}, {70, 70});
-    counters.diamondsText = &pd::ui::make_text(bar, "Diamonds", "0", Anchor::TopLeft, {550, 20}, {220, 70}, 48, kInk);
+    counters.diamondsText = &pd::ui::make_text(bar, "Diamonds", "0", Anchor::TopLeft, {550, 20}, {220, 70}, 48, Color::white());
     pd::Button& shop = button(bar, "GoldsShop", "+", Anchor::TopLeft, {800, 20}, {70, 70}, "ui/button_round.svg");
     pd::Button& settings = button(bar, "Settings", "", Anchor::TopRight, {-30, 15}, {80, 80}, "ui/icon_settings.svg");
     pd::Ref<top_btns> ref = &tb;

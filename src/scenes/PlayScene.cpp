@@ -12,6 +12,7 @@
 #include "platform/Localisation.h"
 #include "platform/Physics.h"
 #include "platform/Sprite.h"
+#include "platform/TextEffect.h"
 #include "platform/TermKeys.h"
 #include "platform/Ui.h"
 #include "platform/World.h"
@@ -307,7 +308,9 @@ void build_screen(pd::World& w, Play& play, const Tunables& data) {
     play.map_handle_maltese_sprite = "ui/handle_maltese.svg";
     play.map_handle_beagle_sprite = "ui/handle_beagle.svg";
 
-    pd::Text& score = label(canvas, "Score", kZeroPoints, Anchor::TopRight, {-160, 135}, {520, 80}, 52);
+    pd::Text& score = label(canvas, "Score", kZeroPoints, Anchor::TopRight, {-160, 135}, {520, 80}, 52, Color::white());
+    // outlined, so it reads over the day sky and the night one
+    score.object().add_component<pd::TextEffect>().outline = 3;
     score.h_align = pd::HAlign::Right;
     play.scoreText = &score.object();
     on_play(make_button(canvas, "Pause", "ui/icon_pause.svg", "", Anchor::TopRight, {-40, 125}, {96, 96}),
