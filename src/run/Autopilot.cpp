@@ -399,8 +399,11 @@ void Autopilot::update() {
     if (frame < next_plan_frame_) return;
     // on a calm stretch (nothing to avoid, nothing a jump would reach) there is nothing to plan
     const float stay = evaluate({-1, -1});
-    if (std::fabs(stay) < 0.01f && evaluate({0, -1}) >= stay - 0.01f && (jumps_left_ < 2 || evaluate({0, 0.3f}) >= stay - 0.01f))
+    if (std::fabs(stay) < 0.01f && evaluate({0, -1}) >= stay - 0.01f && (jumps_left_ < 2 || evaluate({0, 0.3f}) >= stay - 0.01f)) {
+        // what comes into reach does so at the far end of the look-ahead: a few frames are soon enough
+        next_plan_frame_ = frame + 3;
         return;
+    }
     // the best plan that jumps now, against the best one that does not
     std::vector<float> doubles{-1};
     if (jumps_left_ >= 2)
