@@ -196,7 +196,9 @@ std::string App::report_json() {
     return root.to_json();
 }
 
-void App::write_ui_dump(const std::string& path) {
+void App::write_ui_dump(const std::string& path) { write_file(path, ui_dump_json()); }
+
+std::string App::ui_dump_json() {
     pd::ReportNode root;
     root.set("frame", static_cast<int64_t>(world_.time().frame));
     root.set("scene", world_.scene_name());
@@ -211,7 +213,7 @@ void App::write_ui_dump(const std::string& path) {
         n.set("w", e.rect.w);
         n.set("h", e.rect.h);
     }
-    write_file(path, root.to_json());
+    return root.to_json();
 }
 
 int run_headless(App& app) {

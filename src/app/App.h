@@ -26,6 +26,8 @@ public:
     std::string report_json();
     void write_report(const std::string& path);
     void write_ui_dump(const std::string& path);
+    /// Every active UI object with its path, text, clickable flag and screen rect, as JSON text.
+    std::string ui_dump_json();
 
     pd::World& world() { return world_; }
     const Options& options() const { return options_; }

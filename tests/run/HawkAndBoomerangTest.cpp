@@ -75,17 +75,22 @@ TEST_F(Hawk, EachHitTakesOneHundredTo299AndTheHawkDiesWithinThreeToEightHits) {
     for (uint64_t seed : {1u, 2u, 3u, 4u, 5u, 6u}) {
         start();
         world.random().seed(seed);
-        Eagle& eagle = summon();
+        pd::Ref<Eagle> eagle(summon());
         const int kills = achievement(Achievement_ID::kill_hawk);
         const size_t from = sounds_now();
         int hits = 0;
         while (!play().eagleDead && hits < 10) {
-            const int hp = eagle.HP;
+            const int hp = eagle->HP;
             ASSERT_FALSE(boomerang_into_hawk()) << "a hit removes the boomerang";
             ++hits;
-            EXPECT_GE(hp - eagle.HP, 100) << seed;
-            EXPECT_LE(hp - eagle.HP, 299) << seed;
-            EXPECT_EQ(play().eagleDead, eagle.HP <= 0) << seed;
+            // the killing hit may already have faded the hawk out and removed it
+            if (!eagle) {
+                EXPECT_TRUE(play().eagleDead) << seed;
+                break;
+            }
+            EXPECT_GE(hp - eagle->HP, 100) << seed;
+            EXPECT_LE(hp - eagle->HP, 299) << seed;
+            EXPECT_EQ(play().eagleDead, eagle->HP <= 0) << seed;
         }
         EXPECT_GE(hits, 3) << seed;
         EXPECT_LE(hits, 8) << seed;

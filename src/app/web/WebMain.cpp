@@ -133,19 +133,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* pawdash_report_json() {
 /// Every active UI object with its path, text and rect in canvas pixels, as JSON ("[]" before the start).
 extern "C" EMSCRIPTEN_KEEPALIVE const char* pawdash_ui_json() {
     if (!g_game) return "[]";
-    pd::ReportNode root;
-    auto& list = root["ui"];
-    for (const pd::UiDumpEntry& e : pd::Ui::dump(g_game->app.world())) {
-        auto& n = list.push();
-        n.set("path", e.path);
-        n.set("text", e.text);
-        n.set("clickable", e.clickable);
-        n.set("x", e.rect.x);
-        n.set("y", e.rect.y);
-        n.set("w", e.rect.w);
-        n.set("h", e.rect.h);
-    }
-    g_report = root.to_json();
+    g_report = g_game->app.ui_dump_json();
     return g_report.c_str();
 }
 
