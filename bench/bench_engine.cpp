@@ -43,7 +43,7 @@ void build_scene(pd::World& w) {
     w.begin_batch();
     pd::Object& floor = w.create("floor");
     floor.set_tag("Floor");
-    pd::Collider::chain(floor, {{-10, -5}, {4000, -5}, {4000, -4}, {-10, -4}}).loop = true;
+    pd::Collider::chain(floor, {{-10, -5}, {4000, -5}, {4000, -4}, {-10, -4}}, false, true);
     pd::Object& dog = w.create("dog");
     dog.set_position({0, -3, 0});
     dog.add_component<pd::Body>();

@@ -368,36 +368,39 @@ void Body::set_gravity_scale(float s) {
 
 // ---- Collider --------------------------------------------------------------------------
 
-Collider& Collider::box(Object& o, Vec2 size, Vec2 offset, bool trigger) {
+namespace {
+/// Adds a shape whose settings are filled in before it wakes (and creates its fixture).
+template <class Setup>
+Collider& add_shape(Object& o, ShapeKind kind, bool trigger, Setup setup) {
     o.world().begin_batch();
     auto& c = o.add_component<Collider>();
-    c.kind = ShapeKind::Box;
-    c.size = size;
-    c.offset = offset;
+    c.kind = kind;
     c.is_trigger = trigger;
+    setup(c);
     o.world().end_batch();
     return c;
+}
+}  // namespace
+
+Collider& Collider::box(Object& o, Vec2 size, Vec2 offset, bool trigger) {
+    return add_shape(o, ShapeKind::Box, trigger, [&](Collider& c) {
+        c.size = size;
+        c.offset = offset;
+    });
 }
 
 Collider& Collider::circle(Object& o, float radius, Vec2 offset, bool trigger) {
-    o.world().begin_batch();
-    auto& c = o.add_component<Collider>();
-    c.kind = ShapeKind::Circle;
-    c.radius = radius;
-    c.offset = offset;
-    c.is_trigger = trigger;
-    o.world().end_batch();
-    return c;
+    return add_shape(o, ShapeKind::Circle, trigger, [&](Collider& c) {
+        c.radius = radius;
+        c.offset = offset;
+    });
 }
 
-Collider& Collider::chain(Object& o, std::vector<Vec2> points, bool trigger) {
-    o.world().begin_batch();
-    auto& c = o.add_component<Collider>();
-    c.kind = ShapeKind::Chain;
-    c.points = std::move(points);
-    c.is_trigger = trigger;
-    o.world().end_batch();
-    return c;
+Collider& Collider::chain(Object& o, std::vector<Vec2> points, bool trigger, bool loop) {
+    return add_shape(o, ShapeKind::Chain, trigger, [&](Collider& c) {
+        c.points = std::move(points);
+        c.loop = loop;
+    });
 }
 
 void Collider::awake() { world().physics().on_collider_created(*this); }

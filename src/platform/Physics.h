@@ -129,7 +129,8 @@ public:
 
     static Collider& box(Object& o, Vec2 size, Vec2 offset = {}, bool trigger = false);
     static Collider& circle(Object& o, float radius, Vec2 offset = {}, bool trigger = false);
-    static Collider& chain(Object& o, std::vector<Vec2> points, bool trigger = false);
+    /// A chain of edges; `loop` closes it (counter-clockwise points face outward, as floors do).
+    static Collider& chain(Object& o, std::vector<Vec2> points, bool trigger = false, bool loop = false);
 
     void awake() override;
     void on_destroy() override;

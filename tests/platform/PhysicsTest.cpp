@@ -42,7 +42,7 @@ protected:
         f.set_tag("Floor");
         f.set_layer(world.physics().layer("Floor"));
         // counter-clockwise loop: the surface faces outward
-        pd::Collider::chain(f, {{-20, -1}, {20, -1}, {20, 0}, {-20, 0}}).loop = true;
+        pd::Collider::chain(f, {{-20, -1}, {20, -1}, {20, 0}, {-20, 0}}, false, true);
         return f;
     }
 };
