@@ -372,7 +372,11 @@ void build_screen(pd::World& w, Play& play, const Tunables& data) {
     play.gameResultBeagleSet =
         &pd::ui::make_image(body, "BeagleSet", "dogs/beagle_idle.svg", Anchor::BottomLeft, {60, -40}, {260, 212}).object();
     Object& badge = pd::ui::make_image(body, "StageClear", "ui/badge_clear.svg", Anchor::TopRight, {60, -60}, {300, 300}).object();
-    label(badge, "Text", t(pd::term::label_stage_clear), Anchor::Center, {}, {260, 120}, 44, Color::white());
+    // on the ribbons below the medal, outlined, where the gold does not swallow it
+    label(badge, "Text", t(pd::term::label_stage_clear), Anchor::Bottom, {0, -10}, {300, 70}, 42, Color::white())
+        .object()
+        .add_component<pd::TextEffect>()
+        .outline = 4;
     play.gameResultStageClearBedge = &badge;
     on_play(make_button(body, "BackToLobby", "ui/button_green.svg", t(pd::term::label_go_to_lobby), Anchor::Bottom, {0, -60},
                         {420, 130}),
