@@ -327,8 +327,10 @@ void build_lobby(pd::World& w) {
     const pd::Localisation& loc = w.localisation();
     auto t = [&loc](const char* k) { return loc.text(k); };
     Object& canvas = pd::ui::make_canvas(w, "Lobby", 0);
-    pd::ui::make_image(canvas, "Sky", "", Anchor::Center, {}, {4000, 2000}, Color::rgba8(170, 215, 240));
-    pd::ui::make_image(canvas, "Ground", "", Anchor::Bottom, {0, 0}, {4000, 300}, Color::rgba8(120, 180, 100));
+    // the town of the first stage: its sky, its houses and trees, a lawn to stand on
+    pd::ui::make_image(canvas, "Sky", "stage1/sky.svg", Anchor::Center, {}, {4000, 2000});
+    pd::ui::make_image(canvas, "Town", "stage1/far.svg", Anchor::Bottom, {0, -290}, {4000, 800});
+    pd::ui::make_image(canvas, "Ground", "", Anchor::Bottom, {0, 0}, {4000, 300}, Color::rgba8(126, 200, 80));
     Lobby& lobby = canvas.add_component<Lobby>();
     lobby.lobbyDog = &pd::ui::make_image(canvas, "Dog", "dogs/maltese_idle.svg", Anchor::Bottom, {0, -200}, {320, 320});
 
