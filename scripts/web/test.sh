@@ -19,4 +19,4 @@ fi
 
 export PAWDASH_WEB_DIR="${PAWDASH_WEB_DIR:-$WEB_ROOT/build/web}"
 export PAWDASH_WEB_TEST_DIR="$dir"
-node --test --test-reporter=spec web/test/phone.test.mjs
+node --test web/test/phone.test.mjs

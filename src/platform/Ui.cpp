@@ -273,14 +273,23 @@ void Ui::pointer_down(World& world, int pointer, Vec2 position) {
     p->use_drag_threshold = e.use_drag_threshold;
 }
 
-void Ui::pointer_move(World&, int pointer, Vec2 position) {
-    PointerState& p = state(pointer);
+namespace {
+/// The event of a pointer that moved to `position` (or was let go there); the pointer takes the position.
+template <class State>
+PointerEvent moved_to(State& p, int pointer, Vec2 position) {
     PointerEvent e;
     e.pointer_id = pointer;
     e.delta = position - p.position;
     e.position = position;
     e.press_position = p.press_position;
     p.position = position;
+    return e;
+}
+}  // namespace
+
+void Ui::pointer_move(World&, int pointer, Vec2 position) {
+    PointerState& p = state(pointer);
+    PointerEvent e = moved_to(p, pointer, position);  // handlers may mark it used
     const bool mouse = pointer == kMousePointer;
     if (mouse || p.down) update_hover(p, hit_test(position));
     if (!p.down) return;
@@ -305,12 +314,7 @@ void Ui::pointer_move(World&, int pointer, Vec2 position) {
 
 void Ui::pointer_up(World&, int pointer, Vec2 position, bool cancelled) {
     PointerState& p = state(pointer);
-    PointerEvent e;
-    e.pointer_id = pointer;
-    e.delta = position - p.position;
-    e.position = position;
-    e.press_position = p.press_position;
-    p.position = position;
+    PointerEvent e = moved_to(p, pointer, position);  // handlers may mark it used
     Object* pressed = p.press.get();
     Object* drag = p.dragging ? p.drag.get() : nullptr;
     const bool click = p.eligible_for_click && !cancelled;

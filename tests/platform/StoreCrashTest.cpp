@@ -8,6 +8,7 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
 #include <random>
 #include <string>
 
@@ -97,6 +98,12 @@ TEST(StoreCrash, EveryReturnedSaveSurvivesKillNine) {
         while (read(fds[0], &r, sizeof r) == sizeof r) take(r);
         close(fds[0]);
 
+        // a kill in the first milliseconds of the first start may come before the save file exists
+        // (it appears whole, by a rename); then no save can have returned either
+        if (!std::filesystem::exists(std::filesystem::path(dir.path()) / "save.db")) {
+            ASSERT_EQ(total_reports, 0) << "a save returned but no save file exists";
+            continue;
+        }
         ASSERT_TRUE(sqlite_integrity_ok(dir.path()));
         // Every other round leaves the log as the kill left it, so the next saver starts on a hot log.
         if (round % 2 == 1) continue;

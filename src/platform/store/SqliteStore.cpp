@@ -258,21 +258,46 @@ bool keep_aside(const fs::path& path, std::string& kept_as) {
     return ok;
 }
 
-// Writes a complete copy of `source` to `target` through a temporary file and a rename, so that `target`
-// is at every moment either the old copy or the whole new one. The copy uses a rollback journal, so it
-// can be opened read-only without side files.
-bool copy_database(sqlite3* source, const fs::path& target, std::string& reason) {
-    const fs::path temp = target.string() + ".tmp";
+// Opens a new database under a temporary name, clearing what an unfinished earlier attempt left there.
+int open_temporary(const fs::path& temp, DbPtr& db) {
     std::error_code ec;
-    // A leftover temporary is an unfinished copy of a file that still exists.
     fs::remove(temp, ec);
     for (const char* side : kSideFiles) fs::remove(temp.string() + side, ec);
-
     sqlite3* raw = nullptr;
-    int rc = sqlite3_open_v2(temp.string().c_str(), &raw,
-                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
-    DbPtr copy(raw);
-    if (rc == SQLITE_OK) rc = exec(copy.get(), "PRAGMA synchronous=FULL");
+    int rc = sqlite3_open_v2(temp.string().c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                             nullptr);
+    db.reset(raw);
+    if (rc == SQLITE_OK) rc = exec(db.get(), "PRAGMA synchronous=FULL");
+    return rc;
+}
+
+// Closes a database made under a temporary name and renames it into place, so that `target` is at
+// every moment either what it was or the whole new file; on a failure the temporary goes.
+bool publish(DbPtr db, int rc, const fs::path& temp, const fs::path& target, std::string& reason) {
+    std::error_code ec;
+    if (rc != SQLITE_OK) {
+        reason = message(db.get(), rc);
+        db.reset();
+        fs::remove(temp, ec);
+        return false;
+    }
+    rc = sqlite3_close(db.release());
+    if (rc == SQLITE_OK) fs::rename(temp, target, ec);
+    if (rc != SQLITE_OK || ec) {
+        reason = rc != SQLITE_OK ? "close: " + message(nullptr, rc) : "rename: " + ec.message();
+        fs::remove(temp, ec);
+        return false;
+    }
+    sync_directory(target.parent_path());
+    return true;
+}
+
+// Writes a complete copy of `source` to `target`. The copy uses a rollback journal, so it can be
+// opened read-only without side files.
+bool copy_database(sqlite3* source, const fs::path& target, std::string& reason) {
+    const fs::path temp = target.string() + ".tmp";
+    DbPtr copy;
+    int rc = open_temporary(temp, copy);
     if (rc == SQLITE_OK) {
         sqlite3_backup* backup = sqlite3_backup_init(copy.get(), "main", source, "main");
         if (!backup) {
@@ -286,55 +311,17 @@ bool copy_database(sqlite3* source, const fs::path& target, std::string& reason)
     std::string mode;
     if (rc == SQLITE_OK) rc = query_text(copy.get(), "PRAGMA journal_mode=DELETE", mode);
     if (rc == SQLITE_OK && mode != "delete") rc = SQLITE_ERROR;
-    if (rc != SQLITE_OK) {
-        reason = message(copy.get(), rc);
-        copy.reset();
-        fs::remove(temp, ec);
-        return false;
-    }
-    rc = sqlite3_close(copy.release());
-    if (rc != SQLITE_OK) {
-        reason = "close: " + message(nullptr, rc);
-        return false;
-    }
-    fs::rename(temp, target, ec);
-    if (ec) {
-        reason = "rename: " + ec.message();
-        fs::remove(temp, ec);
-        return false;
-    }
-    sync_directory(target.parent_path());
-    return true;
+    return publish(std::move(copy), rc, temp, target, reason);
 }
 
-// Makes an empty save database with its table under a temporary name and renames it into place, so a
-// crash during the very first start leaves either no save or a whole one.
+// Makes an empty save database with its table, so a crash during the very first start leaves either
+// no save or a whole one.
 bool create_database(const fs::path& path, std::string& reason) {
     const fs::path temp = path.string() + ".new";
-    std::error_code ec;
-    fs::remove(temp, ec);
-    for (const char* side : kSideFiles) fs::remove(temp.string() + side, ec);
-    sqlite3* raw = nullptr;
-    int rc = sqlite3_open_v2(temp.string().c_str(), &raw,
-                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
-    DbPtr db(raw);
-    if (rc == SQLITE_OK) rc = exec(db.get(), "PRAGMA synchronous=FULL");
+    DbPtr db;
+    int rc = open_temporary(temp, db);
     if (rc == SQLITE_OK) rc = exec(db.get(), kCreateTable);
-    if (rc != SQLITE_OK) {
-        reason = message(db.get(), rc);
-        db.reset();
-        fs::remove(temp, ec);
-        return false;
-    }
-    rc = sqlite3_close(db.release());
-    if (rc == SQLITE_OK) fs::rename(temp, path, ec);
-    if (rc != SQLITE_OK || ec) {
-        reason = rc != SQLITE_OK ? "close: " + message(nullptr, rc) : "rename: " + ec.message();
-        fs::remove(temp, ec);
-        return false;
-    }
-    sync_directory(path.parent_path());
-    return true;
+    return publish(std::move(db), rc, temp, path, reason);
 }
 
 // Puts the backup taken at the previous good start in place of the (already moved) database.
