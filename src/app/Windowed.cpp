@@ -24,6 +24,10 @@ int run_windowed(App& app) {
     window.attach(world);
     // the system may stop the app soon after this; what is set must be on disk
     window.on_will_enter_background([&world] { world.store().checkpoint(); });
+    // music is long; the last scene's goes with it
+    world.on_scene_loaded([&world](const std::string&) {
+        if (auto* mixer = dynamic_cast<pd::sdl::MixerAudio*>(&world.audio())) mixer->release_idle_music();
+    });
     window.on_suspend([&world](bool suspended) {
         if (auto* mixer = dynamic_cast<pd::sdl::MixerAudio*>(&world.audio())) {
             if (suspended) mixer->pause_all();
