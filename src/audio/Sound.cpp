@@ -7,6 +7,7 @@
 
 void Sound::awake() {
     if (!pd::Instance<Sound>::claim(Instance, *this)) return;
+    events::sound.join(*this, *this);
     object().keep_across_loads();
     // every player is made here, once: playing an effect only reuses one
     auto& bgm = object().add_component<pd::AudioPlayer>();
@@ -35,6 +36,7 @@ void Sound::awake() {
 
 void Sound::on_destroy() {
     if (Instance.get() != this) return;
+    events::sound.leave(*this);
     pd::reporters().remove(report_id_);
     Instance.reset();
 }

@@ -6,14 +6,9 @@
 #include <charconv>
 #include <limits>
 
-#include "ads/Admob.h"
-#include "ads/PlacementAds.h"
-#include "audio/Sound.h"
 #include "core/Data.h"
+#include "core/Events.h"
 #include "core/Functions.h"
-#include "lobby/Canvas_common.h"
-#include "lobby/Lobby.h"
-#include "lobby/SlidingNumber.h"
 #include "platform/Input.h"
 #include "platform/Localisation.h"
 #include "platform/Log.h"
@@ -22,7 +17,6 @@
 #include "platform/Store.h"
 #include "platform/TermKeys.h"
 #include "platform/World.h"
-#include "run/Play.h"
 
 namespace {
 
@@ -60,6 +54,12 @@ void show(pd::Object* o) {
     if (o) o->set_active(true);
 }
 
+/// The lobby's rename dialog, when there is a lobby.
+pd::Object* name_dog_popup() {
+    const events::LobbyView* lobby = events::lobby.get();
+    return lobby ? lobby->name_dog_popup() : nullptr;
+}
+
 constexpr popupList kPanels[] = {popupList::Settings, popupList::GoldsShop, popupList::Qna,  popupList::Confirm,
                                  popupList::Achievement, popupList::Playgame, popupList::Dogs, popupList::Upgrade,
                                  popupList::Shop};
@@ -89,7 +89,8 @@ void Game::awake() {
         pd::ReportNode& panels = root["panels"];
         for (popupList pl : kPanels) panels.set(enum_string(pl), check_activeself(enum_string(pl)));
         panels.set("preExit", preExit && preExit->active_self());
-        panels.set("nameDogpopup", Lobby::Instance && Lobby::Instance->nameDogpopup && Lobby::Instance->nameDogpopup->active_self());
+        const pd::Object* name_dialog = name_dog_popup();
+        panels.set("nameDogpopup", name_dialog && name_dialog->active_self());
         panels.set("currentQna", enum_string(currentQna));
         panels.set("qnaValue", qnaValue);
         panels.set("qnaText", qnaText ? qnaText->text() : std::string());
@@ -118,9 +119,9 @@ std::string Game::term(const char* k) const { return world().localisation().text
 void Game::load_data() {
     const pd::Store& store = world().store();
     Data::jump_key_left = store.get_int(key(StoreKeyList::JumpKeyLeft), 1) == 1;
-    if (Sound::Instance) {
-        Sound::Instance->is_play_music = store.get_int(key(StoreKeyList::Play_music), 1) == 1;
-        Sound::Instance->is_play_sound = store.get_int(key(StoreKeyList::Play_sound), 1) == 1;
+    if (events::SoundPlayer* sound = events::sound.get()) {
+        sound->load_switches(store.get_int(key(StoreKeyList::Play_music), 1) == 1,
+                             store.get_int(key(StoreKeyList::Play_sound), 1) == 1);
     } else {
         assert(!"the sound controller must exist before the saved state loads");
         pd::log::error("game: no sound controller to load the sound settings into");
@@ -157,10 +158,12 @@ void Game::save(std::initializer_list<saveList> selectors) {
             case saveList::Diamond: store.set_int(key(StoreKeyList::Diamonds), diamonds); break;
             case saveList::JumpKeyLeft: store.set_int(key(StoreKeyList::JumpKeyLeft), Data::jump_key_left ? 1 : 0); break;
             case saveList::Play_music:
-                if (Sound::Instance) store.set_int(key(StoreKeyList::Play_music), Sound::Instance->is_play_music ? 1 : 0);
+                if (const events::SoundPlayer* sound = events::sound.get())
+                    store.set_int(key(StoreKeyList::Play_music), sound->music_on() ? 1 : 0);
                 break;
             case saveList::Play_sound:
-                if (Sound::Instance) store.set_int(key(StoreKeyList::Play_sound), Sound::Instance->is_play_sound ? 1 : 0);
+                if (const events::SoundPlayer* sound = events::sound.get())
+                    store.set_int(key(StoreKeyList::Play_sound), sound->sound_on() ? 1 : 0);
                 break;
             case saveList::Breed: store.set_string(key(StoreKeyList::Breed), enum_name(breed)); break;
             case saveList::Bought_beagle: store.set_int(key(StoreKeyList::Bought_beagle), bought_beagle ? 1 : 0); break;
@@ -189,7 +192,7 @@ bool Game::use_gold(int64_t amount, bool _playSound) {
     golds -= amount;
     set_gold();
     save(saveList::Gold);
-    if (_playSound && Sound::Instance) Sound::Instance->play_sound("purchase");
+    if (_playSound) events::play_sound("purchase");
     return true;
 }
 
@@ -201,7 +204,7 @@ bool Game::use_diamond(int amount) {
     diamonds -= amount;
     set_diamond();
     save(saveList::Diamond);
-    if (Sound::Instance) Sound::Instance->play_sound("purchase");
+    events::play_sound("purchase");
     return true;
 }
 
@@ -220,11 +223,11 @@ void Game::income_diamond(int plusDiamond) {
 void Game::plus_diamond(int amount) { income_diamond(amount); }
 
 void Game::set_gold() {
-    if (SlidingNumber::Instance) SlidingNumber::Instance->set_gold(static_cast<float>(golds));
+    if (events::Counters* counters = events::counters.get()) counters->set_gold(static_cast<float>(golds));
 }
 
 void Game::set_diamond() {
-    if (SlidingNumber::Instance) SlidingNumber::Instance->set_diamond(static_cast<float>(diamonds));
+    if (events::Counters* counters = events::counters.get()) counters->set_diamond(static_cast<float>(diamonds));
 }
 
 int Game::getGoldsChargeList(int num) const {
@@ -264,9 +267,9 @@ void Game::purchase(purchaseList kind, int num) {
         confirm_popup(term(pd::term::Level_up_was_success), false);
         ++user_level;
         save(saveList::User_level);
-        if (Canvas_common::Instance) Canvas_common::Instance->apply_level();
-        if (Sound::Instance) Sound::Instance->play_sound("bonus");
-        if (Lobby::Instance) Lobby::Instance->apply_dog_name();
+        if (events::MenuPanels* menu = events::menu.get()) menu->apply_level();
+        events::play_sound("bonus");
+        if (events::LobbyView* lobby = events::lobby.get()) lobby->apply_dog_name();
     }
 }
 
@@ -282,11 +285,11 @@ void Game::buy_dog(breedList _breed) {
     confirm_popup(term(pd::term::You_bought_dog), false);
     breed = breedList::Beagle;
     save(saveList::Breed);
-    if (Canvas_common::Instance) {
-        Canvas_common::Instance->apply_breed_check();
-        Canvas_common::Instance->apply_breed_btn();
+    if (events::MenuPanels* menu = events::menu.get()) {
+        menu->apply_breed_check();
+        menu->apply_breed_btn();
     }
-    if (Lobby::Instance) Lobby::Instance->lobby_dog_set();
+    if (events::LobbyView* lobby = events::lobby.get()) lobby->lobby_dog_set();
 }
 
 void Game::unlock_stage(stageList _stage) {
@@ -295,7 +298,7 @@ void Game::unlock_stage(stageList _stage) {
     unlock_stage_c = true;
     save(saveList::Unlock_stage_c);
     confirm_popup(term(pd::term::You_unlocked_stage), false);
-    if (Canvas_common::Instance) Canvas_common::Instance->apply_play();
+    if (events::MenuPanels* menu = events::menu.get()) menu->apply_play();
 }
 
 std::string Game::get_breed_name(const std::string& _breed) const {
@@ -362,13 +365,13 @@ void Game::qna_close() {
     currentQna = qnaList::None;
     qnaValue.clear();
     close("Qna");
-    if (Play::Instance && !check_activeself_all()) Play::Instance->resume_game();
+    if (events::RunControl* run = events::run.get(); run && !check_activeself_all()) run->resume_game();
 }
 
 void Game::confirm_popup(const std::string& displayText, bool playSound) {
     show(confirmObject.get());
     if (confirmText) confirmText->set_text(displayText);
-    if (playSound && Sound::Instance) Sound::Instance->play_sound("error");
+    if (playSound) events::play_sound("error");
 }
 
 void Game::confirm_ok() { close("Confirm"); }
@@ -382,7 +385,7 @@ void Game::play_game(int stage) {
 }
 
 void Game::back_to_lobby() {
-    if (Play::Instance && Play::Instance->isPause) world().time().time_scale = 1;
+    if (const events::RunControl* run = events::run.get(); run && run->paused()) world().time().time_scale = 1;
     world().load_scene("Game");
 }
 
@@ -409,19 +412,19 @@ pd::Object* Game::return_object_from_String(const std::string& objectName) const
 }
 
 void Game::open_popup(const std::string& openObject) {
-    if (Lobby::Instance) hide(Lobby::Instance->nameDogpopup.get());
+    hide(name_dog_popup());
     const auto which = enum_from_name<popupList>(openObject);
     assert(which && "panel names are popupList value names");
     if (!which) return;
     pd::Object* target = panel(*which);
     if (target && target->active_self()) {
         target->set_active(false);
-        if (Play::Instance) Play::Instance->resume_game();
+        if (events::RunControl* run = events::run.get()) run->resume_game();
         return;
     }
     if (check_activeself_all()) close_all();
 
-    Canvas_common* canvas = Canvas_common::Instance.get();
+    events::MenuPanels* canvas = events::menu.get();
     switch (*which) {
         case popupList::Settings:
             if (canvas) canvas->apply_jumpKeyLeft();
@@ -451,7 +454,7 @@ void Game::open_popup(const std::string& openObject) {
             return;
     }
     show(target);
-    if (Play::Instance) Play::Instance->pause_game_system_only();
+    if (events::RunControl* run = events::run.get()) run->pause_game_system_only();
 }
 
 void Game::close(const std::string& closeObject) { hide(return_object_from_String(closeObject)); }
@@ -460,11 +463,11 @@ void Game::close_popup(const std::string& closeObject) {
     pd::Object* target = return_object_from_String(closeObject);
     if (!target || !target->active_self()) return;
     target->set_active(false);
-    if (Play::Instance) Play::Instance->resume_game();
+    if (events::RunControl* run = events::run.get()) run->resume_game();
 }
 
 void Game::close_all() {
-    if (Lobby::Instance) hide(Lobby::Instance->nameDogpopup.get());
+    hide(name_dog_popup());
     hide(preExit.get());
     for (popupList p : kPanels) {
         pd::Object* o = panel(p);
@@ -489,19 +492,20 @@ bool Game::check_activeself_all(const std::vector<pd::Object*>& exceptions) cons
 
 void Game::on_escape() {
     if (!world().input().key_down_this_frame(pd::Key::Escape)) return;
-    if (Lobby::Instance && Lobby::Instance->nameDogpopup && Lobby::Instance->nameDogpopup->active_self()) {
-        Lobby::Instance->nameDogpopup->set_active(false);
+    events::RunControl* run = events::run.get();
+    if (pd::Object* name_dialog = name_dog_popup(); name_dialog && name_dialog->active_self()) {
+        name_dialog->set_active(false);
     } else if (check_activeself("Confirm")) {
         confirm_ok();
     } else if (check_activeself("Qna")) {
         qna_close();
     } else if (check_activeself_all()) {
         close_all();
-        if (currentMunu == gameMunus::Play && Play::Instance) Play::Instance->resume_game();
+        if (currentMunu == gameMunus::Play && run) run->resume_game();
     } else if (currentMunu != gameMunus::Play) {
         pre_exit();
-    } else if (Play::Instance && !Play::Instance->is_show_game_result) {
-        Play::Instance->pause_game();
+    } else if (run && !run->showing_results()) {
+        run->pause_game();
     }
 }
 
@@ -574,13 +578,13 @@ void Game::open_ad() {
 // ---- rewarded videos ------------------------------------------------------------------
 
 void Game::RewardVideo() {
-    if (Admob::Instance && Admob::Instance->startRewardVideo()) {
+    if (events::RewardedVideos* first = events::rewarded_videos.get(); first && first->startRewardVideo()) {
         pd::log::info("RewardVideo: the first advert network (Admob) shows a video");
         return;
     }
     pd::log::info("RewardVideo: asking the second advert network (PlacementAds)");
-    if (PlacementAds::Instance)
-        PlacementAds::Instance->ShowAd();
+    if (events::PlacementVideos* second = events::placement_videos.get())
+        second->ShowAd();
     else
         confirm_popup("Ad is not ready", true);
 }

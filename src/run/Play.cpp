@@ -47,6 +47,7 @@ float approach(float a, float b, float t) { return a + (b - a) * t; }
 
 void Play::awake() {
     Instance = this;
+    events::run.join(*this, *this);
     world().time().quality_level = 2;
     // scenery steps, the action key's recharge and the boomerang's lifetime count frames
     world().time().target_frame_rate = 60;
@@ -92,6 +93,7 @@ void Play::awake() {
 }
 
 void Play::on_destroy() {
+    events::run.leave(*this);
     pd::reporters().remove(report_id_);
     if (Instance.get() == this) Instance.reset();
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Events.h"
 #include "core/ExecutionOrder.h"
 #include "platform/Math.h"
 #include "platform/Object.h"
@@ -22,7 +23,7 @@ class Animator;
 
 class MultiImageButton;
 
-class Play final : public pd::Component {
+class Play final : public pd::Component, public events::RunControl {
 public:
     static constexpr int execution_order = order::Play;
     static inline pd::Ref<Play> Instance;
@@ -132,13 +133,13 @@ public:
     void ONCLICK_jump() { jump(); }
     void ONPOINTERUP_jump_key();
     void jump_count_reset();
-    void apply_jumpKey_position();
+    void apply_jumpKey_position() override;
 
     // ---- pause, end and results ---------------------------------------------------------------
-    void pause_game();
+    void pause_game() override;
     void ONCLICK_pause_game();
-    void pause_game_system_only();
-    void resume_game();
+    void pause_game_system_only() override;
+    void resume_game() override;
     void ONCLICK_resume_game() { resume_game(); }
     void resume_game_system_only();
     void game_over(DeathTypes deathType);
@@ -175,6 +176,10 @@ public:
     pd::Routine show_game_result_IEnumerator();
     pd::Routine game_result_show_stage_clear_bedge();
     pd::Routine eagle_attack();
+
+    bool paused() const override { return isPause; }
+    bool showing_results() const override { return is_show_game_result; }
+    void set_coin_parent(const pd::Ref<pd::Object>& parent) override { coinParent = parent; }
 
     /// The run is going: neither over, nor finished, nor paused.
     bool going() const { return !isGameOver && !isFinish && !isPause; }
