@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "core/Game.h"
+#include "core/SaveFolder.h"
 #include "platform/Audio.h"
 #include "platform/Input.h"
 #include "platform/Localisation.h"
@@ -57,7 +58,7 @@ bool App::start(bool headless_services) {
     w.set_screen_size(options_.width, options_.height);
 
     // the save: a real database in the chosen folder, or the per-user one
-    std::string dir = options_.save_dir.empty() ? pd::default_save_dir() : options_.save_dir;
+    std::string dir = options_.save_dir.empty() ? pd::default_save_dir(save_folder::organisation, save_folder::application) : options_.save_dir;
     if (!dir.empty())
         w.set_store(pd::open_sqlite_store(dir));
     else

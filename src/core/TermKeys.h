@@ -6,7 +6,7 @@
 // so the spaces a sentence needs live inside the terms. The label_ keys are the fixed texts
 // of the screens.
 
-namespace pd::term {
+namespace terms {
 
 // --- message terms ----------------------------------------------------------
 inline constexpr const char* Purchase_golds_front = "Purchase_golds_front";
@@ -153,4 +153,4 @@ inline constexpr const char* labels[] = {
     label_advert, label_advert_close, label_advert_no_reward,
 };
 
-}  // namespace pd::term
+}  // namespace terms
