@@ -149,4 +149,4 @@ void Game::set_dog_name(const std::string& _new_name) {
     world().store().set_string(key(StoreKeyList::Dog_name), dog_name);
 }
 
-int32_t Game::calculate_max_hp() const { return Data::basic_hp + user_level * Data::level_per_HP; }
+int32_t Game::calculate_max_hp() const { return Data::max_hp(user_level); }

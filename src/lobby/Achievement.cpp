@@ -1,6 +1,6 @@
 #include "lobby/Achievement.h"
 
-#include "audio/Sound.h"
+#include "core/Events.h"
 #include "platform/Localisation.h"
 #include "platform/Log.h"
 #include "platform/Report.h"
@@ -106,7 +106,7 @@ void Achievement::achievement_reward_get(Achievement_ID achievement_id, int rewa
     Achievement_list& r = return_achievement_list(achievement_id);
     r.already_got_reward_value = reward_at;
     world().store().set_int(get_already_got_reward_value_key_ID(achievement_id), r.already_got_reward_value);
-    if (Sound::Instance) Sound::Instance->play_sound("coin");
+    events::play_sound("coin");
 }
 
 void Achievement::get_reward(Achievement_ID ID, int value) {

@@ -152,7 +152,7 @@ void Canvas_common::apply_play() {
 void Canvas_common::apply_level() {
     if (!Game::Instance) return;
     const Game& g = *Game::Instance;
-    const int highest_hp = Data::basic_hp + Data::max_level * Data::level_per_HP;
+    const int highest_hp = Data::max_hp(Data::max_level);
     set_label(levelText, "<size=35>LV.</size> " + std::to_string(g.user_level));
     if (levelSlider) {
         levelSlider->set_max_value(static_cast<float>(Data::max_level));
