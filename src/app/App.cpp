@@ -55,6 +55,8 @@ bool App::start(bool headless_services) {
     pd::World& w = world_;
     w.random().seed(options_.seed);
     w.set_screen_size(options_.width, options_.height);
+    // text fields refuse what the fonts cannot draw, headless as in a window
+    pd::sdl::install_glyph_check(w);
 
     // the save: a real database in the chosen folder, or the per-user one
     std::string dir = options_.save_dir.empty() ? pd::default_save_dir() : options_.save_dir;
