@@ -73,11 +73,12 @@ Script parse_script(const std::string& text) {
         if (w[0] == "at") {
             char* end = nullptr;
             const long f = w.size() > 1 ? std::strtol(w[1].c_str(), &end, 10) : -1;
-            if (w.size() < 3 || !end || *end != '\0' || f < 0) {
-                s.errors.push_back("line " + std::to_string(number) + ": expected \"at FRAME ACTION ...\"");
+            if (w.size() < 2 || !end || *end != '\0' || f < 0) {
+                s.errors.push_back("line " + std::to_string(number) + ": expected \"at FRAME [ACTION ...]\"");
                 continue;
             }
             frame = static_cast<int>(f);
+            if (w.size() == 2) continue;  // "at FRAME" alone: the lines after it run on that frame
             k = 2;
         }
         ScriptAction a;
