@@ -77,8 +77,8 @@ Script parse_script(const std::string& text) {
         if (w.empty() || w[0][0] == '#') continue;
         size_t k = 0;
         if (w[0] == "at") {
-            if (w.size() < 3) {
-                s.errors.push_back("line " + std::to_string(number) + ": expected \"at FRAME ACTION ...\"");
+            if (w.size() < 2) {
+                s.errors.push_back("line " + std::to_string(number) + ": expected \"at FRAME [ACTION ...]\"");
                 continue;
             }
             std::int64_t f = 0;
@@ -87,6 +87,7 @@ Script parse_script(const std::string& text) {
                 continue;
             }
             frame = static_cast<int>(f);
+            if (w.size() == 2) continue;  // "at FRAME" alone: the lines after it run on that frame
             k = 2;
         }
         ScriptAction a;

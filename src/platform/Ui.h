@@ -100,6 +100,9 @@ public:
     std::function<bool(char32_t)> glyph_check;
     bool can_draw(char32_t cp) const { return !glyph_check || glyph_check(cp); }
 
+    /// Heard on every button click before the button's own listeners (the game's click sound).
+    std::function<void()> on_button_click;
+
     /// Pixels a pressed pointer must travel before a drag begins.
     float drag_threshold = 10;
 

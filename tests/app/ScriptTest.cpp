@@ -15,15 +15,20 @@ TEST(Script, TimedActionsAreReadInFrameOrder) {
         "key escape\n"
         "at 30 text \"초코 \\\"멍멍\\\"\"\n"
         "at 200 touch 100 200\r\n"
-        "at 300 dump-ui ui.json\n");
+        "at 300 dump-ui ui.json\n"
+        "at 400\n"
+        "key up\n"
+        "screenshot a.png\n");
     ASSERT_TRUE(s.errors.empty());
-    ASSERT_EQ(s.actions.size(), 5u);
+    ASSERT_EQ(s.actions.size(), 7u);
     EXPECT_EQ(s.actions[0].verb, "text");
     EXPECT_EQ(s.actions[0].args[0], "초코 \"멍멍\"");
     EXPECT_EQ(s.actions[1].frame, 120);
     EXPECT_EQ(s.actions[2].verb, "key");
     EXPECT_EQ(s.actions[2].frame, 120) << "a line without 'at' runs on the frame of the line before";
     EXPECT_EQ(s.actions[3].args, (std::vector<std::string>{"100", "200"}));
+    EXPECT_EQ(s.actions[5].frame, 400) << "'at FRAME' alone times the lines after it";
+    EXPECT_EQ(s.actions[6].frame, 400);
 }
 
 TEST(Script, BadLinesAreReportedWithTheirNumbers) {
@@ -31,7 +36,7 @@ TEST(Script, BadLinesAreReportedWithTheirNumbers) {
         const char* text;
         const char* error;
     };
-    const Case cases[] = {{"at x tap a", "line 1"},       {"jump now", "unknown action"},
+    const Case cases[] = {{"at x tap a", "line 1"},       {"at", "line 1"},       {"jump now", "unknown action"},
                           {"at 5 tap", "takes 1"},        {"at 5 text \"open", "unclosed quote"},
                           {"\n\nat -3 key space", "line 3"}, {"touch 1", "takes 2"}};
     for (const Case& c : cases) {
