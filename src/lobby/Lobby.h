@@ -20,9 +20,12 @@ public:
     /// The dialog in which the player renames the dog.
     pd::Ref<pd::Object> nameDogpopup;
     pd::Ref<pd::InputField> nameInput;
-    /// The dog in the lobby and the badge with its name and level.
+    /// The dog in the lobby and the badge with its name and level. The name is the player's own
+    /// text and is drawn literally (its label reads no mark-up); the level label carries the small "LV.".
     pd::Ref<pd::Image> lobbyDog, badgeImage;
-    pd::Ref<pd::Text> nameText;
+    pd::Ref<pd::Text> nameText, levelText;
+    /// Most characters in a name: what fits on the badge.
+    static constexpr int kNameLimit = 12;
     std::string maltese_sprite = "dogs/maltese_idle.svg";
     std::string beagle_sprite = "dogs/beagle_idle.svg";
 

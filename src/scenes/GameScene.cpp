@@ -249,7 +249,9 @@ void build_menu_canvas(pd::World& w, Game& game) {
         Object& p = make_panel(canvas, "Qna", "", {1000, 560}, [](Game& g) { g.ONCLICK_qna_close(); });
         Object& body = *p.find_child("Body");
         game.qnaText = &label(body, "Text", "", Anchor::Center, {0, -40}, {860, 260}, 44);
-        on_game(button(body, "Ok", t(terms::label_ok), Anchor::Bottom, {0, -50}, {320, 110}), [](Game& g) { g.ONCLICK_qna_ok(); });
+        pd::Button& ok = button(body, "Ok", t(terms::label_ok), Anchor::Bottom, {0, -50}, {320, 110});
+        ok.enter_clicks = true;
+        on_game(ok, [](Game& g) { g.ONCLICK_qna_ok(); });
         game.qnaObject = &p;
     }
     // confirmation dialog, above the question
@@ -257,8 +259,9 @@ void build_menu_canvas(pd::World& w, Game& game) {
         Object& p = make_panel(canvas, "Confirm", "", {1000, 500}, [](Game& g) { g.ONCLICK_confirm_close(); });
         Object& body = *p.find_child("Body");
         game.confirmText = &label(body, "Text", "", Anchor::Center, {0, -30}, {860, 220}, 44);
-        on_game(button(body, "Ok", t(terms::label_ok), Anchor::Bottom, {0, -50}, {320, 110}),
-                [](Game& g) { g.ONCLICK_confirm_ok(); });
+        pd::Button& ok = button(body, "Ok", t(terms::label_ok), Anchor::Bottom, {0, -50}, {320, 110});
+        ok.enter_clicks = true;
+        on_game(ok, [](Game& g) { g.ONCLICK_confirm_ok(); });
         game.confirmObject = &p;
     }
     // exit panel with the banner carousel
@@ -336,7 +339,9 @@ void build_lobby(pd::World& w) {
 
     Object& badge = pd::ui::make_image(canvas, "Badge", "ui/banner_ribbon.svg", Anchor::TopLeft, {30, 140}, {420, 160}).object();
     lobby.badgeImage = &pd::ui::make_image(badge, "Breed", "dogs/maltese_idle.svg", Anchor::Left, {10, 0}, {130, 130});
-    lobby.nameText = &label(badge, "Name", "", Anchor::Right, {-10, 0}, {270, 140}, 40);
+    lobby.nameText = &label(badge, "Name", "", Anchor::Right, {-10, -28}, {270, 72}, 40);
+    lobby.nameText->rich_text = false;
+    lobby.levelText = &label(badge, "Level", "", Anchor::Right, {-10, 36}, {270, 60}, 40);
     pd::Button& rename = button(badge, "Rename", "", Anchor::Center, {}, {420, 160}, "");
     rename.object().get_component<pd::Image>()->set_color(Color::clear());
     pd::Ref<Lobby> ref = &lobby;
@@ -372,6 +377,10 @@ void build_lobby(pd::World& w) {
     pd::Text& field_text = label(field_bg, "Text", "", Anchor::Center, {}, {660, 90}, 48);
     pd::InputField& field = field_bg.add_component<pd::InputField>();
     field.text_component = &field_text;
+    field.character_limit = Lobby::kNameLimit;
+    pd::Text& hint = label(body, "Hint", t(terms::label_name_cannot_use), Anchor::Center, {0, 70}, {760, 50}, 30);
+    hint.object().set_active(false);
+    field.hint = &hint;
     lobby.nameInput = &field;
     pd::Button& ok = button(body, "Ok", t(terms::label_rename), Anchor::Bottom, {0, -40}, {320, 110});
     ok.on_click.push_back([ref] {
