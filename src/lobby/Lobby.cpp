@@ -19,8 +19,11 @@ void Lobby::start() {
 void Lobby::apply_dog_name() {
     if (!Game::Instance) return;
     const Game& g = *Game::Instance;
-    if (nameText)
-        nameText->set_text(Functions::UpperFirst(g.dog_name) + "\n<size=17>LV.</size> " + std::to_string(g.user_level));
+    if (nameText) {
+        nameText->rich_text = false;
+        nameText->set_text(Functions::UpperFirst(g.dog_name));
+    }
+    if (levelText) levelText->set_text("<size=17>LV.</size> " + std::to_string(g.user_level));
     if (badgeImage) badgeImage->set_sprite(g.breed == breedList::Beagle ? beagle_sprite : maltese_sprite);
 }
 
@@ -31,7 +34,8 @@ void Lobby::lobby_dog_set() {
 
 void Lobby::ONCLICK_open_name_dialog() {
     if (Game::Instance) Game::Instance->close_all();
-    if (nameInput && Game::Instance) nameInput->set_text(Game::Instance->dog_name, false);
+    // a new name starts from an empty field, not appended to the old one
+    if (nameInput) nameInput->set_text("", false);
     if (nameDogpopup) nameDogpopup->set_active(true);
 }
 

@@ -3,6 +3,7 @@
 // dog with its name and level. Holds the name dialog that the panels close.
 #include <string>
 
+#include "core/Events.h"
 #include "core/ExecutionOrder.h"
 #include "platform/Object.h"
 #include "platform/ui/Graphic.h"
@@ -11,7 +12,7 @@ namespace pd {
 class InputField;
 }
 
-class Lobby final : public pd::Component {
+class Lobby final : public pd::Component, public events::LobbyView {
 public:
     static constexpr int execution_order = order::Lobby;
     static inline pd::Ref<Lobby> Instance;
@@ -19,19 +20,27 @@ public:
     /// The dialog in which the player renames the dog.
     pd::Ref<pd::Object> nameDogpopup;
     pd::Ref<pd::InputField> nameInput;
-    /// The dog in the lobby and the badge with its name and level.
+    /// The dog in the lobby and the badge with its name and level. The name is the player's own
+    /// text and is drawn literally (its label reads no mark-up); the level label carries the small "LV.".
     pd::Ref<pd::Image> lobbyDog, badgeImage;
-    pd::Ref<pd::Text> nameText;
+    pd::Ref<pd::Text> nameText, levelText;
+    /// Most characters in a name: what fits on the badge.
+    static constexpr int kNameLimit = 12;
     std::string maltese_sprite = "dogs/maltese_idle.svg";
     std::string beagle_sprite = "dogs/beagle_idle.svg";
 
-    void awake() override { Instance = this; }
+    void awake() override {
+        Instance = this;
+        events::lobby.join(*this, *this);
+    }
     void start() override;
+    void on_destroy() override { events::lobby.leave(*this); }
 
     /// Name (capitalised) and "LV." label, and the badge's breed picture.
-    void apply_dog_name();
+    void apply_dog_name() override;
     /// The lobby's dog shows the chosen breed.
-    void lobby_dog_set();
+    void lobby_dog_set() override;
+    pd::Object* name_dog_popup() const override { return nameDogpopup.get(); }
     void ONCLICK_open_name_dialog();
     void ONCLICK_rename();
     void ONCLICK_close_name_dialog();

@@ -122,8 +122,8 @@ std::unique_ptr<Store> make_unsaved_store();
 /// aside and the backup put in its place (or the store starts empty); a file that is only out of reach
 /// (full disk, read-only, locked) is left as it is, its values are used and writing is tried again.
 std::unique_ptr<Store> open_sqlite_store(const std::string& dir);
-/// The per-user data folder (SDL_GetPrefPath with the fixed organisation "Quillmere" and application "pawdash";
-/// these names must never change, or players lose their progress). Empty string if unavailable.
-std::string default_save_dir();
+/// The per-user data folder of an application (SDL_GetPrefPath; the caller keeps the two names fixed, or
+/// players lose their progress). Empty string if unavailable.
+std::string default_save_dir(const char* organisation, const char* application);
 
 }  // namespace pd

@@ -654,7 +654,7 @@ public:
         std::unique_lock<std::mutex> lock(mutex_);
         if (!may_write_) return false;
         const std::uint64_t target = last_number_;
-        if (committed_ >= target && !checkpoint_asked_ && !backup_asked_) return true;
+        if (committed_ >= target && !checkpoint_asked_ && !backup_asked_ && !working_) return true;
         if (!writer_.joinable()) {
             flush_asked_ = true;
             service(lock);
@@ -665,7 +665,8 @@ public:
         wake_.notify_one();
         // a write that hangs (a lock held for long by another program) must not hold the game forever
         done_.wait_for(lock, std::chrono::seconds(3), [&] {
-            return (committed_ >= target && !checkpoint_asked_ && !backup_asked_) || failed_writes_ > failures || !may_write_;
+            return (committed_ >= target && !checkpoint_asked_ && !backup_asked_ && !working_) || failed_writes_ > failures ||
+                   !may_write_;
         });
         return committed_ >= target;
     }
@@ -801,8 +802,10 @@ private:
                 }
             }
             flush_asked_ = false;
-            // a request is cleared only once it is done, so flush() waits for it to end
+            // a request asked for while one runs is kept for the next pass; flush() waits for both
             if (checkpoint_asked_ && queue_.empty()) {
+                checkpoint_asked_ = false;
+                working_ = true;
                 if (db_) {
                     lock.unlock();
                     run_checkpoint(options_.truncate_on_checkpoint ? SQLITE_CHECKPOINT_TRUNCATE : SQLITE_CHECKPOINT_PASSIVE,
@@ -810,17 +813,19 @@ private:
                     web::persist_soon();
                     lock.lock();
                 }
-                checkpoint_asked_ = false;
+                working_ = false;
                 done_.notify_all();
                 continue;
             }
             if (backup_asked_ && queue_.empty()) {
                 const bool forced = backup_forced_;
+                backup_asked_ = false;
+                backup_forced_ = false;
+                working_ = true;
                 lock.unlock();
                 const bool made = db_ && make_backup(forced);
                 lock.lock();
-                backup_asked_ = false;
-                backup_forced_ = false;
+                working_ = false;
                 if (made) ++backups_;
                 done_.notify_all();
                 continue;
@@ -1026,6 +1031,7 @@ private:
     bool checkpoint_asked_ = false;
     bool backup_asked_ = false;
     bool backup_forced_ = false;
+    bool working_ = false;  // the writer runs a checkpoint or a backup
     bool stop_ = false;
     bool final_attempt_done_ = false;
     bool trouble_ = false;
@@ -1212,8 +1218,8 @@ bool sqlite_integrity_ok(const std::string& dir) {
     return query_text(db.get(), "PRAGMA integrity_check", answer) == SQLITE_OK && answer == "ok";
 }
 
-std::string default_save_dir() {
-    char* path = SDL_GetPrefPath("Quillmere", "pawdash");
+std::string default_save_dir(const char* organisation, const char* application) {
+    char* path = SDL_GetPrefPath(organisation, application);
     if (!path) {
         log::error(std::string("store: no per-user data folder: ") + SDL_GetError());
         return {};
