@@ -45,7 +45,7 @@ bool known(const std::string& verb, size_t args, std::string& error) {
         size_t min, max;
     };
     static const Verb verbs[] = {{"tap", 1, 1},     {"press", 1, 1},  {"release", 1, 1}, {"key", 1, 1},
-                                 {"text", 1, 1},    {"touch", 2, 2},  {"report", 1, 1},  {"dump-ui", 1, 1},
+                                 {"text", 1, 1},    {"touch", 2, 2},  {"drag", 5, 5},   {"report", 1, 1},  {"dump-ui", 1, 1},
                                  {"screenshot", 1, 1}, {"quit", 0, 0}};
     for (const Verb& v : verbs)
         if (verb == v.name) {
@@ -54,6 +54,17 @@ bool known(const std::string& verb, size_t args, std::string& error) {
         }
     error = "unknown action " + verb;
     return false;
+}
+/// X1 Y1 X2 Y2 are pixels, FRAMES a whole number of at least 1.
+void check_drag(const std::vector<std::string>& args, std::string& error) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        char* end = nullptr;
+        const double v = i < 4 ? std::strtod(args[i].c_str(), &end) : static_cast<double>(std::strtol(args[i].c_str(), &end, 10));
+        if (!end || *end != '\0' || (i == 4 && v < 1)) {
+            error = "drag takes X1 Y1 X2 Y2 FRAMES (pixels, then a whole number of frames of at least 1)";
+            return;
+        }
+    }
 }
 }  // namespace
 
@@ -86,6 +97,7 @@ Script parse_script(const std::string& text) {
         a.verb = w[k];
         a.args.assign(w.begin() + static_cast<long>(k) + 1, w.end());
         if (error.empty()) known(a.verb, a.args.size(), error);
+        if (error.empty() && a.verb == "drag") check_drag(a.args, error);
         if (!error.empty()) {
             s.errors.push_back("line " + std::to_string(number) + ": " + error);
             continue;

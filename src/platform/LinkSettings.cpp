@@ -29,7 +29,7 @@ std::vector<Banner> read_banners(const nlohmann::json& banners, const char* set)
             log::warning(std::string("links: skipped a banner of set \"") + set + "\" without a picture or web address");
             continue;
         }
-        out.push_back({picture, url});
+        out.push_back({picture, url, string_field(entry, "title")});
     }
     return out;
 }

@@ -25,6 +25,12 @@ private:
 /// (30 on 1920 x 1080, 13.3 on 1280 x 720).
 float token_arrival_distance(int screen_width, int screen_height);
 
+namespace pd {
+class World;
+}
+/// Arrival distance in the lobby: the achievement list's, or the screen's own before the list has started.
+float lobby_arrival_distance(pd::World& world);
+
 /// Moves a screen-space token the fraction `fraction` of the way to its meter; returns the
 /// distance left in pixels, or a negative number when either has no rect.
 float glide_token(pd::Object& token, const pd::Object& meter, float fraction);

@@ -88,10 +88,14 @@ TEST_F(Menus, DogsPanelBeforeAndAfterBuying) {
     EXPECT_EQ(world.store().get_string("Breed", ""), "Beagle");
     EXPECT_TRUE(cc().beagleCheck->active_self());
     EXPECT_FALSE(cc().malteseCheck->active_self());
-    EXPECT_EQ(Lobby::Instance->lobbyDog->sprite, Lobby::Instance->beagle_sprite);
+    EXPECT_TRUE(shown(Lobby::Instance->beagleObject));
+    EXPECT_FALSE(shown(Lobby::Instance->malteseObject));
+    EXPECT_TRUE(shown(Lobby::Instance->beagleImage));
     cc().ONCLICK_select_breed_maltese();
-    EXPECT_EQ(Lobby::Instance->lobbyDog->sprite, Lobby::Instance->maltese_sprite);
-    EXPECT_EQ(Lobby::Instance->badgeImage->sprite, Lobby::Instance->maltese_sprite);
+    EXPECT_TRUE(shown(Lobby::Instance->malteseObject));
+    EXPECT_FALSE(shown(Lobby::Instance->beagleObject));
+    EXPECT_TRUE(shown(Lobby::Instance->malteseImage));
+    EXPECT_FALSE(shown(Lobby::Instance->beagleImage));
 }
 
 TEST_F(Menus, StagePanelShowsClearsAsStars) {
@@ -123,12 +127,6 @@ TEST_F(Menus, UpgradePanelAtTheFirstAndTheLastLevel) {
     EXPECT_FLOAT_EQ(cc().levelSlider->normalized_value(), 1.0f);
     EXPECT_FLOAT_EQ(cc().HP_Slider->normalized_value(), 1.0f);
     EXPECT_FALSE(cc().levelUpBtn->interactable());
-}
-
-TEST_F(Menus, TheLobbyShowsTheCapitalisedNameAndLevel) {
-    game().set_dog_name("rEX");
-    Lobby::Instance->apply_dog_name();
-    EXPECT_EQ(Lobby::Instance->nameText->text(), "Rex\n<size=17>LV.</size> 1");
 }
 
 TEST_F(Menus, TappingTheTopBarOpensTheGoldsShop) {

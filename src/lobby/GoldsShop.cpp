@@ -1,0 +1,27 @@
+#include "lobby/GoldsShop.h"
+
+#include "core/Functions.h"
+#include "core/Game.h"
+
+void GoldsShop::start() {
+    if (!Game::Instance) return;
+    const Game& g = *Game::Instance;
+    for (size_t i = 0; i < g.goldsChargeList.size(); ++i) {
+        // labels beyond the packs are left as they are; packs beyond the labels have nowhere to show
+        if (i < goldsText.size() && goldsText[i])
+            goldsText[i]->set_text(Functions::change_display_num(g.goldsChargeList[i]) + " Golds");
+        if (i < diamondsText.size() && diamondsText[i] && i < g.goldsChargeListCost.size())
+            diamondsText[i]->set_text(Functions::change_display_num(g.goldsChargeListCost[i]));
+    }
+}
+
+void BannerTitle::update() {
+    if (!banner || !title || !Game::Instance) return;
+    if (banner->sprite == shown_) return;
+    shown_ = banner->sprite;
+    std::string text;
+    for (const auto* set : {&Game::Instance->links.banners_ko, &Game::Instance->links.banners_en})
+        for (const pd::Banner& b : *set)
+            if (b.picture == shown_) text = b.title;
+    title->set_text(text);
+}
