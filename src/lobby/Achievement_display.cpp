@@ -28,8 +28,14 @@ void Achievement_display::on_destroy() {
 void Achievement_display::make_list() {
     pd::log::info("make_list");
     if (listParent)
-        for (pd::Object* row : listParent->children()) row->destroy();
+        for (pd::Object* row : listParent->children()) {
+            row->set_active(false);  // gone from the layout and the pointer at once, removed at the end of the frame
+            row->destroy();
+        }
     for (int i = 0; i < enum_count<Achievement_ID>(); ++i) make_list_child(static_cast<Achievement_ID>(i));
+    // the rows take their places now, not at the next layout pass: a tap in between lands on the right row
+    if (listParent)
+        if (auto* layout = listParent->get_component<pd::ListLayout>()) layout->apply();
     // the list opens only in the lobby, but a rebuild must never reach a lobby that is gone
     if (Lobby::Instance) Lobby::Instance->show_new_achievement_reward_icon();
 }
@@ -52,6 +58,8 @@ void Achievement_display::make_list_child(Achievement_ID ID) {
     }
     pd::Object& row = world().spawn(listPrefabs, listParent.get());
     row.set_local_scale({1, 1, 1});
+    // each row is named after its achievement, so that a script or a test can find it
+    row.set_name(enum_string(ID));
     if (auto* name = child_component<pd::Text>(row, "name")) name->set_text(r.name);
     pd::Object* button_object = row.find_child("Button");
     if (!button_object) return;

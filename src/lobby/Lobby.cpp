@@ -53,14 +53,18 @@ void Lobby::update() {
 }
 
 void Lobby::HandleMouse() {
+    const pd::Input& in = world().input();
+    if (!in.mouse_button(0)) panning_ = false;
     // a drag never starts or goes on while the pointer is over a button or a panel
     if (Functions::IsPointerOverControl(world())) return;
-    const pd::Input& in = world().input();
     const pd::Vec2 p = in.mouse_position();
-    if (in.mouse_button_down_this_frame(0))
+    if (in.mouse_button_down_this_frame(0)) {
         lastPanPosition = {p.x, p.y, 0};
-    else if (in.mouse_button(0))
+        panning_ = true;
+    } else if (in.mouse_button(0) && panning_) {
+        // only a press that began on the town drags it: one that began on a button and slid off does not
         PanCamera({p.x, p.y, 0});
+    }
     // no zoom: the wheel does nothing here
 }
 

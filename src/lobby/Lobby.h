@@ -80,5 +80,7 @@ private:
 
     pd::Vec3 lastPanPosition{};
     int fountainInt = 0;
+    /// The held press began on the town (not on a control).
+    bool panning_ = false;
     int report_id_ = 0;
 };
