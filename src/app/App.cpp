@@ -5,8 +5,10 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 #include "core/Game.h"
+#include "core/SaveFolder.h"
 #include "platform/Audio.h"
 #include "platform/Input.h"
 #include "platform/Localisation.h"
@@ -23,6 +25,17 @@
 #include "scenes/Scenes.h"
 
 namespace {
+/// The keys a script names: "key enter", "key up".
+pd::Key script_key(const std::string& name) {
+    static const std::pair<const char*, pd::Key> keys[] = {
+        {"escape", pd::Key::Escape}, {"space", pd::Key::Space}, {"enter", pd::Key::Enter}, {"up", pd::Key::Up},
+        {"down", pd::Key::Down},     {"left", pd::Key::Left},   {"right", pd::Key::Right}, {"w", pd::Key::W},
+        {"x", pd::Key::X},           {"z", pd::Key::Z}};
+    for (const auto& [n, k] : keys)
+        if (name == n) return k;
+    return pd::Key::Other;
+}
+
 constexpr int kVerbPress = 1;
 constexpr int kVerbRelease = 2;
 constexpr int kVerbTap = 3;
@@ -58,9 +71,11 @@ bool App::start(bool headless_services) {
     pd::World& w = world_;
     w.random().seed(options_.seed);
     w.set_screen_size(options_.width, options_.height);
+    // text fields refuse what the fonts cannot draw, headless as in a window
+    pd::sdl::install_glyph_check(w);
 
     // the save: a real database in the chosen folder, or the per-user one
-    std::string dir = options_.save_dir.empty() ? pd::default_save_dir() : options_.save_dir;
+    std::string dir = options_.save_dir.empty() ? pd::default_save_dir(save_folder::organisation, save_folder::application) : options_.save_dir;
     if (!dir.empty())
         w.set_store(pd::open_sqlite_store(dir));
     else
@@ -140,7 +155,7 @@ void App::apply_actions() {
         else if (a.verb == "press") press_path(a.args[0], kVerbPress);
         else if (a.verb == "release") press_path(a.args[0], kVerbRelease);
         else if (a.verb == "key") {
-            const pd::Key k = a.args[0] == "escape" ? pd::Key::Escape : a.args[0] == "space" ? pd::Key::Space : pd::Key::Other;
+            const pd::Key k = script_key(a.args[0]);
             if (k == pd::Key::Other) {
                 pd::log::warning("automation: unknown key " + a.args[0]);
                 continue;

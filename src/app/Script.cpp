@@ -1,10 +1,16 @@
 #include "app/Script.h"
 
 #include <algorithm>
-#include <cstdlib>
+#include <cstdint>
+#include <limits>
 #include <sstream>
 
+#include "platform/Numbers.h"
+#include "platform/Utf8.h"
+
 namespace {
+constexpr double kTouchRange = 100000;
+
 std::vector<std::string> split_words(const std::string& line, std::string& error) {
     std::vector<std::string> words;
     size_t i = 0;
@@ -55,15 +61,14 @@ bool known(const std::string& verb, size_t args, std::string& error) {
     error = "unknown action " + verb;
     return false;
 }
-/// X1 Y1 X2 Y2 are pixels, FRAMES a whole number of at least 1.
-void check_drag(const std::vector<std::string>& args, std::string& error) {
-    for (size_t i = 0; i < args.size(); ++i) {
-        char* end = nullptr;
-        const double v = i < 4 ? std::strtod(args[i].c_str(), &end) : static_cast<double>(std::strtol(args[i].c_str(), &end, 10));
-        if (!end || *end != '\0' || (i == 4 && v < 1)) {
-            error = "drag takes X1 Y1 X2 Y2 FRAMES (pixels, then a whole number of frames of at least 1)";
-            return;
-        }
+/// Screen pixels, as a finger gives them: the screen is at most 8192 a side, a finger a little off it is still a finger.
+void check_pixels(const std::string& verb, const std::vector<std::string>& args, size_t count, std::string& error) {
+    for (size_t i = 0; i < count && i < args.size() && error.empty(); ++i) {
+        const auto v = pd::num::parse_real(args[i]);
+        if (!v) error = verb + ": not a number: " + args[i];
+        else if (*v < -kTouchRange || *v > kTouchRange)
+            error = verb + ": " + args[i] + " is not within -" + std::to_string(static_cast<int>(kTouchRange)) + " to " +
+                    std::to_string(static_cast<int>(kTouchRange));
     }
 }
 }  // namespace
@@ -82,13 +87,17 @@ Script parse_script(const std::string& text) {
         if (w.empty() || w[0][0] == '#') continue;
         size_t k = 0;
         if (w[0] == "at") {
-            char* end = nullptr;
-            const long f = w.size() > 1 ? std::strtol(w[1].c_str(), &end, 10) : -1;
-            if (w.size() < 3 || !end || *end != '\0' || f < 0) {
-                s.errors.push_back("line " + std::to_string(number) + ": expected \"at FRAME ACTION ...\"");
+            if (w.size() < 2) {
+                s.errors.push_back("line " + std::to_string(number) + ": expected \"at FRAME [ACTION ...]\"");
+                continue;
+            }
+            std::int64_t f = 0;
+            if (!pd::num::read_int("frame", w[1], 0, std::numeric_limits<int>::max(), f, error)) {
+                s.errors.push_back("line " + std::to_string(number) + ": " + error);
                 continue;
             }
             frame = static_cast<int>(f);
+            if (w.size() == 2) continue;  // "at FRAME" alone: the lines after it run on that frame
             k = 2;
         }
         ScriptAction a;
@@ -96,8 +105,18 @@ Script parse_script(const std::string& text) {
         a.line = number;
         a.verb = w[k];
         a.args.assign(w.begin() + static_cast<long>(k) + 1, w.end());
-        if (error.empty()) known(a.verb, a.args.size(), error);
-        if (error.empty() && a.verb == "drag") check_drag(a.args, error);
+        if (error.empty() && known(a.verb, a.args.size(), error) && error.empty()) {
+            if (a.verb == "touch") check_pixels(a.verb, a.args, 2, error);
+            if (a.verb == "drag") {
+                check_pixels(a.verb, a.args, 4, error);
+                // FRAMES: a whole number of frames, at least one and at most a minute of them
+                const auto frames = pd::num::parse_int(a.args[4]);
+                if (error.empty() && (!frames || *frames < 1 || *frames > 3600))
+                    error = "drag: FRAMES must be a whole number from 1 to 3600, not " + a.args[4];
+            }
+        }
+        // a quoted text reaches the game as typed text: nothing unreadable gets through
+        for (std::string& arg : a.args) arg = pd::utf8::sanitize(arg);
         if (!error.empty()) {
             s.errors.push_back("line " + std::to_string(number) + ": " + error);
             continue;

@@ -5,12 +5,11 @@
 
 #include "core/Game.h"
 #include "lobby/Achievement.h"
+#include "lobby/FlyingToken.h"
 #include "lobby/Lobby.h"
 #include "lobby/SlidingNumber.h"
 #include "platform/Log.h"
 #include "platform/Ui.h"
-#include "run/Coin.h"
-#include "run/Diamond.h"
 
 void Achievement_display::awake() {
     if (!pd::Instance<Achievement_display>::claim(Instance, *this)) return;
@@ -126,15 +125,8 @@ void Achievement_display::launch(const pd::Prefab& prefab, pd::Ref<pd::Object>& 
         pd::Ref<pd::Text>& label = gold ? SlidingNumber::Instance->goldsText : SlidingNumber::Instance->diamondsText;
         if (label) meter = &label->object();
     }
-    if (gold) {
-        if (auto* coin = token.get_component<Coin>()) {
-            coin->plus_gold_amount = amount;
-            coin->meter = meter;
-        }
-    } else if (auto* diamond = token.get_component<Diamond>()) {
-        diamond->plus_diamond_amount = amount;
-        diamond->meter = meter;
-    }
+    if (auto* flying = token.get_component<FlyingToken>()) flying->send_to(meter, amount);
+    else pd::log::warning("achievements: the reward's token template cannot fly");
 }
 
 void Achievement_display::pickup_gold(pd::Object& _coin, int amount) { launch(coinPrefabs, coinParent, _coin, amount, true); }

@@ -14,14 +14,3 @@ void GoldsShop::start() {
             diamondsText[i]->set_text(Functions::change_display_num(g.goldsChargeListCost[i]));
     }
 }
-
-void BannerTitle::update() {
-    if (!banner || !title || !Game::Instance) return;
-    if (banner->sprite == shown_) return;
-    shown_ = banner->sprite;
-    std::string text;
-    for (const auto* set : {&Game::Instance->links.banners_ko, &Game::Instance->links.banners_en})
-        for (const pd::Banner& b : *set)
-            if (b.picture == shown_) text = b.title;
-    title->set_text(text);
-}

@@ -1,7 +1,6 @@
 #pragma once
 // The golds shop's labels: how many golds each pack gives and what it costs in diamonds, written
 // once before the first frame (the packs do not change while the game runs).
-#include <string>
 #include <vector>
 
 #include "platform/Object.h"
@@ -13,16 +12,4 @@ public:
     std::vector<pd::Ref<pd::Text>> goldsText, diamondsText;
 
     void start() override;
-};
-
-/// The exit panel's banner title: the promoted game's name over the banner on show, in the banner's language.
-class BannerTitle final : public pd::Component {
-public:
-    pd::Ref<pd::Image> banner;
-    pd::Ref<pd::Text> title;
-
-    void update() override;
-
-private:
-    std::string shown_;
 };

@@ -16,6 +16,7 @@
 void Lobby::awake() {
     // the old lobby went with its scene: no test for an earlier one
     Instance = this;
+    events::lobby.join(*this, *this);
     world().time().quality_level = 5;
     report_id_ = pd::reporters().add([this](pd::ReportNode& root) {
         pd::ReportNode& l = root["lobby"];
@@ -31,6 +32,7 @@ void Lobby::awake() {
 }
 
 void Lobby::on_destroy() {
+    events::lobby.leave(*this);
     pd::reporters().remove(report_id_);
     if (Instance.get() == this) Instance.reset();
 }
@@ -118,7 +120,10 @@ void Lobby::apply_dog_name() {
     if (beagleImage) beagleImage->set_active(false);
     if (!Game::Instance) return;
     const Game& g = *Game::Instance;
-    if (dogNameText) dogNameText->set_text(Functions::UpperFirst(g.dog_name));
+    if (dogNameText) {
+        dogNameText->rich_text = false;
+        dogNameText->set_text(Functions::UpperFirst(g.dog_name));
+    }
     pd::Ref<pd::Object>& picture = g.breed == breedList::Beagle ? beagleImage : malteseImage;
     if (picture) picture->set_active(true);
     if (levelText) levelText->set_text("<size=17>LV.</size> " + std::to_string(g.user_level));
@@ -132,7 +137,8 @@ void Lobby::set_dog_name() {
 
 void Lobby::ONCLICK_open_nameDogPopup() {
     if (Game::Instance) Game::Instance->close_all();
-    if (dogNameInputText && Game::Instance) dogNameInputText->set_text(Game::Instance->dog_name, false);
+    // a new name starts from an empty field, not appended to the old one
+    if (dogNameInputText) dogNameInputText->set_text("", false);
     if (nameDogpopup) nameDogpopup->set_active(true);
 }
 

@@ -4,6 +4,7 @@
 #include <array>
 #include <string>
 
+#include "core/Events.h"
 #include "core/ExecutionOrder.h"
 #include "platform/Math.h"
 #include "platform/Object.h"
@@ -14,7 +15,7 @@ class InputField;
 class SpriteRenderer;
 }  // namespace pd
 
-class Lobby final : public pd::Component {
+class Lobby final : public pd::Component, public events::LobbyView {
 public:
     static constexpr int execution_order = order::Lobby;
     static inline pd::Ref<Lobby> Instance;
@@ -37,7 +38,11 @@ public:
     /// Breed pictures on the name badge.
     pd::Ref<pd::Object> malteseImage, beagleImage;
     pd::Ref<pd::InputField> dogNameInputText;
+    /// The name is the player's own text and is drawn literally (its label reads no mark-up); the
+    /// level label carries the small "LV.".
     pd::Ref<pd::Text> dogNameText, levelText;
+    /// Most characters in a name: what fits on the badge.
+    static constexpr int kNameLimit = 12;
 
     void awake() override;
     void start() override;
@@ -47,9 +52,10 @@ public:
     /// Shows the marker with the number of rewards waiting, or hides it when there are none.
     void show_new_achievement_reward_icon();
     /// The dog of the chosen breed stands in the town.
-    void lobby_dog_set();
+    void lobby_dog_set() override;
     /// Name (first letter upper case), level and breed picture on the badge.
-    void apply_dog_name();
+    void apply_dog_name() override;
+    pd::Object* name_dog_popup() const override { return nameDogpopup.get(); }
     /// The popup's text becomes the dog's name (an empty text keeps the old one).
     void set_dog_name();
 

@@ -9,12 +9,6 @@
 #include "platform/World.h"
 #include "run/Play.h"
 
-float token_arrival_distance(int screen_width, int screen_height) {
-    // whole-number pixel area, as the counters' layout was tuned on
-    const long long area = static_cast<long long>(screen_width) * static_cast<long long>(screen_height);
-    return static_cast<float>(static_cast<double>(area) * 1.4467592e-5);
-}
-
 float lobby_arrival_distance(pd::World& world) {
     if (Achievement_display::Instance && Achievement_display::Instance->coinDestroyDistance > 0)
         return Achievement_display::Instance->coinDestroyDistance;

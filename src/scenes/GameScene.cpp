@@ -23,7 +23,7 @@
 #include "platform/Camera.h"
 #include "platform/Sprite.h"
 #include "platform/Localisation.h"
-#include "platform/TermKeys.h"
+#include "core/TermKeys.h"
 #include "platform/Ui.h"
 #include "platform/World.h"
 #include "run/Coin.h"
@@ -134,31 +134,31 @@ void build_menu_canvas(pd::World& w, Game& game) {
 
     // settings
     {
-        Object& p = make_panel(canvas, "Settings", t(pd::term::label_settings_title), {1100, 880},
+        Object& p = make_panel(canvas, "Settings", t(terms::label_settings_title), {1100, 880},
                                [](Game& g) { g.close_popup("Settings"); });
         Object& body = *p.find_child("Body");
-        label(body, "MusicLabel", t(pd::term::label_music), Anchor::TopLeft, {120, 170}, {400, 80});
+        label(body, "MusicLabel", t(terms::label_music), Anchor::TopLeft, {120, 170}, {400, 80});
         pd::Button& music = button(body, "Music", "", Anchor::TopLeft, {560, 160}, {100, 100}, "ui/icon_music.svg");
         on_canvas(music, [](Canvas_common& c) { c.music_on_off(); });
         cc.music_x_Object = &pd::ui::make_image(music.object(), "x", "ui/icon_close.svg", Anchor::Center, {}, {80, 80}).object();
-        label(body, "SoundLabel", t(pd::term::label_sound_effects), Anchor::TopLeft, {120, 300}, {400, 80});
+        label(body, "SoundLabel", t(terms::label_sound_effects), Anchor::TopLeft, {120, 300}, {400, 80});
         pd::Button& sound = button(body, "Sound", "", Anchor::TopLeft, {560, 290}, {100, 100}, "ui/icon_sound.svg");
         on_canvas(sound, [](Canvas_common& c) { c.sound_on_off(); });
         cc.sound_x_Object = &pd::ui::make_image(sound.object(), "x", "ui/icon_close.svg", Anchor::Center, {}, {80, 80}).object();
-        label(body, "JumpKeyLabel", t(pd::term::label_jump_key_side), Anchor::TopLeft, {120, 430}, {400, 80});
-        pd::Button& left = button(body, "JumpKeyLeft", t(pd::term::label_left), Anchor::TopLeft, {560, 420}, {200, 100},
+        label(body, "JumpKeyLabel", t(terms::label_jump_key_side), Anchor::TopLeft, {120, 430}, {400, 80});
+        pd::Button& left = button(body, "JumpKeyLeft", t(terms::label_left), Anchor::TopLeft, {560, 420}, {200, 100},
                                   "ui/button_round.svg");
         pd::ui::make_image(left.object(), "check", "ui/icon_check.svg", Anchor::TopRight, {10, -10}, {50, 50});
         on_canvas(left, [](Canvas_common& c) { c.change_jumpKey_position(true); });
-        pd::Button& right = button(body, "JumpKeyRight", t(pd::term::label_right), Anchor::TopLeft, {790, 420}, {200, 100},
+        pd::Button& right = button(body, "JumpKeyRight", t(terms::label_right), Anchor::TopLeft, {790, 420}, {200, 100},
                                    "ui/button_round.svg");
         pd::ui::make_image(right.object(), "check", "ui/icon_check.svg", Anchor::TopRight, {10, -10}, {50, 50});
         on_canvas(right, [](Canvas_common& c) { c.change_jumpKey_position(false); });
         cc.jumpKeyLeft = &left.object();
         cc.jumpKeyRight = &right.object();
-        on_canvas(button(body, "Website", t(pd::term::label_website), Anchor::BottomLeft, {120, -60}, {380, 100}, "ui/button_blue.svg"),
+        on_canvas(button(body, "Website", t(terms::label_website), Anchor::BottomLeft, {120, -60}, {380, 100}, "ui/button_blue.svg"),
                   [](Canvas_common& c) { c.ONCLICK_visit_quillmere_website(); });
-        on_canvas(button(body, "Privacy", t(pd::term::label_privacy_policy), Anchor::BottomRight, {-120, -60}, {380, 100},
+        on_canvas(button(body, "Privacy", t(terms::label_privacy_policy), Anchor::BottomRight, {-120, -60}, {380, 100},
                          "ui/button_blue.svg"),
                   [](Canvas_common& c) { c.ONCLICK_visit_privacy(); });
         // the studio's pages: through the lobby's handlers when the lobby is on, straight to the game during a run
@@ -169,10 +169,10 @@ void build_menu_canvas(pd::World& w, Game& game) {
             visitList to;
         };
         const Visit visits[] = {
-            {"RateUs", pd::term::label_rate_us, &Lobby::ONCLICK_visit_give_star, visitList::Quillmere_giveStar},
-            {"MoreGames", pd::term::label_more_games, &Lobby::ONCLICK_visit_quillmere_playstore, visitList::Quillmere_playstore},
-            {"Facebook", pd::term::label_facebook, &Lobby::ONCLICK_visit_quillmere_facebook, visitList::Quillmere_facebook},
-            {"Twitter", pd::term::label_twitter, &Lobby::ONCLICK_visit_quillmere_twitter, visitList::Quillmere_twitter},
+            {"RateUs", terms::label_rate_us, &Lobby::ONCLICK_visit_give_star, visitList::Quillmere_giveStar},
+            {"MoreGames", terms::label_more_games, &Lobby::ONCLICK_visit_quillmere_playstore, visitList::Quillmere_playstore},
+            {"Facebook", terms::label_facebook, &Lobby::ONCLICK_visit_quillmere_facebook, visitList::Quillmere_facebook},
+            {"Twitter", terms::label_twitter, &Lobby::ONCLICK_visit_quillmere_twitter, visitList::Quillmere_twitter},
         };
         for (int i = 0; i < 4; ++i) {
             const Visit v = visits[i];
@@ -188,7 +188,7 @@ void build_menu_canvas(pd::World& w, Game& game) {
 
     // golds shop: the packs of the data file on a row that scrolls when they do not fit
     {
-        Object& p = make_panel(canvas, "GoldsShop", t(pd::term::label_golds_shop_title), {1500, 700},
+        Object& p = make_panel(canvas, "GoldsShop", t(terms::label_golds_shop_title), {1500, 700},
                                [](Game& g) { g.close_popup("GoldsShop"); });
         Object& body = *p.find_child("Body");
         Object& view = pd::ui::make_rect(body, "List", Anchor::Top, {0, 150}, {1380, 480});
@@ -221,10 +221,10 @@ void build_menu_canvas(pd::World& w, Game& game) {
 
     // stage choice
     {
-        Object& p = make_panel(canvas, "Playgame", t(pd::term::label_stage_select_title), {1600, 760},
+        Object& p = make_panel(canvas, "Playgame", t(terms::label_stage_select_title), {1600, 760},
                                [](Game& g) { g.close_popup("Playgame"); });
         Object& body = *p.find_child("Body");
-        const char* names[] = {pd::term::label_stage1_name, pd::term::label_stage2_name, pd::term::label_stage3_name};
+        const char* names[] = {terms::label_stage1_name, terms::label_stage2_name, terms::label_stage3_name};
         pd::Ref<pd::Text>* counts[] = {&cc.stageA_clear_count_text, &cc.stageB_clear_count_text, &cc.stageC_clear_count_text};
         pd::Ref<pd::Image>* stars[] = {&cc.stageA_star_image, &cc.stageB_star_image, &cc.stageC_star_image};
         for (int i = 0; i < 3; ++i) {
@@ -235,11 +235,11 @@ void build_menu_canvas(pd::World& w, Game& game) {
             *stars[i] = &pd::ui::make_image(card, "Stars", "", Anchor::Top, {0, 120}, {300, 80});
             *counts[i] = &label(card, "Count", "(0/5)", Anchor::Top, {0, 220}, {300, 60}, 36);
             const int stage = i + 1;
-            pd::Button& play = button(card, "Play", t(pd::term::label_play), Anchor::Bottom, {0, -40}, {300, 110});
+            pd::Button& play = button(card, "Play", t(terms::label_play), Anchor::Bottom, {0, -40}, {300, 110});
             on_game(play, [stage](Game& g) { g.ONCLICK_play_game(stage); });
             if (i == 2) {
                 cc.playStageC_btn = &play.object();
-                pd::Button& unlock = button(card, "Unlock", t(pd::term::label_unlock), Anchor::Bottom, {0, -40}, {300, 110},
+                pd::Button& unlock = button(card, "Unlock", t(terms::label_unlock), Anchor::Bottom, {0, -40}, {300, 110},
                                             "ui/button_orange.svg");
                 pd::ui::make_image(unlock.object(), "Lock", "ui/icon_lock.svg", Anchor::Left, {10, 0}, {60, 60});
                 cc.stageC_cost = &label(unlock.object(), "Cost", "30", Anchor::Right, {-10, 0}, {100, 80}, 40);
@@ -255,17 +255,17 @@ void build_menu_canvas(pd::World& w, Game& game) {
 
     // dogs: choose or buy a breed
     {
-        Object& p = make_panel(canvas, "Dogs", t(pd::term::label_dogs_title), {1300, 760}, [](Game& g) { g.close_popup("Dogs"); });
+        Object& p = make_panel(canvas, "Dogs", t(terms::label_dogs_title), {1300, 760}, [](Game& g) { g.close_popup("Dogs"); });
         Object& body = *p.find_child("Body");
         Object& maltese = pd::ui::make_image(body, "Maltese", "dogs/maltese_idle.svg", Anchor::Left, {150, 0}, {360, 360}).object();
-        label(maltese, "Name", t(pd::term::Maltese), Anchor::Bottom, {0, 70}, {360, 60});
+        label(maltese, "Name", t(terms::Maltese), Anchor::Bottom, {0, 70}, {360, 60});
         cc.malteseCheck = &pd::ui::make_image(maltese, "Check", "ui/icon_check.svg", Anchor::TopRight, {}, {80, 80}).object();
-        on_canvas(button(maltese, "Choose", t(pd::term::label_choose), Anchor::Bottom, {0, 190}, {280, 100}),
+        on_canvas(button(maltese, "Choose", t(terms::label_choose), Anchor::Bottom, {0, 190}, {280, 100}),
                   [](Canvas_common& c) { c.ONCLICK_select_breed_maltese(); });
         Object& beagle = pd::ui::make_image(body, "Beagle", "dogs/beagle_idle.svg", Anchor::Right, {-150, 0}, {360, 360}).object();
-        label(beagle, "Name", t(pd::term::Beagle), Anchor::Bottom, {0, 70}, {360, 60});
+        label(beagle, "Name", t(terms::Beagle), Anchor::Bottom, {0, 70}, {360, 60});
         cc.beagleCheck = &pd::ui::make_image(beagle, "Check", "ui/icon_check.svg", Anchor::TopRight, {}, {80, 80}).object();
-        pd::Button& choose = button(beagle, "Choose", t(pd::term::label_choose), Anchor::Bottom, {0, 190}, {280, 100});
+        pd::Button& choose = button(beagle, "Choose", t(terms::label_choose), Anchor::Bottom, {0, 190}, {280, 100});
         on_canvas(choose, [](Canvas_common& c) { c.ONCLICK_select_breed_beagle(); });
         cc.chooseBeagleBtn = &choose.object();
         pd::Button& buy = button(beagle, "Buy", "", Anchor::Bottom, {0, 190}, {280, 100}, "ui/button_orange.svg");
@@ -278,14 +278,14 @@ void build_menu_canvas(pd::World& w, Game& game) {
 
     // upgrade: user level and maximum health
     {
-        Object& p = make_panel(canvas, "Upgrade", t(pd::term::label_upgrade_title), {1200, 760},
+        Object& p = make_panel(canvas, "Upgrade", t(terms::label_upgrade_title), {1200, 760},
                                [](Game& g) { g.close_popup("Upgrade"); });
         Object& body = *p.find_child("Body");
         cc.levelText = &label(body, "Level", "", Anchor::Top, {0, 130}, {600, 90}, 60);
-        label(body, "LevelLabel", t(pd::term::label_level), Anchor::TopLeft, {100, 250}, {300, 60});
+        label(body, "LevelLabel", t(terms::label_level), Anchor::TopLeft, {100, 250}, {300, 60});
         cc.levelSlider = &make_slider(body, "LevelSlider", Anchor::TopLeft, {400, 260}, {500, 40});
         cc.levelCurrentText = &label(body, "LevelCurrent", "", Anchor::TopRight, {-60, 250}, {220, 60}, 34);
-        label(body, "HpLabel", t(pd::term::label_max_health), Anchor::TopLeft, {100, 360}, {300, 60});
+        label(body, "HpLabel", t(terms::label_max_health), Anchor::TopLeft, {100, 360}, {300, 60});
         cc.HP_Slider = &make_slider(body, "HpSlider", Anchor::TopLeft, {400, 370}, {500, 40});
         cc.HP_CurrentText = &label(body, "HpCurrent", "", Anchor::TopRight, {-60, 360}, {220, 60}, 34);
         pd::Button& up = button(body, "LevelUp", "", Anchor::Bottom, {0, -70}, {380, 120}, "ui/button_orange.svg");
@@ -298,18 +298,18 @@ void build_menu_canvas(pd::World& w, Game& game) {
 
     // shop: diamonds for a video
     {
-        Object& p = make_panel(canvas, "Shop", t(pd::term::label_shop_title), {1000, 640}, [](Game& g) { g.close_popup("Shop"); });
+        Object& p = make_panel(canvas, "Shop", t(terms::label_shop_title), {1000, 640}, [](Game& g) { g.close_popup("Shop"); });
         Object& body = *p.find_child("Body");
         pd::ui::make_image(body, "Diamond", "ui/icon_diamond.svg", Anchor::Center, {0, -60}, {160, 160});
-        label(body, "Free", t(pd::term::label_free_diamonds), Anchor::Center, {0, 60}, {800, 70}, 44);
-        pd::Button& watch = button(body, "WatchVideo", t(pd::term::label_watch_video), Anchor::Bottom, {0, -60}, {420, 120});
+        label(body, "Free", t(terms::label_free_diamonds), Anchor::Center, {0, 60}, {800, 70}, 44);
+        pd::Button& watch = button(body, "WatchVideo", t(terms::label_watch_video), Anchor::Bottom, {0, -60}, {420, 120});
         ask(watch, "WatchAD", "");
         game.shopObject = &p;
     }
 
     // achievements: a scrolling list of rows, rebuilt from the records each time the panel opens
     {
-        Object& p = make_panel(canvas, "Achievement", t(pd::term::label_achievements_title), {1400, 860},
+        Object& p = make_panel(canvas, "Achievement", t(terms::label_achievements_title), {1400, 860},
                                [](Game& g) { g.ONCLICK_close_achievement(); });
         Object& body = *p.find_child("Body");
         Object& view = pd::ui::make_rect(body, "List", Anchor::Top, {0, 150}, {1300, 670});
@@ -343,7 +343,9 @@ void build_menu_canvas(pd::World& w, Game& game) {
         Object& p = make_panel(canvas, "Qna", "", {1000, 560}, [](Game& g) { g.ONCLICK_qna_close(); });
         Object& body = *p.find_child("Body");
         game.qnaText = &label(body, "Text", "", Anchor::Center, {0, -40}, {860, 260}, 44);
-        on_game(button(body, "Ok", t(pd::term::label_ok), Anchor::Bottom, {0, -50}, {320, 110}), [](Game& g) { g.ONCLICK_qna_ok(); });
+        pd::Button& ok = button(body, "Ok", t(terms::label_ok), Anchor::Bottom, {0, -50}, {320, 110});
+        ok.enter_clicks = true;
+        on_game(ok, [](Game& g) { g.ONCLICK_qna_ok(); });
         game.qnaObject = &p;
     }
     // confirmation dialog, above the question
@@ -351,29 +353,28 @@ void build_menu_canvas(pd::World& w, Game& game) {
         Object& p = make_panel(canvas, "Confirm", "", {1000, 500}, [](Game& g) { g.ONCLICK_confirm_close(); });
         Object& body = *p.find_child("Body");
         game.confirmText = &label(body, "Text", "", Anchor::Center, {0, -30}, {860, 220}, 44);
-        on_game(button(body, "Ok", t(pd::term::label_ok), Anchor::Bottom, {0, -50}, {320, 110}),
-                [](Game& g) { g.ONCLICK_confirm_ok(); });
+        pd::Button& ok = button(body, "Ok", t(terms::label_ok), Anchor::Bottom, {0, -50}, {320, 110});
+        ok.enter_clicks = true;
+        on_game(ok, [](Game& g) { g.ONCLICK_confirm_ok(); });
         game.confirmObject = &p;
     }
     // exit panel with the banner carousel
     {
-        Object& p = make_panel(canvas, "PreExit", t(pd::term::label_exit_title), {1300, 820}, [](Game& g) { g.ONCLICK_close_all(); });
+        Object& p = make_panel(canvas, "PreExit", t(terms::label_exit_title), {1300, 820}, [](Game& g) { g.ONCLICK_close_all(); });
         Object& body = *p.find_child("Body");
-        label(body, "OurGames", t(pd::term::label_our_games), Anchor::Top, {0, 110}, {800, 60}, 38);
+        label(body, "OurGames", t(terms::label_our_games), Anchor::Top, {0, 110}, {800, 60}, 38);
         pd::Button& banner = button(body, "Banner", "", Anchor::Center, {0, 20}, {900, 420}, "");
         on_game(banner, [](Game& g) { g.ONCLICK_open_ad(); });
         game.ad_image = banner.object().get_component<pd::Image>();
         // the promoted game's name on the banner's title plate, in the banner's own language
-        BannerTitle& title = banner.object().add_component<BannerTitle>();
-        title.banner = game.ad_image;
-        title.title = &pd::ui::make_text(banner.object(), "Title", "", Anchor::Bottom, {0, -32}, {760, 84}, 50, Color::white());
+        game.ad_title = &pd::ui::make_text(banner.object(), "Title", "", Anchor::Bottom, {0, -32}, {760, 84}, 50, Color::white());
         pd::Button& prev = button(body, "Prev", "<", Anchor::Left, {30, 20}, {90, 140}, "ui/button_round.svg");
         on_game(prev, [](Game& g) { g.ONCLICK_prev_ad(); });
         pd::Button& next = button(body, "Next", ">", Anchor::Right, {-30, 20}, {90, 140}, "ui/button_round.svg");
         on_game(next, [](Game& g) { g.ONCLICK_next_ad(); });
         game.left_ad_btn = &prev.object();
         game.right_ad_btn = &next.object();
-        on_game(button(body, "Quit", t(pd::term::label_quit), Anchor::Bottom, {0, -40}, {320, 110}, "ui/button_orange.svg"),
+        on_game(button(body, "Quit", t(terms::label_quit), Anchor::Bottom, {0, -40}, {320, 110}, "ui/button_orange.svg"),
                 [](Game& g) { g.ONCLICK_application_quit(); });
         game.preExit = &p;
     }
@@ -382,13 +383,15 @@ void build_menu_canvas(pd::World& w, Game& game) {
         list->coinParent = &tokens;
         list->diamondParent = &tokens;
     }
-    for (const pd::Banner& b : game.links.banners_ko) {
+    for (const Banner& b : game.links.banners_ko) {
         game.ad_sprite.push_back(b.picture);
         game.ad_url.push_back(b.url);
+        game.ad_title_text.push_back(b.title);
     }
-    for (const pd::Banner& b : game.links.banners_en) {
+    for (const Banner& b : game.links.banners_en) {
         game.ad_en_sprite.push_back(b.picture);
         game.ad_en_url.push_back(b.url);
+        game.ad_en_title_text.push_back(b.title);
     }
 }
 
@@ -485,22 +488,23 @@ void build_lobby(pd::World& w) {
     lobby.dogNameText = &pd::ui::make_text(badge, "Name", "", Anchor::Left, {180, -22}, {240, 60}, 44, Color::white());
     lobby.levelText = &pd::ui::make_text(badge, "Level", "", Anchor::Left, {180, 26}, {240, 44}, 32, Color::white());
     lobby.dogNameText->h_align = pd::HAlign::Left;
+    lobby.dogNameText->rich_text = false;  // the player's own text, drawn as typed
     lobby.levelText->h_align = pd::HAlign::Left;
     pd::Button& rename = button(badge, "Rename", "", Anchor::Center, {}, {480, 150}, "");
     rename.object().get_component<pd::Image>()->set_color(Color::clear());
     on_lobby(rename, &Lobby::ONCLICK_open_nameDogPopup);
 
     const Vec2 size{300, 120};
-    on_lobby(button(canvas, "PlayButton", t(pd::term::label_play), Anchor::BottomRight, {-40, -40}, {380, 150}),
+    on_lobby(button(canvas, "PlayButton", t(terms::label_play), Anchor::BottomRight, {-40, -40}, {380, 150}),
              &Lobby::ONCLICK_play_game);
-    on_lobby(button(canvas, "DogsButton", t(pd::term::label_dogs_title), Anchor::BottomLeft, {40, -40}, size, "ui/button_blue.svg"),
+    on_lobby(button(canvas, "DogsButton", t(terms::label_dogs_title), Anchor::BottomLeft, {40, -40}, size, "ui/button_blue.svg"),
              &Lobby::ONCLICK_open_dogs);
-    on_lobby(button(canvas, "UpgradeButton", t(pd::term::label_upgrade_title), Anchor::BottomLeft, {370, -40}, size,
+    on_lobby(button(canvas, "UpgradeButton", t(terms::label_upgrade_title), Anchor::BottomLeft, {370, -40}, size,
                     "ui/button_blue.svg"),
              &Lobby::ONCLICK_upgrade);
-    on_lobby(button(canvas, "ShopButton", t(pd::term::label_shop_title), Anchor::BottomLeft, {700, -40}, size, "ui/button_blue.svg"),
+    on_lobby(button(canvas, "ShopButton", t(terms::label_shop_title), Anchor::BottomLeft, {700, -40}, size, "ui/button_blue.svg"),
              &Lobby::ONCLICK_open_shop);
-    pd::Button& achievements = button(canvas, "AchievementButton", t(pd::term::label_achievements_title), Anchor::TopRight,
+    pd::Button& achievements = button(canvas, "AchievementButton", t(terms::label_achievements_title), Anchor::TopRight,
                                       {-140, 140}, {300, 100}, "ui/button_blue.svg");
     on_lobby(achievements, &Lobby::ONCLICK_open_achievement);
     // the marker of rewards waiting sits on the button's corner
@@ -509,7 +513,7 @@ void build_lobby(pd::World& w) {
     marker.get_component<pd::Image>()->raycast_target = false;
     pd::ui::make_text(marker, "Count", "0", Anchor::Center, {0, -3}, {70, 60}, 38, Color::white()).set_bold(true);
     lobby.new_achievement_reward = &marker;
-    on_lobby(button(canvas, "WatchAdButton", t(pd::term::label_free_diamonds), Anchor::TopRight, {-140, 260}, {300, 100},
+    on_lobby(button(canvas, "WatchAdButton", t(terms::label_free_diamonds), Anchor::TopRight, {-140, 260}, {300, 100},
                     "ui/button_orange.svg"),
              &Lobby::ONCLICK_watch_AD);
 
@@ -517,13 +521,17 @@ void build_lobby(pd::World& w) {
     Object& dialog = pd::ui::make_fill(canvas, "NameDialog");
     dialog.add_component<pd::Image>().set_color(kDim);
     Object& body = pd::ui::make_image(dialog, "Body", "ui/panel.svg", Anchor::Center, {}, {1000, 520}, kPanel).object();
-    label(body, "Title", t(pd::term::label_name_your_dog), Anchor::Top, {0, 40}, {800, 80}, 52);
+    label(body, "Title", t(terms::label_name_your_dog), Anchor::Top, {0, 40}, {800, 80}, 52);
     Object& field_bg = pd::ui::make_image(body, "Field", "", Anchor::Center, {0, -10}, {700, 100}, Color::white()).object();
     pd::Text& field_text = label(field_bg, "Text", "", Anchor::Center, {}, {660, 90}, 48);
     pd::InputField& field = field_bg.add_component<pd::InputField>();
     field.text_component = &field_text;
+    field.character_limit = Lobby::kNameLimit;
+    pd::Text& hint = label(body, "Hint", t(terms::label_name_cannot_use), Anchor::Center, {0, 70}, {760, 50}, 30);
+    hint.object().set_active(false);
+    field.hint = &hint;
     lobby.dogNameInputText = &field;
-    on_lobby(button(body, "Ok", t(pd::term::label_rename), Anchor::Bottom, {0, -40}, {320, 110}), &Lobby::ONCLICK_set_dog_name);
+    on_lobby(button(body, "Ok", t(terms::label_rename), Anchor::Bottom, {0, -40}, {320, 110}), &Lobby::ONCLICK_set_dog_name);
     on_lobby(button(body, "Close", "", Anchor::TopRight, {-20, 20}, {90, 90}, "ui/icon_close.svg"), &Lobby::ONCLICK_close_nameDogPopup);
     lobby.nameDogpopup = &dialog;
     dialog.set_active(false);
@@ -536,7 +544,7 @@ void build_game(pd::World& w) {
     Game& game = game_object.add_component<Game>();
     game.goldsChargeList = game_data().get_int_list("golds_shop.goldsChargeList", {5000, 12000, 30000, 70000});
     game.goldsChargeListCost = game_data().get_int_list("golds_shop.goldsChargeListCost", {10, 20, 45, 90});
-    game.links = pd::LinkSettings::load(pd::assets_dir() + "/data/links.json");
+    game.links = LinkSettings::load(pd::assets_dir() + "/data/links.json");
     w.create("Data").add_component<Data>();
     w.create("Achievement").add_component<Achievement>();
     build_menu_canvas(w, game);

@@ -2,7 +2,7 @@
 #include "core/GameWorld.h"
 #include "core/Logo.h"
 #include "lobby/Lobby.h"
-#include "platform/TermKeys.h"
+#include "core/TermKeys.h"
 #include "platform/Ui.h"
 
 namespace {

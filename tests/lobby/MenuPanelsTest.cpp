@@ -1,6 +1,8 @@
 // The rolling counters and the menu panels' contents, through the lobby scene.
 #include "core/GameWorld.h"
 #include "lobby/Lobby.h"
+#include "platform/sdl/Backend.h"
+#include "platform/ui/InputField.h"
 #include "platform/Ui.h"
 
 namespace {
@@ -127,6 +129,71 @@ TEST_F(Menus, UpgradePanelAtTheFirstAndTheLastLevel) {
     EXPECT_FLOAT_EQ(cc().levelSlider->normalized_value(), 1.0f);
     EXPECT_FLOAT_EQ(cc().HP_Slider->normalized_value(), 1.0f);
     EXPECT_FALSE(cc().levelUpBtn->interactable());
+}
+
+TEST_F(Menus, TheLobbyShowsTheCapitalisedNameAndLevel) {
+    game().set_dog_name("rEX");
+    Lobby::Instance->apply_dog_name();
+    EXPECT_EQ(Lobby::Instance->dogNameText->text(), "Rex");
+    EXPECT_EQ(Lobby::Instance->levelText->text(), "<size=17>LV.</size> 1");
+    // the player's own text is drawn as typed: a tag in a name is letters, not mark-up
+    game().set_dog_name("<size=400>x");
+    Lobby::Instance->apply_dog_name();
+    EXPECT_FALSE(Lobby::Instance->dogNameText->rich_text);
+    EXPECT_EQ(Lobby::Instance->dogNameText->text(), "<size=400>x");
+    EXPECT_TRUE(Lobby::Instance->levelText->rich_text);
+}
+
+// The naming dialog through taps and typing, as a player uses it.
+TEST_F(Menus, TheNameDialogOpensEmptyAndTakesOnlyWhatTheBadgeCanShow) {
+    pd::sdl::install_glyph_check(world);
+    Lobby& lobby = *Lobby::Instance;
+    pd::InputField& field = *lobby.dogNameInputText;
+    pd::Object& hint = field.hint->object();
+    auto open_and_focus = [&] {
+        lobby.ONCLICK_open_nameDogPopup();
+        frame();
+        ASSERT_TRUE(world.ui().tap(field.object()));
+        frame();
+        ASSERT_TRUE(field.is_focused());
+    };
+    open_and_focus();
+    EXPECT_EQ(field.text(), "") << "the old name is not there to be typed onto";
+    struct Case {
+        const char* typed;
+        const char* kept;
+        bool hint;
+    };
+    const Case cases[] = {
+        {"Biscuit", "Biscuit", false},
+        {"\xEB\xB3\xB4\xEB\xA6\xAC", "\xEB\xB3\xB4\xEB\xA6\xAC", false},  // Hangul is in the font
+        {"a\xF0\x9F\x90\xB6" "b", "ab", true},                               // a dog emoji would be a box
+        {"a\x01\x1B[31m\x7F" "b", "a[31mb", true},                          // control characters
+        {"a\xED\xA0\x80" "b\xFF", "ab", true},                               // a surrogate, a stray byte
+        {"a\xEF\xB7\x90" "b\xEF\xBF\xBF", "ab", true},                       // non-characters
+        {"Sir Barksalot the Third", "Sir Barksalo", false},                  // 12 characters at most
+        {"\xEB\xB3\xB4\xEB\xB3\xB4\xEB\xB3\xB4\xEB\xB3\xB4\xEB\xB3\xB4\xEB\xB3\xB4\xEB\xB3\xB4\xEB\xB3\xB4\xEB\xB3\xB4\xEB\xB3\xB4\xEB\xB3\xB4\xEB\xB3\xB4\xEB\xB3\xB4",
+         "\xEB\xB3\xB4\xEB\xB3\xB4\xEB\xB3\xB4\xEB\xB3\xB4\xEB\xB3\xB4\xEB\xB3\xB4\xEB\xB3\xB4\xEB\xB3\xB4\xEB\xB3\xB4\xEB\xB3\xB4\xEB\xB3\xB4\xEB\xB3\xB4", false},  // counted in characters, not bytes
+    };
+    for (const Case& c : cases) {
+        field.set_text("", false);
+        world.input().text_input(c.typed);
+        frame();
+        EXPECT_EQ(field.text(), c.kept) << c.typed;
+        EXPECT_EQ(hint.active_self(), c.hint) << c.typed;
+    }
+    // a paste longer than the room left is cut at the limit too
+    field.set_text("Rex", false);
+    world.ui().set_clipboard(std::string(20000, 'w'));
+    field.on_key(pd::Key::V, /*ctrl=*/true, /*shift=*/false);
+    EXPECT_EQ(field.text(), "Rex" + std::string(9, 'w'));
+    ASSERT_TRUE(world.ui().tap(*world.find("Lobby/NameDialog/Body/Ok")));
+    frame();
+    EXPECT_EQ(game().dog_name, "Rex" + std::string(9, 'w'));
+    EXPECT_EQ(lobby.dogNameText->text(), "Rex" + std::string(9, 'w'));
+    open_and_focus();
+    EXPECT_EQ(field.text(), "");
+    EXPECT_FALSE(hint.active_self()) << "the hint goes with the last refused text";
 }
 
 TEST_F(Menus, TappingTheTopBarOpensTheGoldsShop) {

@@ -9,58 +9,6 @@
 
 namespace pd {
 
-namespace utf8 {
-namespace {
-/// Bytes of the well-formed sequence starting at s[i], or 0 when it is not one.
-size_t sequence(std::string_view s, size_t i) {
-    const auto b = static_cast<unsigned char>(s[i]);
-    size_t n;
-    if (b < 0x80) return 1;
-    if ((b & 0xE0) == 0xC0 && b >= 0xC2) n = 2;
-    else if ((b & 0xF0) == 0xE0) n = 3;
-    else if ((b & 0xF8) == 0xF0 && b <= 0xF4) n = 4;
-    else return 0;
-    if (i + n > s.size()) return 0;
-    for (size_t k = 1; k < n; ++k)
-        if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return 0;
-    return n;
-}
-size_t step(std::string_view s, size_t i) {
-    const size_t n = sequence(s, i);
-    return n ? n : 1;
-}
-}  // namespace
-
-int length(std::string_view s) {
-    int n = 0;
-    for (size_t i = 0; i < s.size(); i += step(s, i)) ++n;
-    return n;
-}
-
-size_t offset(std::string_view s, int index) {
-    size_t i = 0;
-    for (int k = 0; k < index && i < s.size(); ++k) i += step(s, i);
-    return std::min(i, s.size());
-}
-
-std::string_view prefix(std::string_view s, int count) { return s.substr(0, offset(s, std::max(0, count))); }
-
-std::string sanitize_line(std::string_view s) {
-    std::string out;
-    for (size_t i = 0; i < s.size();) {
-        const size_t n = sequence(s, i);
-        if (n == 0) {
-            ++i;
-            continue;
-        }
-        const auto b = static_cast<unsigned char>(s[i]);
-        if (!(n == 1 && (b < 0x20 || b == 0x7F))) out.append(s.substr(i, n));
-        i += n;
-    }
-    return out;
-}
-}  // namespace utf8
-
 namespace {
 void call_all(const std::vector<std::function<void(const std::string&)>>& listeners, const std::string& text) {
     const auto copy = listeners;
@@ -84,8 +32,30 @@ void InputField::on_destroy() {
     Selectable::on_destroy();
 }
 
+std::string InputField::accepted(std::string_view text, bool& refused) const {
+    const std::string readable = utf8::sanitize_line(text);
+    refused = readable.size() != text.size();
+    std::string out;
+    out.reserve(readable.size());
+    const Ui& ui = world().ui();
+    char32_t cp;
+    for (size_t i = 0; i < readable.size();) {
+        const size_t from = i;
+        utf8::next(readable, i, cp);
+        // a character the fonts lack would be drawn as an empty box
+        if (!ui.can_draw(cp)) refused = true;
+        else out.append(readable, from, i - from);
+    }
+    return out;
+}
+
+void InputField::show_hint(bool shown) {
+    if (Text* h = hint.get()) h->object().set_active(shown);
+}
+
 void InputField::set_text(std::string_view text, bool notify) {
-    std::string clean = utf8::sanitize_line(text);
+    bool refused = false;
+    std::string clean = accepted(text, refused);
     if (character_limit > 0) clean = std::string(utf8::prefix(clean, character_limit));
     caret_ = anchor_ = utf8::length(clean);
     if (clean == text_) {
@@ -124,6 +94,7 @@ std::string InputField::display_text() const {
 void InputField::activate() {
     if (focused_ || !can_interact()) return;
     focused_ = true;
+    show_hint(false);
     text_at_focus_ = text_;
     caret_ = anchor_ = utf8::length(text_);
     composition_.clear();
@@ -184,7 +155,9 @@ void InputField::erase_range(int from, int to) {
 void InputField::replace_selection(std::string_view insert) {
     const int a = std::min(anchor_, caret_), b = std::max(anchor_, caret_);
     erase_range(a, b);
-    std::string clean = utf8::sanitize_line(insert);
+    bool refused = false;
+    std::string clean = accepted(insert, refused);
+    if (!insert.empty()) show_hint(refused);
     if (character_limit > 0) {
         const int room = std::max(0, character_limit - utf8::length(text_));
         clean = std::string(utf8::prefix(clean, room));
@@ -271,7 +244,9 @@ void InputField::on_text(std::string_view text) {
 
 void InputField::on_composition(std::string_view text, int cursor) {
     if (!focused_) return;
-    std::string clean = utf8::sanitize_line(text);
+    bool refused = false;
+    std::string clean = accepted(text, refused);
+    if (refused) show_hint(true);
     if (character_limit > 0) {
         const int room = std::max(0, character_limit - utf8::length(text_) + std::abs(anchor_ - caret_));
         clean = std::string(utf8::prefix(clean, room));

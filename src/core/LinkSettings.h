@@ -6,8 +6,6 @@
 #include <string_view>
 #include <vector>
 
-namespace pd {
-
 /// One promotional banner of the exit panel.
 struct Banner {
     std::string picture;  ///< art path, e.g. "ui/banner_ko_1.svg"
@@ -35,5 +33,3 @@ struct LinkSettings {
     /// empty banner set borrows the other set.
     static LinkSettings load(const std::string& path);
 };
-
-}  // namespace pd

@@ -6,7 +6,7 @@
 // so the spaces a sentence needs live inside the terms. The label_ keys are the fixed texts
 // of the screens.
 
-namespace pd::term {
+namespace terms {
 
 // --- message terms ----------------------------------------------------------
 inline constexpr const char* Purchase_golds_front = "Purchase_golds_front";
@@ -74,6 +74,7 @@ inline constexpr const char* label_right = "label_right";
 inline constexpr const char* label_language = "label_language";
 // dogs
 inline constexpr const char* label_dogs_title = "label_dogs_title";
+inline constexpr const char* label_name_cannot_use = "label_name_cannot_use";
 inline constexpr const char* label_choose = "label_choose";
 inline constexpr const char* label_chosen = "label_chosen";
 inline constexpr const char* label_buy = "label_buy";
@@ -147,7 +148,7 @@ inline constexpr const char* labels[] = {
     label_settings_title, label_music, label_sound_effects, label_on, label_off,
     label_jump_key_side, label_left, label_right, label_language,
     label_dogs_title, label_choose, label_chosen, label_buy, label_price,
-    label_name_your_dog, label_name_placeholder, label_rename,
+    label_name_your_dog, label_name_placeholder, label_rename, label_name_cannot_use,
     label_upgrade_title, label_level, label_next_level, label_max_health, label_level_up, label_max_level,
     label_shop_title, label_golds_shop_title, label_diamonds, label_golds, label_free_diamonds, label_watch_video,
     label_achievements_title, label_collect, label_completed, label_reward, label_progress,
@@ -160,4 +161,4 @@ inline constexpr const char* labels[] = {
     label_advert, label_advert_close, label_advert_no_reward, label_advert_left, label_advert_from,
 };
 
-}  // namespace pd::term
+}  // namespace terms
