@@ -9,10 +9,9 @@
 #include "lobby/Achievement.h"
 #include "lobby/Lobby.h"
 #include "platform/Localisation.h"
-#include "platform/TermKeys.h"
+#include "core/TermKeys.h"
 #include "platform/Ui.h"
 #include "platform/World.h"
-#include "run/Play.h"
 
 namespace {
 void set_shown(const pd::Ref<pd::Object>& o, bool shown) {
@@ -31,8 +30,11 @@ void set_button_title(const pd::Ref<pd::Object>& button, const std::string& text
 
 void Canvas_common::awake() {
     if (!pd::Instance<Canvas_common>::claim(Instance, *this)) return;
+    events::menu.join(*this, *this);
     object().keep_across_loads();
 }
+
+void Canvas_common::on_destroy() { events::menu.leave(*this); }
 
 void Canvas_common::start() {
     if (Sound::Instance) {
@@ -76,7 +78,7 @@ void Canvas_common::change_jumpKey_position(bool left) {
     Data::jump_key_left = left;
     if (Game::Instance) Game::Instance->save(saveList::JumpKeyLeft);
     apply_jumpKeyLeft();
-    if (Play::Instance) Play::Instance->apply_jumpKey_position();
+    if (events::RunControl* run = events::run.get()) run->apply_jumpKey_position();
 }
 
 void Canvas_common::ONCLICK_close_settings() {
@@ -105,8 +107,8 @@ void Canvas_common::apply_breed_check() {
     // the chosen breed's button says so; the other still offers to choose
     const pd::Localisation& loc = world().localisation();
     const bool beagle = Game::Instance->breed == breedList::Beagle;
-    set_button_title(chooseMalteseBtn, loc.text(beagle ? pd::term::label_choose : pd::term::label_chosen));
-    set_button_title(chooseBeagleBtn, loc.text(beagle ? pd::term::label_chosen : pd::term::label_choose));
+    set_button_title(chooseMalteseBtn, loc.text(beagle ? terms::label_choose : terms::label_chosen));
+    set_button_title(chooseBeagleBtn, loc.text(beagle ? terms::label_chosen : terms::label_choose));
     // the dogs panel is a lobby panel, but the canvas outlives the lobby: test for it
     if (Lobby::Instance) Lobby::Instance->apply_dog_name();
 }
@@ -164,7 +166,7 @@ void Canvas_common::apply_play() {
         if (!label) continue;
         const int score = records::best_score(world().store(), stage);
         label->object().set_active(score > 0);
-        label->set_text(world().localisation().text(pd::term::label_best_score) + " " + std::to_string(score));
+        label->set_text(world().localisation().text(terms::label_best_score) + " " + std::to_string(score));
     }
 }
 
@@ -173,7 +175,7 @@ void Canvas_common::apply_play() {
 void Canvas_common::apply_level() {
     if (!Game::Instance) return;
     const Game& g = *Game::Instance;
-    const int highest_hp = Data::basic_hp + Data::max_level * Data::level_per_HP;
+    const int highest_hp = Data::max_hp(Data::max_level);
     set_label(levelText, "<size=35>LV.</size> " + std::to_string(g.user_level));
     if (levelSlider) {
         levelSlider->set_max_value(static_cast<float>(Data::max_level));

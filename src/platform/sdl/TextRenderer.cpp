@@ -131,6 +131,13 @@ TTF_Font* Fonts::get(int px, bool bold, bool italic, int outline) {
     return f;
 }
 
+bool Fonts::has_glyph(char32_t cp) {
+    // the regular and bold faces of the game's font cover the same characters
+    TTF_Font* f = get(16, false);
+    if (!f) return true;
+    return TTF_GlyphIsProvided32(f, static_cast<Uint32>(cp)) != 0;
+}
+
 // ---- layout --------------------------------------------------------------------------------
 
 std::pair<float, int> LabelTexture::caret(int index) const {

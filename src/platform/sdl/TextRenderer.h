@@ -35,6 +35,8 @@ public:
     /// A font at `px` pixels; `outline` in pixels makes the outline face. Null when no font file was found.
     TTF_Font* get(int px, bool bold, bool italic = false, int outline = 0);
     bool available() const { return !regular_.empty(); }
+    /// Whether the regular face has a glyph for `cp` (true when no font was found: nothing is drawn then anyway).
+    bool has_glyph(char32_t cp);
     /// Where the regular face was found (empty when none).
     const std::string& regular_file() const { return regular_; }
 
