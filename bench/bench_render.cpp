@@ -74,6 +74,8 @@ void BM_EngineFrame(benchmark::State& state) {
     state.counters["sprite_copies"] = r.counters().sprites;
     state.counters["ui_items"] = r.counters().ui_items;
     state.counters["labels"] = r.counters().labels;
+    state.counters["plain_pieces"] = r.counters().plain_pieces;
+    state.counters["blended_pieces"] = r.counters().blended_pieces;
 }
 
 /// The same picture from plain SDL calls: every texture made beforehand, one copy per rectangle.

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <fstream>
@@ -32,6 +33,58 @@ bool ends_with(const std::string& s, const char* suffix) {
     return true;
 }
 }  // namespace
+
+PixelBands pixel_bands(SDL_Surface* s) {
+    if (!s || s->format->BytesPerPixel != 4 || s->format->Amask == 0 || s->w < 1 || s->h < 1) return nullptr;
+    if (SDL_LockSurface(s) != 0) return nullptr;
+    // bands low enough to follow an outline, spans wide enough that a copy is worth its call
+    constexpr int kBandRows = 32;
+    constexpr int kMinSpan = 64;
+    const uint32_t amask = s->format->Amask;
+    auto map = std::make_shared<PixelMap>();
+    std::vector<uint8_t> any(static_cast<size_t>(s->w)), all(static_cast<size_t>(s->w));
+    for (int y0 = 0; y0 < s->h; y0 += kBandRows) {
+        PixelBand b;
+        b.y = y0;
+        b.h = std::min(kBandRows, s->h - y0);
+        b.first = map->spans.size();
+        std::fill(any.begin(), any.end(), 0);
+        std::fill(all.begin(), all.end(), 1);
+        for (int y = y0; y < y0 + b.h; ++y) {
+            const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
+            for (int x = 0; x < s->w; ++x) {
+                const uint32_t a = row[x] & amask;
+                any[static_cast<size_t>(x)] |= a != 0;
+                all[static_cast<size_t>(x)] &= a == amask;
+            }
+        }
+        auto kind_at = [&](int x) {
+            const size_t i = static_cast<size_t>(x);
+            return all[i] ? PixelSpan::Solid : any[i] ? PixelSpan::Mixed : PixelSpan::Empty;
+        };
+        // runs of one kind; a run too short to be worth a copy of its own joins a mixed one
+        std::vector<PixelSpan> runs;
+        for (int x = 0; x < s->w;) {
+            const PixelSpan::Kind k = kind_at(x);
+            int e = x + 1;
+            while (e < s->w && kind_at(e) == k) ++e;
+            runs.push_back({x, e, k});
+            x = e;
+        }
+        for (PixelSpan& r : runs)
+            if (r.kind != PixelSpan::Mixed && r.x1 - r.x0 < kMinSpan && runs.size() > 1) r.kind = PixelSpan::Mixed;
+        for (const PixelSpan& r : runs) {
+            if (!map->spans.empty() && map->spans.size() > b.first && map->spans.back().kind == r.kind && map->spans.back().x1 == r.x0)
+                map->spans.back().x1 = r.x1;
+            else
+                map->spans.push_back(r);
+        }
+        b.count = map->spans.size() - b.first;
+        map->bands.push_back(b);
+    }
+    SDL_UnlockSurface(s);
+    return map;
+}
 
 PictureCache::PictureCache(SDL_Renderer* renderer, std::string art_dir)
     : renderer_(renderer), dir_(std::move(art_dir)), now_(clock_now()) {
@@ -97,6 +150,7 @@ PictureCache::Source& PictureCache::source(const std::string& path) {
     }
     s.native_w = surface->w;
     s.native_h = surface->h;
+    s.png_bands = pixel_bands(surface);
     s.png = upload(surface);
     SDL_FreeSurface(surface);
     s.ok = s.png != nullptr;
@@ -172,7 +226,7 @@ SDL_Surface* PictureCache::rasterise_exact(const std::string& bytes, int w, int 
 Picture PictureCache::get(const std::string& path, float w, float h, bool tiled) {
     Source& src = source(path);
     if (!src.ok) return {};
-    if (src.png) return {src.png, src.native_w, src.native_h, src.native_w, src.native_h};
+    if (src.png) return {src.png, src.native_w, src.native_h, src.native_w, src.native_h, src.png_bands};
 
     // a stretched picture is stretched once, when rasterised, so drawing copies it about 1:1
     const int qw = quantise(w, exact_);
@@ -181,7 +235,7 @@ Picture PictureCache::get(const std::string& path, float w, float h, bool tiled)
     auto it = entries_.find(key);
     if (it != entries_.end()) {
         it->second.last_used = now_;
-        return {it->second.texture, it->second.w, it->second.h, src.native_w, src.native_h};
+        return {it->second.texture, it->second.w, it->second.h, src.native_w, src.native_h, it->second.bands};
     }
 
     // the nearest size already made, to draw until the exact one is ready
@@ -197,6 +251,7 @@ Picture PictureCache::get(const std::string& path, float w, float h, bool tiled)
             return {};
         }
         Entry e;
+        e.bands = pixel_bands(s);
         e.texture = upload(s);
         e.w = s->w;
         e.h = s->h;
@@ -204,7 +259,7 @@ Picture PictureCache::get(const std::string& path, float w, float h, bool tiled)
         SDL_FreeSurface(s);
         if (!e.texture) return {};
         entries_[key] = e;
-        return {e.texture, e.w, e.h, src.native_w, src.native_h};
+        return {e.texture, e.w, e.h, src.native_w, src.native_h, e.bands};
     }
 
     nearest->last_used = now_;
@@ -217,7 +272,7 @@ Picture PictureCache::get(const std::string& path, float w, float h, bool tiled)
     }
     start_worker();
     wake_.notify_one();
-    return {nearest->texture, nearest->w, nearest->h, src.native_w, src.native_h};
+    return {nearest->texture, nearest->w, nearest->h, src.native_w, src.native_h, nearest->bands};
 }
 
 void PictureCache::prefetch(const std::string& path, float w, float h) {
@@ -268,7 +323,8 @@ void PictureCache::worker_loop() {
             if (s) SDL_FreeSurface(s);
             return;
         }
-        done_.push_back({std::move(job.path), job.w, job.h, s});
+        PixelBands bands = pixel_bands(s);
+        done_.push_back({std::move(job.path), job.w, job.h, s, std::move(bands)});
     }
 }
 
@@ -285,6 +341,7 @@ void PictureCache::end_frame() {
     for (Done& d : done) {
         if (!d.surface) continue;
         Entry e;
+        e.bands = std::move(d.bands);
         e.texture = upload(d.surface);
         e.w = d.surface->w;
         e.h = d.surface->h;

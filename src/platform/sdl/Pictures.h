@@ -23,13 +23,38 @@ struct SDL_Surface;
 
 namespace pd::sdl {
 
+/// Where a picture shows, in bands of rows: each band a row of spans of columns that are solid in
+/// every row of the band, see-through somewhere, or empty in all (texture pixels).
+struct PixelSpan {
+    enum Kind : uint8_t { Empty, Mixed, Solid };
+    int x0 = 0, x1 = 0;
+    Kind kind = Mixed;
+};
+struct PixelBand {
+    int y = 0, h = 0;
+    size_t first = 0, count = 0;  ///< its spans, left to right
+};
+struct PixelMap {
+    std::vector<PixelBand> bands;
+    std::vector<PixelSpan> spans;
+};
+using PixelBands = std::shared_ptr<const PixelMap>;
+
 /// A texture to draw and its pixel size.
 struct Picture {
     SDL_Texture* texture = nullptr;
     int w = 0, h = 0;
     /// The picture's own size (SVG width/height, PNG pixels).
     int native_w = 0, native_h = 0;
+    /// Where the picture shows and where it is solid, band by band (null: not known). Copied 1:1
+    /// and untinted, the solid parts need no blending (a plain copy, several times cheaper for the
+    /// software renderer) and the empty parts no copy at all: the sky is solid, the hills of a far
+    /// layer solid below their tops and empty above.
+    PixelBands bands;
 };
+
+/// The bands of rows of a 32-bit surface with alpha (null for any other).
+PixelBands pixel_bands(SDL_Surface* s);
 
 class PictureCache final {
 public:
@@ -77,11 +102,13 @@ private:
         std::shared_ptr<const std::string> bytes;
         int native_w = 0, native_h = 0;
         SDL_Texture* png = nullptr;  // PNGs have one texture at their own size
+        PixelBands png_bands;
     };
     struct Entry {
         SDL_Texture* texture = nullptr;
         int w = 0, h = 0;
         double last_used = 0;  // seconds on the cache's clock
+        PixelBands bands;
     };
     struct Job {
         std::string path;
@@ -94,6 +121,7 @@ private:
         std::string path;
         int w, h;  // as in the key (negative w: tiled)
         SDL_Surface* surface;
+        PixelBands bands;
     };
     using Key = std::tuple<std::string, int, int>;
 
