@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/OffscreenVideo.h"
 #include "platform/Adverts.h"
 #include "platform/Camera.h"
 #include "platform/Log.h"
@@ -64,15 +65,8 @@ bool near(Rgb a, Rgb b, int tol = 8) { return std::abs(a.r - b.r) <= tol && std:
 
 class RenderTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
-        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-    }
-    static void TearDownTestSuite() {
-        sdl::release_offscreen();
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    }
+    static void SetUpTestSuite() { OffscreenVideo::start(); }
+    static void TearDownTestSuite() { OffscreenVideo::stop(); }
 
     /// A window of `w` x `h` drawable pixels over a world of the same screen size.
     void open(int w, int h) {

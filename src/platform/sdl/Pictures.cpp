@@ -100,7 +100,8 @@ PictureCache::~PictureCache() {
         jobs_.clear();
     }
     wake_.notify_all();
-    if (worker_.joinable()) worker_.join();
+    for (std::thread& t : workers_)
+        if (t.joinable()) t.join();
     clear();
 }
 
@@ -232,6 +233,7 @@ Picture PictureCache::get(const std::string& path, float w, float h, bool tiled)
     const int qw = quantise(w, exact_);
     const int qh = quantise(h, exact_);
     const Key key{path, tiled ? -qw : qw, qh};
+    if (recording_ && recorded_keys_.insert(key).second) recorded_.push_back({path, w, h, tiled});
     auto it = entries_.find(key);
     if (it != entries_.end()) {
         it->second.last_used = now_;
@@ -302,9 +304,40 @@ void PictureCache::drop_queued_sizes(const std::string& path, bool tiled) {
     }
 }
 
-void PictureCache::start_worker() {
-    if (worker_.joinable()) return;
-    worker_ = std::thread([this] { worker_loop(); });
+void PictureCache::start_worker(size_t count) {
+    while (workers_.size() < count) workers_.emplace_back([this] { worker_loop(); });
+}
+
+void PictureCache::preload(const std::vector<PictureRequest>& pictures) {
+    std::vector<Job> jobs;
+    for (const PictureRequest& p : pictures) {
+        Source& src = source(p.path);
+        if (!src.ok || src.png) continue;
+        const int qw = quantise(p.w, exact_), qh = quantise(p.h, exact_);
+        const Key key{p.path, p.tiled ? -qw : qw, qh};
+        if (entries_.count(key)) continue;
+        Job j{p.path, std::get<1>(key), qh, src.native_w, src.native_h, p.tiled, src.bytes};
+        j.preload = true;
+        jobs.push_back(std::move(j));
+    }
+    if (jobs.empty()) return;
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (Job& j : jobs) {
+        if (!pending_.insert(Key{j.path, j.w, j.h}).second) continue;
+        ++preloads_queued_;
+        if (synchronous_) main_thread_jobs_.push_back(std::move(j));
+        else jobs_.push_back(std::move(j));
+    }
+    if (synchronous_) return;
+    // a few threads, leaving a core to the game
+    const unsigned cores = std::max(2u, std::thread::hardware_concurrency());
+    start_worker(std::min<size_t>(4, cores - 1));
+    wake_.notify_all();
+}
+
+size_t PictureCache::preloads_left() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return preloads_queued_;
 }
 
 void PictureCache::worker_loop() {
@@ -324,23 +357,46 @@ void PictureCache::worker_loop() {
             return;
         }
         PixelBands bands = pixel_bands(s);
-        done_.push_back({std::move(job.path), job.w, job.h, s, std::move(bands)});
+        done_.push_back({std::move(job.path), job.w, job.h, s, std::move(bands), job.preload});
     }
 }
 
-void PictureCache::scene_changed() { scene_changed_at_ = now_; }
+void PictureCache::scene_changed() {
+    scene_changed_at_ = now_;
+    // what was made ahead now belongs to the scene on the screen: drawn, it stays; not drawn, it goes
+    for (auto& [key, e] : entries_) e.preloaded = false;
+}
 
 void PictureCache::end_frame() {
     now_ = clock_now();
+    // without threads, preloads take a few milliseconds of each frame
+    std::vector<Done> made;
+    for (const double until = now_ + 0.006; !main_thread_jobs_.empty() && clock_now() < until;) {
+        Job job = std::move(main_thread_jobs_.front());
+        main_thread_jobs_.pop_front();
+        SDL_Surface* s = rasterise(*job.bytes, std::abs(job.w), job.h, job.native_w, job.native_h, job.tiled);
+        PixelBands bands = pixel_bands(s);
+        made.push_back({std::move(job.path), job.w, job.h, s, std::move(bands), true});
+    }
     std::vector<Done> done;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         done.swap(done_);
-        for (const Done& d : done) pending_.erase(Key{d.path, d.w, d.h});
+        for (Done& d : made) done.push_back(std::move(d));
+        for (const Done& d : done) {
+            pending_.erase(Key{d.path, d.w, d.h});
+            if (d.preload && preloads_queued_ > 0) --preloads_queued_;
+        }
     }
     for (Done& d : done) {
         if (!d.surface) continue;
+        if (entries_.count(Key{d.path, d.w, d.h})) {
+            // made on the main thread meanwhile (a frame needed it before the worker was done)
+            SDL_FreeSurface(d.surface);
+            continue;
+        }
         Entry e;
+        e.preloaded = d.preload;
         e.bands = std::move(d.bands);
         e.texture = upload(d.surface);
         e.w = d.surface->w;
@@ -363,7 +419,7 @@ void PictureCache::end_frame() {
     for (auto it = entries_.begin(); it != entries_.end();) {
         const double age = now_ - it->second.last_used;
         const bool superseded = newest[std::get<0>(it->first)] > it->second.last_used;
-        const bool old_scene = scene_over && it->second.last_used < scene_start;
+        const bool old_scene = scene_over && it->second.last_used < scene_start && !it->second.preloaded;
         if ((superseded && age > kStaleSeconds) || age > kIdleSeconds || old_scene) {
             SDL_DestroyTexture(it->second.texture);
             it = entries_.erase(it);

@@ -56,6 +56,13 @@ struct Picture {
 /// The bands of rows of a 32-bit surface with alpha (null for any other).
 PixelBands pixel_bands(SDL_Surface* s);
 
+/// A picture asked for at a size (drawn-size pixels, before the steps).
+struct PictureRequest {
+    std::string path;
+    float w = 0, h = 0;
+    bool tiled = false;
+};
+
 class PictureCache final {
 public:
     /// `art_dir` is the folder picture paths are relative to (assets/art).
@@ -84,6 +91,15 @@ public:
     void end_frame();
     /// A new scene began: what it does not draw within a second goes.
     void scene_changed();
+    /// Rasterises these pictures ahead of the scene that draws them (worker threads rasterise, the
+    /// main thread uploads at the end of each frame; without threads, a few milliseconds of them
+    /// each frame). Kept until that scene has had its second to draw them.
+    void preload(const std::vector<PictureRequest>& pictures);
+    /// Pictures still waiting to be made ahead of their scene.
+    size_t preloads_left();
+    /// Keeps every request from now on (each picture and size once), for the preload lists.
+    void set_recording(bool on) { recording_ = on; }
+    const std::vector<PictureRequest>& recorded() const { return recorded_; }
     /// Forgets every texture (the renderer lost them, or the art changed).
     void clear();
 
@@ -109,6 +125,7 @@ private:
         int w = 0, h = 0;
         double last_used = 0;  // seconds on the cache's clock
         PixelBands bands;
+        bool preloaded = false;  // made ahead of its scene, not drawn yet
     };
     struct Job {
         std::string path;
@@ -116,12 +133,14 @@ private:
         int native_w, native_h;
         bool tiled;
         std::shared_ptr<const std::string> bytes;
+        bool preload = false;
     };
     struct Done {
         std::string path;
         int w, h;  // as in the key (negative w: tiled)
         SDL_Surface* surface;
         PixelBands bands;
+        bool preload = false;
     };
     using Key = std::tuple<std::string, int, int>;
 
@@ -133,7 +152,7 @@ private:
     void worker_loop();
     /// Forgets the sizes of a picture still waiting for the worker. Under the lock.
     void drop_queued_sizes(const std::string& path, bool tiled);
-    void start_worker();
+    void start_worker(size_t count = 1);
 
     SDL_Renderer* renderer_;
     std::string dir_;
@@ -153,7 +172,12 @@ private:
     std::vector<Done> done_;
     std::set<Key> pending_;
     bool stop_ = false;
-    std::thread worker_;
+    std::vector<std::thread> workers_;
+    size_t preloads_queued_ = 0;  // preload jobs not yet finished (under the lock)
+    std::deque<Job> main_thread_jobs_;  // preloads where there are no threads
+    bool recording_ = false;
+    std::vector<PictureRequest> recorded_;
+    std::set<Key> recorded_keys_;
 };
 
 }  // namespace pd::sdl

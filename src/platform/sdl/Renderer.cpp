@@ -9,6 +9,7 @@
 #include "platform/Adverts.h"
 #include "platform/Audio.h"
 #include "platform/Camera.h"
+#include "platform/DataFile.h"
 #include "platform/Log.h"
 #include "platform/Physics.h"
 #include "platform/Sprite.h"
@@ -121,6 +122,35 @@ void Renderer::reset_textures() {
 }
 
 void Renderer::set_synchronous(bool on) { pictures_->set_synchronous(on); }
+
+void Renderer::scene_loaded(const World& world, const std::string& name) {
+    pictures_->scene_changed();
+    if (!preloads_read_) {
+        preloads_read_ = true;
+        // sizes in pixels on a screen 1080 pixels high; everything drawn scales with the height
+        const DataFile list = DataFile::load(assets_dir() + "/data/preload.json", "render");
+        for (size_t i = 0, n = list.size("preload"); i < n; ++i) {
+            const std::string at = "preload." + std::to_string(i);
+            std::vector<PictureRequest> pictures;
+            for (size_t k = 0, m = list.size(at + ".pictures"); k < m; ++k) {
+                const std::string pk = at + ".pictures." + std::to_string(k);
+                pictures.push_back({list.get_string(pk + ".path", ""), list.get_float(pk + ".w", 0), list.get_float(pk + ".h", 0),
+                                    list.get_int(pk + ".tiled", 0) != 0});
+            }
+            preloads_.emplace_back(list.get_string(at + ".while", ""), std::move(pictures));
+        }
+    }
+    const float k = static_cast<float>(world.screen_height()) / 1080.0f;
+    for (const auto& [while_scene, pictures] : preloads_) {
+        if (while_scene != name) continue;
+        std::vector<PictureRequest> scaled = pictures;
+        for (PictureRequest& p : scaled) {
+            p.w *= k;
+            p.h *= k;
+        }
+        pictures_->preload(scaled);
+    }
+}
 
 AdOverlay* Renderer::showing_overlay() const {
     for (AdOverlay* o : overlays_)

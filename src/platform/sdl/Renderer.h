@@ -29,6 +29,7 @@ namespace pd::sdl {
 
 class PictureCache;
 struct Picture;
+struct PictureRequest;
 class TextRenderer;
 
 /// Real frame times of the last frames, for the frame-time overlay.
@@ -101,6 +102,9 @@ public:
     void reset_textures();
     /// Rasterise every picture at its exact size at once (screenshots, tests).
     void set_synchronous(bool on);
+    /// A scene was loaded: the last one's pictures go, and the pictures of the scene that follows
+    /// it (assets/data/preload.json: the lobby's, while the splash shows) are made ahead.
+    void scene_loaded(const World& world, const std::string& name);
 
     SDL_Renderer* sdl() const { return renderer_; }
 
@@ -126,6 +130,8 @@ private:
     std::vector<DrawnLabel> labels_drawn_;
     int out_w_ = 0, out_h_ = 0;
     int view_w_ = 0, view_h_ = 0;  // the world's screen, what drawing measures in
+    std::vector<std::pair<std::string, std::vector<PictureRequest>>> preloads_;  // while scene, at 1080 px
+    bool preloads_read_ = false;
     struct SpriteItem;
     std::vector<SpriteItem> sprites_;
 };
