@@ -115,9 +115,9 @@ test('the page loads on a phone, sharp, and reaches its first scene', async (t) 
     const c = document.getElementById('canvas');
     return { w: c.width, h: c.height, cw: c.clientWidth, ch: c.clientHeight };
   });
-  // the drawing buffer is the page's size times the device's pixel ratio
+  // the drawing buffer is the page's size times the device's pixel ratio, which counts at most 2
   assert.deepEqual([canvas.cw, canvas.ch], [915, 412]);
-  assert.ok(Math.abs(canvas.w - 915 * 2.6) <= 2 && Math.abs(canvas.h - 412 * 2.6) <= 2, JSON.stringify(canvas));
+  assert.ok(Math.abs(canvas.w - 915 * 2) <= 2 && Math.abs(canvas.h - 412 * 2) <= 2, JSON.stringify(canvas));
 });
 
 test('held upright, the page asks to turn the phone', async () => {
@@ -175,7 +175,7 @@ test('the saved gold is still there after a reload', async (t) => {
   r = await waitFor('a coin', (r) => r.player && r.player.golds > before, 60_000);
   const gold = r.player.golds;
   const mark = await page.evaluate(() => window.pawdash.persisted());
-  await page.waitForFunction((m) => window.pawdash.persisted() > m && !Module.pawdashPersist.busy, mark, { timeout: 10_000 });
+  await page.waitForFunction((m) => window.pawdash.persisted() > m && !window.pawdash.saving(), mark, { timeout: 10_000 });
   t.diagnostic(`gold ${before} -> ${gold} before the reload`);
 
   await load();  // no run: the lobby reads the save

@@ -474,7 +474,7 @@ private:
         }
         if (log_bytes() > options_.log_guard_bytes && run_checkpoint(SQLITE_CHECKPOINT_PASSIVE, "size guard"))
             ++guard_checkpoints_;
-        web::persist_soon();  // the browser's copy of the folder (nothing elsewhere)
+        web::key_committed(key);  // the browser keeps its own copy of each key (nothing elsewhere)
     }
 
     bool run_checkpoint(int mode, const char* why) {
@@ -486,7 +486,6 @@ private:
             return false;
         }
         log_frames_ = log_frames > folded ? log_frames - folded : 0;
-        web::persist_soon();
         return true;
     }
 
