@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 #include "core/Game.h"
 #include "platform/Audio.h"
@@ -22,6 +23,17 @@
 #include "scenes/Scenes.h"
 
 namespace {
+/// The keys a script names: "key enter", "key up".
+pd::Key script_key(const std::string& name) {
+    static const std::pair<const char*, pd::Key> keys[] = {
+        {"escape", pd::Key::Escape}, {"space", pd::Key::Space}, {"enter", pd::Key::Enter}, {"up", pd::Key::Up},
+        {"down", pd::Key::Down},     {"left", pd::Key::Left},   {"right", pd::Key::Right}, {"w", pd::Key::W},
+        {"x", pd::Key::X},           {"z", pd::Key::Z}};
+    for (const auto& [n, k] : keys)
+        if (name == n) return k;
+    return pd::Key::Other;
+}
+
 constexpr int kVerbPress = 1;
 constexpr int kVerbRelease = 2;
 constexpr int kVerbTap = 3;
@@ -127,7 +139,7 @@ void App::apply_actions() {
         else if (a.verb == "press") press_path(a.args[0], kVerbPress);
         else if (a.verb == "release") press_path(a.args[0], kVerbRelease);
         else if (a.verb == "key") {
-            const pd::Key k = a.args[0] == "escape" ? pd::Key::Escape : a.args[0] == "space" ? pd::Key::Space : pd::Key::Other;
+            const pd::Key k = script_key(a.args[0]);
             if (k == pd::Key::Other) {
                 pd::log::warning("automation: unknown key " + a.args[0]);
                 continue;

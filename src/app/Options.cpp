@@ -1,7 +1,8 @@
 #include "app/Options.h"
 
-#include <cstdlib>
 #include <string_view>
+
+#include "platform/Numbers.h"
 
 const char* usage_text() {
     return "usage: pawdash [options]\n"
@@ -16,20 +17,15 @@ const char* usage_text() {
            "  --autopilot            let the autopilot play the run\n"
            "  --level N              set the user level in the save before starting\n"
            "  --language NAME        use this language (\"English\", \"Korean\")\n"
-           "  --size WxH             window or headless screen size (default 1280x720)\n"
+           "  --size WxH             window or headless screen size, 16 to 8192 a side (default 1280x720)\n"
            "  --fullscreen           start in full screen\n"
            "  --uncapped             do not wait for vsync or the frame rate (benchmarks)\n"
            "  --version, --help\n";
 }
 
 namespace {
-bool parse_int(std::string_view s, long long& out) {
-    if (s.empty()) return false;
-    char* end = nullptr;
-    const std::string str(s);
-    out = std::strtoll(str.c_str(), &end, 10);
-    return end && *end == '\0';
-}
+constexpr long long kMaxInt = 2147483647;
+constexpr long long kMinSide = 16, kMaxSide = 8192;
 }  // namespace
 
 Options parse_options(int argc, char** argv) {
@@ -44,13 +40,13 @@ Options parse_options(int argc, char** argv) {
             out = argv[++i];
             return true;
         };
-        auto number = [&](long long& out) {
+        // a whole number within lo..hi, or an error naming the option and the value
+        auto number = [&](long long& out, long long lo, long long hi) {
             std::string_view v;
             if (!value(v)) return false;
-            if (!parse_int(v, out)) {
-                o.error = std::string(a) + ": not a number: " + std::string(v);
-                return false;
-            }
+            std::int64_t n64 = 0;
+            if (!pd::num::read_int(a, v, lo, hi, n64, o.error)) return false;
+            out = n64;
             return true;
         };
         long long n = 0;
@@ -61,19 +57,15 @@ Options parse_options(int argc, char** argv) {
         else if (a == "--fullscreen") o.fullscreen = true;
         else if (a == "--help" || a == "-h") o.show_help = true;
         else if (a == "--version") o.show_version = true;
-        else if (a == "--frames") { if (number(n)) o.frames = static_cast<int>(n); }
-        else if (a == "--seed") { if (number(n)) o.seed = static_cast<uint64_t>(n); }
-        else if (a == "--stage") {
-            if (number(n)) {
-                if (n < 1 || n > 3) o.error = "--stage takes 1, 2 or 3";
-                o.stage = static_cast<int>(n);
-            }
-        } else if (a == "--level") {
-            if (number(n)) {
-                if (n < 0 || n > 50) o.error = "--level takes 0 to 50";
-                o.level = static_cast<int>(n);
+        else if (a == "--frames") { if (number(n, 0, kMaxInt)) o.frames = static_cast<int>(n); }
+        else if (a == "--seed") {
+            if (value(v)) {
+                if (const auto s = pd::num::parse_uint(v)) o.seed = *s;
+                else o.error = "--seed: not a whole number from 0 to 18446744073709551615: " + std::string(v);
             }
         }
+        else if (a == "--stage") { if (number(n, 1, 3)) o.stage = static_cast<int>(n); }
+        else if (a == "--level") { if (number(n, 0, 50)) o.level = static_cast<int>(n); }
         else if (a == "--save-dir") { if (value(v)) o.save_dir = v; }
         else if (a == "--script") { if (value(v)) o.script = v; }
         else if (a == "--report") { if (value(v)) o.report = v; }
@@ -81,10 +73,11 @@ Options parse_options(int argc, char** argv) {
         else if (a == "--size") {
             if (value(v)) {
                 const size_t x = v.find('x');
-                long long w = 0, h = 0;
-                if (x == std::string_view::npos || !parse_int(v.substr(0, x), w) || !parse_int(v.substr(x + 1), h) || w < 64 || h < 64)
-                    o.error = "--size takes WIDTHxHEIGHT";
-                else {
+                std::int64_t w = 0, h = 0;
+                if (x == std::string_view::npos)
+                    o.error = "--size takes WIDTHxHEIGHT: " + std::string(v);
+                else if (pd::num::read_int("--size width", v.substr(0, x), kMinSide, kMaxSide, w, o.error) &&
+                         pd::num::read_int("--size height", v.substr(x + 1), kMinSide, kMaxSide, h, o.error)) {
                     o.width = static_cast<int>(w);
                     o.height = static_cast<int>(h);
                 }
@@ -92,10 +85,10 @@ Options parse_options(int argc, char** argv) {
         } else if (a == "--screenshot") {
             if (value(v)) {
                 const size_t colon = v.find(':');
-                long long f = 0;
-                if (colon == std::string_view::npos || !parse_int(v.substr(0, colon), f) || colon + 1 >= v.size())
+                std::int64_t f = 0;
+                if (colon == std::string_view::npos || colon + 1 >= v.size())
                     o.error = "--screenshot takes FRAME:FILE";
-                else
+                else if (pd::num::read_int("--screenshot frame", v.substr(0, colon), 0, kMaxInt, f, o.error))
                     o.screenshots.emplace_back(static_cast<int>(f), std::string(v.substr(colon + 1)));
             }
         } else {

@@ -1,10 +1,16 @@
 #include "app/Script.h"
 
 #include <algorithm>
-#include <cstdlib>
+#include <cstdint>
+#include <limits>
 #include <sstream>
 
+#include "platform/Numbers.h"
+#include "platform/Utf8.h"
+
 namespace {
+constexpr double kTouchRange = 100000;
+
 std::vector<std::string> split_words(const std::string& line, std::string& error) {
     std::vector<std::string> words;
     size_t i = 0;
@@ -71,13 +77,17 @@ Script parse_script(const std::string& text) {
         if (w.empty() || w[0][0] == '#') continue;
         size_t k = 0;
         if (w[0] == "at") {
-            char* end = nullptr;
-            const long f = w.size() > 1 ? std::strtol(w[1].c_str(), &end, 10) : -1;
-            if (w.size() < 3 || !end || *end != '\0' || f < 0) {
-                s.errors.push_back("line " + std::to_string(number) + ": expected \"at FRAME ACTION ...\"");
+            if (w.size() < 2) {
+                s.errors.push_back("line " + std::to_string(number) + ": expected \"at FRAME [ACTION ...]\"");
+                continue;
+            }
+            std::int64_t f = 0;
+            if (!pd::num::read_int("frame", w[1], 0, std::numeric_limits<int>::max(), f, error)) {
+                s.errors.push_back("line " + std::to_string(number) + ": " + error);
                 continue;
             }
             frame = static_cast<int>(f);
+            if (w.size() == 2) continue;  // "at FRAME" alone: the lines after it run on that frame
             k = 2;
         }
         ScriptAction a;
@@ -85,7 +95,19 @@ Script parse_script(const std::string& text) {
         a.line = number;
         a.verb = w[k];
         a.args.assign(w.begin() + static_cast<long>(k) + 1, w.end());
-        if (error.empty()) known(a.verb, a.args.size(), error);
+        if (error.empty() && known(a.verb, a.args.size(), error) && error.empty() && a.verb == "touch") {
+            // screen pixels; the screen is at most 8192 a side, a finger a little off it is still a finger
+            for (const std::string& c : a.args) {
+                const auto v = pd::num::parse_real(c);
+                if (!v) error = "touch: not a number: " + c;
+                else if (*v < -kTouchRange || *v > kTouchRange)
+                    error = "touch: " + c + " is not within -" + std::to_string(static_cast<int>(kTouchRange)) + " to " +
+                            std::to_string(static_cast<int>(kTouchRange));
+                if (!error.empty()) break;
+            }
+        }
+        // a quoted text reaches the game as typed text: nothing unreadable gets through
+        for (std::string& arg : a.args) arg = pd::utf8::sanitize(arg);
         if (!error.empty()) {
             s.errors.push_back("line " + std::to_string(number) + ": " + error);
             continue;

@@ -3,6 +3,7 @@
 #include "core/Game.h"
 #include "platform/Log.h"
 #include "platform/Report.h"
+#include "platform/Ui.h"
 #include "platform/World.h"
 
 void Sound::awake() {
@@ -20,6 +21,10 @@ void Sound::awake() {
         p.loop = false;
         gameSound.emplace_back(&p);
     }
+    // every button clicks, whoever made it
+    world().ui().on_button_click = [] {
+        if (Instance) Instance->play_sound("click");
+    };
     report_id_ = pd::reporters().add([this](pd::ReportNode& root) {
         pd::ReportNode& s = root["sound"];
         s.set("is_play_music", is_play_music);
@@ -35,6 +40,7 @@ void Sound::awake() {
 
 void Sound::on_destroy() {
     if (Instance.get() != this) return;
+    world().ui().on_button_click = nullptr;
     pd::reporters().remove(report_id_);
     Instance.reset();
 }
@@ -58,6 +64,12 @@ const std::string& Sound::clip_of(Sounds s) const {
         case Sounds::truck_horn: return truckHornClip;
         case Sounds::mouse: return mouseClip;
         case Sounds::bonus: return bonusClip;
+        case Sounds::click: return clickClip;
+        case Sounds::jump: return jumpClip;
+        case Sounds::double_jump: return doubleJumpClip;
+        case Sounds::throw_boomerang: return throwClip;
+        case Sounds::game_over: return gameOverClip;
+        case Sounds::stage_clear: return stageClearClip;
     }
     return none;
 }

@@ -42,6 +42,12 @@ public:
     std::string truckHornClip = "truck_horn.wav";
     std::string mouseClip = "mouse.wav";
     std::string bonusClip = "bonus.wav";
+    std::string clickClip = "click.wav";
+    std::string jumpClip = "jump.wav";
+    std::string doubleJumpClip = "double_jump.wav";
+    std::string throwClip = "throw_boomerang.wav";
+    std::string gameOverClip = "game_over.wav";
+    std::string stageClearClip = "stage_clear.wav";
 
     void awake() override;
     void on_destroy() override;

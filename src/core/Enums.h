@@ -24,7 +24,9 @@ enum class purchaseList { None, Golds, LevelUp };
 enum class visitList { Quillmere_website, Quillmere_facebook, Quillmere_playstore, Quillmere_giveStar, Quillmere_twitter, Privacy };
 enum class Sounds {
     eat_food, collision1, collision2, coin, purchase, error, eagle, eagle_damaged, eagle_die, hit1,
-    train1, car_horn1, car_horn2, truck_horn, mouse, bonus
+    train1, car_horn1, car_horn2, truck_horn, mouse, bonus,
+    // Beyond the first sixteen: a button click, the jumps, a throw and the two ends of a run.
+    click, jump, double_jump, throw_boomerang, game_over, stage_clear
 };
 enum class Musics { play_bgm = 0, lobby_bgm = 1 };
 enum class Achievement_ID { collide_with_obstacle = 0, stage_a_clear = 1, stage_b_clear = 2, stage_c_clear = 3, kill_hawk = 4 };
@@ -55,7 +57,8 @@ PD_ENUM_NAMES(purchaseList, "None", "Golds", "LevelUp");
 PD_ENUM_NAMES(visitList, "Quillmere_website", "Quillmere_facebook", "Quillmere_playstore", "Quillmere_giveStar",
               "Quillmere_twitter", "Privacy");
 PD_ENUM_NAMES(Sounds, "eat_food", "collision1", "collision2", "coin", "purchase", "error", "eagle", "eagle_damaged",
-              "eagle_die", "hit1", "train1", "car_horn1", "car_horn2", "truck_horn", "mouse", "bonus");
+              "eagle_die", "hit1", "train1", "car_horn1", "car_horn2", "truck_horn", "mouse", "bonus",
+              "click", "jump", "double_jump", "throw_boomerang", "game_over", "stage_clear");
 PD_ENUM_NAMES(Musics, "play_bgm", "lobby_bgm");
 PD_ENUM_NAMES(Achievement_ID, "collide_with_obstacle", "stage_a_clear", "stage_b_clear", "stage_c_clear", "kill_hawk");
 PD_ENUM_NAMES(RewardList, "Gold", "Diamond");

@@ -2,17 +2,42 @@
 
 #include <cstdint>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/Log.h"
+#include "platform/Numbers.h"
+#include "platform/Utf8.h"
 
 namespace pd {
 
 struct DataFile::Impl {
     nlohmann::json root;
     bool loaded = false;
+    std::string source = "data";
+
+    /// A value that is there but cannot be used is the file's fault: said once per read, with the path.
+    void refuse(std::string_view path, const nlohmann::json& value, const std::string& why) const {
+        log::error("data: " + source + ": \"" + std::string(path) + "\" = " + utf8::sanitize(value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)) +
+                   " " + why + "; the default is used");
+    }
+    /// A whole number within int32, or empty (refused with a log line).
+    std::optional<int> int_of(std::string_view path, const nlohmann::json& n) const {
+        if (!n.is_number_integer()) {
+            refuse(path, n, "is not a whole number");
+            return std::nullopt;
+        }
+        // a number past int64 is read by the JSON library as unsigned: out of range either way
+        const bool fits = n.is_number_unsigned() ? n.get<std::uint64_t>() <= static_cast<std::uint64_t>(INT32_MAX)
+                                                 : n.get<std::int64_t>() >= INT32_MIN && n.get<std::int64_t>() <= INT32_MAX;
+        if (!fits) {
+            refuse(path, n, "is not within -2147483648 to 2147483647");
+            return std::nullopt;
+        }
+        return static_cast<int>(n.get<std::int64_t>());
+    }
 
     const nlohmann::json* find(std::string_view path) const {
         const nlohmann::json* node = &root;
@@ -54,6 +79,7 @@ DataFile DataFile::load(const std::string& path) {
     std::ostringstream ss;
     ss << in.rdbuf();
     DataFile f = parse(ss.str());
+    f.impl_->source = path;
     if (!f.loaded()) log::error("data: " + path + " is not a JSON object");
     return f;
 }
@@ -63,20 +89,31 @@ bool DataFile::has(std::string_view path) const { return impl_->find(path) != nu
 
 int DataFile::get_int(std::string_view path, int fallback) const {
     const auto* n = impl_->find(path);
-    if (!n || !n->is_number_integer()) return fallback;
-    const auto v = n->get<long long>();
-    if (v < INT32_MIN || v > INT32_MAX) return fallback;
-    return static_cast<int>(v);
+    if (!n) return fallback;
+    return impl_->int_of(path, *n).value_or(fallback);
 }
 
 float DataFile::get_float(std::string_view path, float fallback) const {
     const auto* n = impl_->find(path);
-    return n && n->is_number() ? n->get<float>() : fallback;
+    if (!n) return fallback;
+    if (!n->is_number()) {
+        impl_->refuse(path, *n, "is not a number");
+        return fallback;
+    }
+    // a double past the float range has no float value (casting it is undefined)
+    const auto f = num::to_float(n->get<double>());
+    if (!f) impl_->refuse(path, *n, "is too large");
+    return f.value_or(fallback);
 }
 
 std::string DataFile::get_string(std::string_view path, std::string_view fallback) const {
     const auto* n = impl_->find(path);
-    return n && n->is_string() ? n->get<std::string>() : std::string(fallback);
+    if (!n) return std::string(fallback);
+    if (!n->is_string()) {
+        impl_->refuse(path, *n, "is not a text");
+        return std::string(fallback);
+    }
+    return utf8::sanitize(n->get<std::string>(), true);
 }
 
 std::vector<int> DataFile::get_int_list(std::string_view path, std::vector<int> fallback) const {
@@ -84,10 +121,9 @@ std::vector<int> DataFile::get_int_list(std::string_view path, std::vector<int> 
     if (!n || !n->is_array()) return fallback;
     std::vector<int> out;
     for (const auto& e : *n) {
-        if (!e.is_number_integer()) return fallback;
-        const auto v = e.get<long long>();
-        if (v < INT32_MIN || v > INT32_MAX) return fallback;
-        out.push_back(static_cast<int>(v));
+        const auto v = impl_->int_of(path, e);
+        if (!v) return fallback;
+        out.push_back(*v);
     }
     return out;
 }
@@ -97,8 +133,11 @@ std::vector<std::string> DataFile::get_string_list(std::string_view path, std::v
     if (!n || !n->is_array()) return fallback;
     std::vector<std::string> out;
     for (const auto& e : *n) {
-        if (!e.is_string()) return fallback;
-        out.push_back(e.get<std::string>());
+        if (!e.is_string()) {
+            impl_->refuse(path, e, "is not a text");
+            return fallback;
+        }
+        out.push_back(utf8::sanitize(e.get<std::string>(), true));
     }
     return out;
 }

@@ -41,7 +41,9 @@ enum class Key {
     A,
     C,
     V,
+    W,
     X,
+    Z,
     Count
 };
 

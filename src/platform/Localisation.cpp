@@ -7,9 +7,11 @@
 #include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <nlohmann/json.hpp>
 
 #include "platform/Log.h"
+#include "platform/Utf8.h"
 
 namespace pd {
 namespace {
@@ -53,22 +55,10 @@ bool Localisation::load(const std::string& lang_dir) {
         for (const auto& entry : it) {
             if (!entry.is_regular_file(ec) || entry.path().extension() != ".json") continue;
             const std::string language = entry.path().stem().string();
-            std::ifstream in(entry.path());
-            const nlohmann::json doc = nlohmann::json::parse(in, nullptr, /*allow_exceptions=*/false);
-            if (doc.is_discarded() || !doc.is_object()) {
-                log::error("localisation: " + entry.path().string() + " is not a JSON object of texts; " + language +
-                           " falls back to English");
-                continue;
-            }
-            Table table;
-            for (const auto& [key, value] : doc.items()) {
-                if (!value.is_string()) {
-                    log::warning("localisation: term \"" + key + "\" in " + language + " is not a text");
-                    continue;
-                }
-                table.emplace(key, value.get<std::string>());
-            }
-            tables_.emplace(language, std::move(table));
+            std::ifstream in(entry.path(), std::ios::binary);
+            std::ostringstream text;
+            text << in.rdbuf();
+            add_language(language, text.str(), entry.path().string());
         }
     }
 
@@ -77,6 +67,31 @@ bool Localisation::load(const std::string& lang_dir) {
         log::error("localisation: no English texts in " + lang_dir + "; terms will show their keys");
         return false;
     }
+    return true;
+}
+
+bool Localisation::add_language(const std::string& language, std::string_view json_text, const std::string& source) {
+    const nlohmann::json doc = nlohmann::json::parse(json_text.begin(), json_text.end(), nullptr, /*allow_exceptions=*/false);
+    if (doc.is_discarded() || !doc.is_object()) {
+        log::error("localisation: " + source + " is not a JSON object of texts; " + language + " falls back to English");
+        return false;
+    }
+    Table table;
+    for (const auto& [key, value] : doc.items()) {
+        if (!value.is_string()) {
+            log::warning("localisation: term \"" + utf8::sanitize(key) + "\" in " + language + " is not a text");
+            continue;
+        }
+        // a text from the file is shown as it stands: nothing unreadable may reach a label
+        const std::string& raw = value.get_ref<const std::string&>();
+        std::string clean = utf8::sanitize(raw, true);
+        if (clean != raw)
+            log::warning("localisation: term \"" + utf8::sanitize(key) + "\" in " + language +
+                         " holds characters that cannot be shown; they read as U+FFFD");
+        table.emplace(key, std::move(clean));
+    }
+    tables_.insert_or_assign(language, std::move(table));
+    resolve_current();
     return true;
 }
 

@@ -18,6 +18,8 @@ class Localisation final {
 public:
     /// Reads every `<Language>.json` of the folder (replacing what was loaded); false when English is missing or unreadable.
     bool load(const std::string& lang_dir);
+    /// Reads one language's texts from JSON text (`source` names it in log lines); false when it is not an object of texts.
+    bool add_language(const std::string& language, std::string_view json_text, const std::string& source);
 
     /// Chooses the language by name; one without loaded texts falls back to English.
     void set_current_language(std::string name);

@@ -1,12 +1,15 @@
 #include "platform/TiledMap.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/Log.h"
+#include "platform/Numbers.h"
 
 namespace pd {
 
@@ -33,7 +36,9 @@ int64_t TiledProperties::int_or(const std::string& name, int64_t fallback) const
     auto it = values.find(name);
     if (it == values.end()) return fallback;
     if (const auto* i = std::get_if<int64_t>(&it->second)) return *i;
-    if (const auto* d = std::get_if<double>(&it->second)) return static_cast<int64_t>(*d);
+    if (const auto* d = std::get_if<double>(&it->second)) {
+        if (const auto w = num::whole(std::trunc(*d))) return *w;
+    }
     return fallback;
 }
 
@@ -54,6 +59,12 @@ const TiledObject* TiledMap::find(int id) const {
 
 namespace {
 
+// Course numbers are pixels: anything past a thousand million is a broken file, and keeping
+// within it lets every sum and product below stay well inside a float.
+constexpr double kLimit = 1e9;
+constexpr const char* kLimitText = "1000000000";
+bool in_range(double v) { return std::isfinite(v) && v >= -kLimit && v <= kLimit; }
+
 /// Collects the first fault; parsing stops caring once there is one.
 struct Reader {
     std::string source;
@@ -70,6 +81,19 @@ struct Reader {
         if (it == j.end()) return required ? fail(where + ": no \"" + key + "\"") : true;
         if (!it->is_number()) return fail(where + ": \"" + key + "\" is not a number");
         out = it->get<double>();
+        if (!in_range(out)) return fail(where + ": \"" + key + "\" is not within -" + kLimitText + " to " + kLimitText);
+        return true;
+    }
+    /// A whole number within lo..hi (sizes, ids): neither a fraction nor a huge value is cast.
+    bool whole(const json& j, const char* key, int& out, int lo, int hi, bool required, const std::string& where) {
+        auto it = j.find(key);
+        if (it == j.end()) return required ? fail(where + ": no \"" + key + "\"") : true;
+        if (!it->is_number()) return fail(where + ": \"" + key + "\" is not a number");
+        const auto w = num::whole(it->get<double>(), lo, hi);
+        if (!w)
+            return fail(where + ": \"" + key + "\" is not a whole number within " + std::to_string(lo) + " to " +
+                        std::to_string(hi));
+        out = *w;
         return true;
     }
     bool text(const json& j, const char* key, std::string& out, const std::string& where) {
@@ -99,10 +123,13 @@ struct Reader {
             if (!text(p, "type", type, where)) return false;
             const json& v = p["value"];
             if (type == "int" || type == "object") {
-                if (!v.is_number()) return fail(where + ": property \"" + name + "\" is not a whole number");
-                out.values[name] = static_cast<int64_t>(v.get<double>());
+                const auto w = v.is_number() ? num::whole(v.get<double>()) : std::nullopt;
+                if (!w) return fail(where + ": property \"" + name + "\" is not a whole number within 32 bits");
+                out.values[name] = static_cast<int64_t>(*w);
             } else if (type == "float") {
                 if (!v.is_number()) return fail(where + ": property \"" + name + "\" is not a number");
+                if (!in_range(v.get<double>()))
+                    return fail(where + ": property \"" + name + "\" is not within -" + kLimitText + " to " + kLimitText);
                 out.values[name] = v.get<double>();
             } else if (type == "bool") {
                 if (!v.is_boolean()) return fail(where + ": property \"" + name + "\" is not true or false");
@@ -151,9 +178,8 @@ Rect bounds_of(const std::vector<Vec2>& pts) {
 
 bool read_object(Reader& r, const json& j, const std::string& layer, const MapFrame& f, TiledObject& o) {
     if (!j.is_object()) return r.fail("layer \"" + layer + "\": an object is not an object");
-    double id = 0;
-    if (!r.number(j, "id", id, false, "layer \"" + layer + "\"")) return false;
-    o.id = static_cast<int>(id);
+    o.id = 0;
+    if (!r.whole(j, "id", o.id, 0, std::numeric_limits<int>::max(), false, "layer \"" + layer + "\"")) return false;
     o.layer = layer;
     const std::string where = "object " + std::to_string(o.id);
     if (!r.text(j, "name", o.name, where) || !r.text(j, "type", o.type, where)) return false;
@@ -241,19 +267,21 @@ TiledMap parse_tiled_map(std::string_view json_text, std::string_view source) {
     if (type != "map") return bad("not a Tiled map");
     if (orientation != "orthogonal") return bad("only orthogonal maps are supported");
     if (infinite) return bad("infinite maps are not supported");
-    double w = 0, h = 0, tw = 0, th = 0;
-    if (!r.number(doc, "width", w, true, "map") || !r.number(doc, "height", h, true, "map") ||
-        !r.number(doc, "tilewidth", tw, true, "map") || !r.number(doc, "tileheight", th, true, "map"))
+    // a block is at most a few hundred tiles long and its tiles a few hundred pixels
+    constexpr int kMaxTiles = 100000, kMaxTilePixels = 4096;
+    int w = 0, h = 0, tw = 0, th = 0;
+    if (!r.whole(doc, "width", w, 1, kMaxTiles, true, "map") || !r.whole(doc, "height", h, 1, kMaxTiles, true, "map") ||
+        !r.whole(doc, "tilewidth", tw, 1, kMaxTilePixels, true, "map") ||
+        !r.whole(doc, "tileheight", th, 1, kMaxTilePixels, true, "map"))
         return bad(r.fault);
-    if (w <= 0 || h <= 0 || tw <= 0 || th <= 0) return bad("map size or tile size is not positive");
     if (tw != th) r.warn("tiles are not square; one tile width is taken as one unit");
-    map.width_tiles = static_cast<int>(w);
-    map.height_tiles = static_cast<int>(h);
-    map.tile_width = static_cast<int>(tw);
-    map.tile_height = static_cast<int>(th);
+    map.width_tiles = w;
+    map.height_tiles = h;
+    map.tile_width = tw;
+    map.tile_height = th;
     map.width = static_cast<float>(w);
-    map.height = static_cast<float>(h * th / tw);
-    const MapFrame frame{static_cast<float>(h * th), static_cast<float>(tw)};
+    map.height = static_cast<float>(static_cast<double>(h) * th / tw);
+    const MapFrame frame{static_cast<float>(static_cast<double>(h) * th), static_cast<float>(tw)};
     if (!r.properties(doc, map.properties, "map")) return bad(r.fault);
     if (!doc.contains("layers")) return bad("no \"layers\"");
     if (!read_layers(r, doc["layers"], "", frame, map)) return bad(r.fault);

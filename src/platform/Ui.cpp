@@ -364,7 +364,20 @@ void Ui::scroll(World&, Vec2 position, Vec2 delta) {
 }
 
 void Ui::key(World&, Key key, bool ctrl, bool shift) {
-    if (InputField* f = focused_field()) f->on_key(key, ctrl, shift);
+    if (InputField* f = focused_field()) {
+        f->on_key(key, ctrl, shift);
+        return;
+    }
+    if (key != Key::Enter) return;
+    // Enter presses a dialog's default button, if a finger could reach it: a dialog under
+    // another one, or a hidden one, keeps still
+    for (const SelectableSlot& s : selectables_) {
+        auto* b = dynamic_cast<Button*>(s.selectable.get());
+        if (!b || !b->enter_clicks || !live(*b) || !b->can_interact()) continue;
+        if (!reaches(b->object(), center_of(b->object()))) continue;
+        b->click();
+        return;
+    }
 }
 
 void Ui::text(World&, std::string_view utf8) {

@@ -96,6 +96,9 @@ public:
     std::string clipboard() const;
     void set_clipboard(const std::string& text);
 
+    /// Heard on every button click before the button's own listeners (the game's click sound).
+    std::function<void()> on_button_click;
+
     /// Pixels a pressed pointer must travel before a drag begins.
     float drag_threshold = 10;
     /// Screen pixels of a fingertip: a control drawn smaller catches touches in a box this big

@@ -249,7 +249,9 @@ void build_menu_canvas(pd::World& w, Game& game) {
         Object& p = make_panel(canvas, "Qna", "", {1000, 560}, [](Game& g) { g.ONCLICK_qna_close(); });
         Object& body = *p.find_child("Body");
         game.qnaText = &label(body, "Text", "", Anchor::Center, {0, -40}, {860, 260}, 44);
-        on_game(button(body, "Ok", t(pd::term::label_ok), Anchor::Bottom, {0, -50}, {320, 110}), [](Game& g) { g.ONCLICK_qna_ok(); });
+        pd::Button& ok = button(body, "Ok", t(pd::term::label_ok), Anchor::Bottom, {0, -50}, {320, 110});
+        ok.enter_clicks = true;
+        on_game(ok, [](Game& g) { g.ONCLICK_qna_ok(); });
         game.qnaObject = &p;
     }
     // confirmation dialog, above the question
@@ -257,8 +259,9 @@ void build_menu_canvas(pd::World& w, Game& game) {
         Object& p = make_panel(canvas, "Confirm", "", {1000, 500}, [](Game& g) { g.ONCLICK_confirm_close(); });
         Object& body = *p.find_child("Body");
         game.confirmText = &label(body, "Text", "", Anchor::Center, {0, -30}, {860, 220}, 44);
-        on_game(button(body, "Ok", t(pd::term::label_ok), Anchor::Bottom, {0, -50}, {320, 110}),
-                [](Game& g) { g.ONCLICK_confirm_ok(); });
+        pd::Button& ok = button(body, "Ok", t(pd::term::label_ok), Anchor::Bottom, {0, -50}, {320, 110});
+        ok.enter_clicks = true;
+        on_game(ok, [](Game& g) { g.ONCLICK_confirm_ok(); });
         game.confirmObject = &p;
     }
     // exit panel with the banner carousel

@@ -29,6 +29,7 @@
 #include "run/action_btn.h"
 #include "run/block_stage.h"
 #include "run/jump_btn.h"
+#include "run/keyboard_keys.h"
 #include "scenes/CourseBuilder.h"
 #include "scenes/Scenes.h"
 
@@ -319,6 +320,7 @@ void build_screen(pd::World& w, Play& play, const Tunables& data) {
     // the keys: jump on the left and action on the right as laid out; the setting may swap them
     Object& jump = pd::ui::make_image(canvas, "jump_key", "ui/key_jump.svg", Anchor::BottomLeft, {70, -70}, {220, 220}).object();
     jump.add_component<jump_btn>();
+    canvas.add_component<keyboard_keys>();
     play.jumpKeyObject = &jump;
     Object& action = pd::ui::make_image(canvas, "action_key", "ui/key_action.svg", Anchor::BottomRight, {-70, -70}, {220, 220}).object();
     action.add_component<action_btn>();

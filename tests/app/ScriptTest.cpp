@@ -1,6 +1,8 @@
 // Reading automation scripts and command lines.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app/Options.h"
 #include "app/Script.h"
 
@@ -13,15 +15,20 @@ TEST(Script, TimedActionsAreReadInFrameOrder) {
         "key escape\n"
         "at 30 text \"초코 \\\"멍멍\\\"\"\n"
         "at 200 touch 100 200\r\n"
-        "at 300 dump-ui ui.json\n");
+        "at 300 dump-ui ui.json\n"
+        "at 400\n"
+        "key up\n"
+        "screenshot a.png\n");
     ASSERT_TRUE(s.errors.empty());
-    ASSERT_EQ(s.actions.size(), 5u);
+    ASSERT_EQ(s.actions.size(), 7u);
     EXPECT_EQ(s.actions[0].verb, "text");
     EXPECT_EQ(s.actions[0].args[0], "초코 \"멍멍\"");
     EXPECT_EQ(s.actions[1].frame, 120);
     EXPECT_EQ(s.actions[2].verb, "key");
     EXPECT_EQ(s.actions[2].frame, 120) << "a line without 'at' runs on the frame of the line before";
     EXPECT_EQ(s.actions[3].args, (std::vector<std::string>{"100", "200"}));
+    EXPECT_EQ(s.actions[5].frame, 400) << "'at FRAME' alone times the lines after it";
+    EXPECT_EQ(s.actions[6].frame, 400);
 }
 
 TEST(Script, BadLinesAreReportedWithTheirNumbers) {
@@ -29,7 +36,7 @@ TEST(Script, BadLinesAreReportedWithTheirNumbers) {
         const char* text;
         const char* error;
     };
-    const Case cases[] = {{"at x tap a", "line 1"},       {"jump now", "unknown action"},
+    const Case cases[] = {{"at x tap a", "line 1"},       {"at", "line 1"},       {"jump now", "unknown action"},
                           {"at 5 tap", "takes 1"},        {"at 5 text \"open", "unclosed quote"},
                           {"\n\nat -3 key space", "line 3"}, {"touch 1", "takes 2"}};
     for (const Case& c : cases) {
@@ -70,6 +77,91 @@ TEST(Options, TheHarnessFlagsAreRead) {
         for (auto& s : words) args.push_back(s.data());
         EXPECT_FALSE(parse_options(static_cast<int>(args.size()), args.data()).error.empty()) << bad;
     }
+}
+
+Options parse_words(const std::string& line) {
+    std::vector<std::string> words{"pawdash"};
+    size_t i = 0;
+    while (i < line.size()) {
+        const size_t j = std::min(line.find(' ', i), line.size());
+        words.push_back(line.substr(i, j - i));
+        i = j + 1;
+    }
+    std::vector<char*> args;
+    for (auto& w : words) args.push_back(w.data());
+    return parse_options(static_cast<int>(args.size()), args.data());
+}
+
+// Numbers from the command line and from scripts are read whole and checked against their
+// range: a value past it is an error that names the input, never a wrap or a cast.
+TEST(Options, NumbersOutOfRangeAreErrorsNamingTheInput) {
+    struct Case {
+        const char* line;
+        const char* error;  ///< nullptr: accepted
+    };
+    const Case cases[] = {
+        {"--frames 4294967296", "--frames: 4294967296 is not within 0 to 2147483647"},
+        {"--frames 99999999999999999999", "--frames: 99999999999999999999 is not within"},
+        {"--frames -1", "--frames: -1 is not within"},
+        {"--frames 12abc", "--frames: not a whole number: 12abc"},
+        {"--frames +5", "--frames: not a whole number"},
+        {"--frames 2147483647", nullptr},
+        {"--size 4294967360x720", "--size width: 4294967360 is not within 16 to 8192"},
+        {"--size 640x9000", "--size height: 9000 is not within 16 to 8192"},
+        {"--size 15x720", "--size width: 15 is not within 16 to 8192"},
+        {"--size 16x8192", nullptr},
+        {"--size 1280", "--size takes WIDTHxHEIGHT"},
+        {"--seed -1", "--seed: not a whole number"},
+        {"--seed 18446744073709551616", "--seed: not a whole number"},
+        {"--seed 18446744073709551615", nullptr},
+        {"--level 51", "--level: 51 is not within 0 to 50"},
+        {"--level 4294967297", "--level: 4294967297 is not within 0 to 50"},
+        {"--stage 4294967297", "--stage: 4294967297 is not within 1 to 3"},
+        {"--stage 0", "--stage: 0 is not within 1 to 3"},
+        {"--screenshot 4294967296:a.png", "--screenshot frame: 4294967296 is not within"},
+    };
+    for (const Case& c : cases) {
+        const Options o = parse_words(c.line);
+        if (!c.error) {
+            EXPECT_TRUE(o.error.empty()) << c.line << " -> " << o.error;
+            continue;
+        }
+        EXPECT_NE(o.error.find(c.error), std::string::npos) << c.line << " -> " << o.error;
+    }
+    EXPECT_EQ(parse_words("--size 16x8192").height, 8192);
+    EXPECT_EQ(parse_words("--seed 18446744073709551615").seed, 18446744073709551615ull);
+}
+
+TEST(Script, NumbersOutOfRangeAreErrorsNamingTheInput) {
+    struct Case {
+        const char* text;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"at 4294967296 tap a", "line 1: frame: 4294967296 is not within 0 to 2147483647"},
+        {"at 2147483648 tap a", "frame: 2147483648 is not within"},
+        {"at 99999999999999999999999 tap a", "frame: 99999999999999999999999 is not within"},
+        {"at -3 key space", "frame: -3 is not within"},
+        {"at 1e3 key space", "frame: not a whole number: 1e3"},
+        {"at 5 touch 1e40 10", "touch: 1e40 is not within"},
+        {"at 5 touch nan 10", "touch: not a number: nan"},
+        {"at 5 touch 0x10 10", "touch: not a number: 0x10"},
+    };
+    for (const Case& c : cases) {
+        const Script s = parse_script(c.text);
+        ASSERT_EQ(s.errors.size(), 1u) << c.text;
+        EXPECT_NE(s.errors[0].find(c.error), std::string::npos) << c.text << " -> " << s.errors[0];
+    }
+    const Script last = parse_script("at 2147483647 touch -12.5 3e2");
+    ASSERT_TRUE(last.errors.empty()) << last.errors[0];
+    EXPECT_EQ(last.actions[0].frame, 2147483647);
+}
+
+TEST(Script, TypedTextIsReadableWhateverTheFileHolds) {
+    // a stray byte, an encoded surrogate and a control character each read as U+FFFD
+    const Script s = parse_script("text \"a\xff b\xed\xa0\x80 c\x01\"");
+    ASSERT_TRUE(s.errors.empty());
+    EXPECT_EQ(s.actions[0].args[0], "a\xEF\xBF\xBD b\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD c\xEF\xBF\xBD");
 }
 
 }  // namespace

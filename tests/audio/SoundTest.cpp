@@ -1,5 +1,6 @@
 // The effect pool's round-robin and the music switch, with the headless audio backend.
 #include "core/GameWorld.h"
+#include "platform/Ui.h"
 
 namespace {
 
@@ -101,6 +102,22 @@ TEST_F(SoundPool, MusicFollowsTheSceneAndTheSwitch) {
     game().currentMunu = gameMunus::None;
     sound().play_bgm();
     EXPECT_FALSE(sound().gameBgm->is_playing());
+}
+
+// Every button clicks when a finger taps it, whoever built the button; with effects off it is silent.
+TEST_F(SoundPool, ATappedButtonClicks) {
+    pd::Object* settings = pd::Ui::find(world, "TopBar/Bar/Settings");
+    ASSERT_NE(settings, nullptr);
+    for (const bool effects_on : {true, false}) {
+        SCOPED_TRACE(effects_on ? "effects on" : "effects off");
+        if (sound().is_play_sound != effects_on) sound().sound_on_off();
+        const size_t before = audio->history().size();
+        ASSERT_TRUE(world.ui().tap(*settings));
+        frames(2);
+        EXPECT_EQ(plays_of("click.wav", before), effects_on ? 1 : 0);
+        game().close_all();
+        frame();
+    }
 }
 
 }  // namespace

@@ -182,4 +182,28 @@ TEST_F(Purchases, ASecondConfirmationReplacesTheTextAndOneOkHidesIt) {
     EXPECT_FALSE(shown(game().confirmObject));
 }
 
+// On a desktop Enter answers the dialog on top: the question's OK buys, then the confirmation
+// above it closes with the next Enter, and a third Enter finds no dialog.
+TEST_F(Purchases, EnterConfirmsTheDialogOnTop) {
+    auto enter = [this] {
+        world.input().key_down(pd::Key::Enter);
+        world.input().key_up(pd::Key::Enter);
+        frame();
+    };
+    game().diamonds = 30;
+    Qna::Instance->ONCLICK_qna1("UnlockStage");
+    Qna::Instance->ONCLICK_qna2("stage_c");
+    frame();
+    ASSERT_TRUE(shown(game().qnaObject));
+    enter();
+    EXPECT_TRUE(game().unlock_stage_c);
+    EXPECT_FALSE(shown(game().qnaObject));
+    ASSERT_TRUE(shown(game().confirmObject));
+    enter();
+    EXPECT_FALSE(shown(game().confirmObject));
+    const int diamonds = game().diamonds;
+    enter();
+    EXPECT_EQ(game().diamonds, diamonds);
+}
+
 }  // namespace

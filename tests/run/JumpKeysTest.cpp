@@ -154,3 +154,37 @@ TEST_F(JumpKeys, SwitchingTheJumpKeyToTheRightMovesTheKeysAtOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+// On a desktop, Up, W and Z are the jump key and X throws: a press jumps, a second press in the
+// air jumps again, a held key jumps once.
+TEST_F(JumpKeys, DesktopKeysJumpDoubleJumpAndThrow) {
+    for (const pd::Key k : {pd::Key::Up, pd::Key::W, pd::Key::Z}) {
+        SCOPED_TRACE(static_cast<int>(k));
+        ASSERT_TRUE(run_until([&] { return play().jump_count == 0; }, 240));
+        frames(3);
+        world.input().key_down(k);
+        world.input().key_up(k);
+        EXPECT_GT(lift_after_press(), 10) << "a jump";
+        EXPECT_EQ(play().jump_count, 1);
+        frames(6);
+        world.input().key_down(k);
+        frames(4);
+        EXPECT_EQ(play().jump_count, 2) << "the second press jumps in the air";
+        EXPECT_TRUE(animator(dog())->get_bool("IsDoubleJump"));
+        EXPECT_EQ(key_colour(), kGreen) << "the key on screen shows the held key";
+        world.input().key_up(k);
+        frame();
+        EXPECT_EQ(key_colour(), pd::Color::white());
+    }
+    ASSERT_TRUE(run_until([&] { return play().actionKeyCanUse; }, 120));
+    const int stock = play().boomerang_count;
+    world.input().key_down(pd::Key::X);
+    world.input().key_up(pd::Key::X);
+    frame();
+    EXPECT_EQ(play().boomerang_count, stock - 1) << "X throws";
+    EXPECT_EQ(count_named("Boomerang(Clone)"), 1);
+}
+
+}  // namespace

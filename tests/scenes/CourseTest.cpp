@@ -144,6 +144,34 @@ TEST(TiledMapReader, MalformedMapsGiveAnEmptyMapAndAnErrorLine) {
     EXPECT_TRUE(pd::log::contains("course: /nonexistent/course.json: cannot be read", pd::LogLevel::Error));
 }
 
+// A number past what a course can hold is an error naming the field, never a cast of a huge
+// or fractional value to an int (which C++ leaves undefined).
+TEST(TiledMapReader, NumbersOutOfRangeAreErrorsNamingTheField) {
+    const std::string head = R"("width": 53, "height": 21, "tilewidth": 32, "tileheight": 32)";
+    auto object = [&](const std::string& fields) {
+        return "{" + head + R"(, "layers": [{"type": "objectgroup", "name": "a", "objects": [{)" + fields + "}]}]}";
+    };
+    const std::pair<std::string, const char*> cases[] = {
+        {R"({"width": 1e300, "height": 21, "tilewidth": 32, "tileheight": 32, "layers": []})", "map: \"width\" is not a whole number within"},
+        {R"({"width": 4294967349, "height": 21, "tilewidth": 32, "tileheight": 32, "layers": []})", "map: \"width\" is not a whole number within 1 to 100000"},
+        {R"({"width": 53.5, "height": 21, "tilewidth": 32, "tileheight": 32, "layers": []})", "\"width\" is not a whole number"},
+        {R"({"width": 53, "height": 21, "tilewidth": 1e-300, "tileheight": 32, "layers": []})", "\"tilewidth\" is not a whole number within 1 to 4096"},
+        {object(R"("id": 3e9, "x": 0, "y": 0)"), "\"id\" is not a whole number within 0 to 2147483647"},
+        {object(R"("id": 1, "x": 1e39, "y": 0)"), "object 1: \"x\" is not within -1000000000 to 1000000000"},
+        {object(R"("id": 1, "x": 0, "y": 0, "polygon": [{"x": 0, "y": 0}, {"x": 1, "y": -1e20}, {"x": 1, "y": 0}])"), "object 1: \"y\" is not within"},
+        {object(R"("id": 1, "x": 0, "y": 0, "properties": [{"name": "cars", "type": "int", "value": 1e19}])"), "property \"cars\" is not a whole number within 32 bits"},
+        {object(R"("id": 1, "x": 0, "y": 0, "properties": [{"name": "d", "type": "float", "value": 1e300}])"), "property \"d\" is not within"},
+    };
+    for (const auto& [text, error] : cases) {
+        pd::log::clear();
+        const pd::TiledMap m = pd::parse_tiled_map(text, "big.json");
+        EXPECT_FALSE(m.valid) << text;
+        EXPECT_TRUE(pd::log::contains("course: big.json: ", pd::LogLevel::Error)) << text;
+        EXPECT_TRUE(pd::log::contains(error, pd::LogLevel::Error)) << text << " -> "
+                                                                   << (pd::log::lines().empty() ? "" : pd::log::lines().back().text);
+    }
+}
+
 TEST(CourseBuilder, AnEmptyMapStillBuildsABlockWithItsBeginMarker) {
     pd::log::set_echo(false);
     pd::World world;

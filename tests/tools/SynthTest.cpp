@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "Clips.h"
+#include "Loudness.h"
 #include "Music.h"
 
 namespace {
@@ -100,7 +101,9 @@ const ClipCase kClips[] = {
     {"eagle.wav", Kind::effect},       {"eagle_damaged.wav", Kind::effect}, {"eagle_die.wav", Kind::effect},
     {"hit1.wav", Kind::effect},        {"train1.wav", Kind::effect},        {"car_horn1.wav", Kind::effect},
     {"car_horn2.wav", Kind::effect},   {"truck_horn.wav", Kind::effect},    {"mouse.wav", Kind::effect},
-    {"bonus.wav", Kind::effect},       {"logo_jingle.wav", Kind::jingle},   {"lobby_bgm.wav", Kind::tune},
+    {"bonus.wav", Kind::effect},       {"click.wav", Kind::effect},         {"jump.wav", Kind::effect},
+    {"double_jump.wav", Kind::effect}, {"throw_boomerang.wav", Kind::effect}, {"game_over.wav", Kind::jingle},
+    {"stage_clear.wav", Kind::jingle}, {"logo_jingle.wav", Kind::jingle},   {"lobby_bgm.wav", Kind::tune},
     {"play_bgm.wav", Kind::tune},
 };
 
@@ -300,10 +303,56 @@ TEST_F(SynthClips, RenderingIsRepeatableAndMatchesTheBuild) {
   for (const pd::synth::ClipSpec& clip : pd::synth::all_clips()) {
     const std::string file(clip.file_name);
     SCOPED_TRACE(file);
-    const std::vector<std::uint8_t> first = pd::synth::encode_wav(clip.render());
-    const std::vector<std::uint8_t> second = pd::synth::encode_wav(clip.render());
+    const std::vector<std::uint8_t> first = pd::synth::encode_wav(pd::synth::finished(clip));
+    const std::vector<std::uint8_t> second = pd::synth::encode_wav(pd::synth::finished(clip));
     EXPECT_TRUE(first == second) << "two renders differ";
     EXPECT_TRUE(first == read_file(dir_ / file)) << "the built file differs from a fresh render";
+  }
+}
+
+// A 997 Hz tone at -20 dBFS is -23 LUFS by the standard's own calibration, in mono and, summed
+// over two equal channels, 3 LU louder in stereo. The tone is long so that the blocks reaching
+// into the silence measured after it hardly count.
+TEST(Loudness, MeterReadsTheStandardsCalibrationTone) {
+  for (const int channels : {1, 2}) {
+    pd::synth::Audio tone;
+    tone.channels = channels;
+    for (int i = 0; i < 30 * tone.sample_rate; ++i) {
+      const double v = 0.1 * std::sin(2.0 * pd::synth::kPi * 997.0 * i / tone.sample_rate);
+      for (int c = 0; c < channels; ++c) tone.samples.push_back(static_cast<float>(v));
+    }
+    EXPECT_NEAR(pd::synth::integrated_loudness(tone), channels == 1 ? -23.0 : -20.0, 0.1);
+  }
+}
+
+// Levelling must reach the target also where the gain alone would clip: a quiet thud with one
+// sharp peak, and a click far shorter than one measuring block.
+TEST(Loudness, LevellingReachesTheTargetWithoutPassingFullScale) {
+  pd::synth::Audio thud, click;
+  for (int i = 0; i < 22050; ++i) {
+    const double t = i / 44100.0;
+    thud.samples.push_back(static_cast<float>((i == 100 ? 0.9 : 0.0) + 0.01 * std::sin(2.0 * pd::synth::kPi * 120.0 * t)));
+  }
+  for (int i = 0; i < 1000; ++i) click.samples.push_back(static_cast<float>(0.3 * std::sin(i * 0.3) * std::exp(-i / 200.0)));
+  for (const pd::synth::Audio* a : {&thud, &click}) {
+    const pd::synth::Audio out = pd::synth::level(*a);
+    EXPECT_NEAR(pd::synth::integrated_loudness(out), pd::synth::kTargetLufs, 0.2);
+    for (float s : out.samples) ASSERT_LT(std::fabs(s), 0.95f);
+  }
+  pd::synth::Audio silence;
+  silence.samples.assign(4410, 0.0f);
+  EXPECT_EQ(pd::synth::level(silence).samples, silence.samples);
+}
+
+TEST_F(SynthClips, EveryClipIsLevelledToOneLoudness) {
+  for (const ClipCase& c : kClips) {
+    SCOPED_TRACE(c.file);
+    const Wav& w = load(c.file);
+    pd::synth::Audio a;
+    a.channels = w.channels;
+    a.sample_rate = w.rate;
+    for (std::int16_t s : w.samples) a.samples.push_back(static_cast<float>(s / 32768.0));
+    EXPECT_NEAR(pd::synth::integrated_loudness(a), pd::synth::kTargetLufs, 0.5);
   }
 }
 

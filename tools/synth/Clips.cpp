@@ -1,5 +1,7 @@
 #include "Clips.h"
 
+#include "Loudness.h"
+
 namespace pd::synth {
 
 const std::vector<ClipSpec>& all_clips() {
@@ -20,11 +22,19 @@ const std::vector<ClipSpec>& all_clips() {
       {"truck_horn.wav", &truck_horn},
       {"mouse.wav", &mouse},
       {"bonus.wav", &bonus},
+      {"click.wav", &click},
+      {"jump.wav", &jump},
+      {"double_jump.wav", &double_jump},
+      {"throw_boomerang.wav", &throw_boomerang},
+      {"game_over.wav", &game_over},
+      {"stage_clear.wav", &stage_clear},
       {"logo_jingle.wav", &logo_jingle},
       {"lobby_bgm.wav", &lobby_bgm},
       {"play_bgm.wav", &play_bgm},
   };
   return clips;
 }
+
+Audio finished(const ClipSpec& clip) { return level(clip.render()); }
 
 }  // namespace pd::synth

@@ -16,6 +16,9 @@ struct ClipSpec final {
 /// Every clip the game plays, effects first, then the jingle and the two tunes.
 const std::vector<ClipSpec>& all_clips();
 
+/// The clip as the game ships it: rendered, then levelled to the common loudness.
+Audio finished(const ClipSpec& clip);
+
 // Effects (Effects.cpp): mono, 44100 Hz.
 Audio eat_food();
 Audio collision1();
@@ -33,6 +36,12 @@ Audio car_horn2();
 Audio truck_horn();
 Audio mouse();
 Audio bonus();
+Audio click();
+Audio jump();
+Audio double_jump();
+Audio throw_boomerang();
+Audio game_over();
+Audio stage_clear();
 
 // Music (Music.cpp): stereo. The jingle is 44100 Hz; the tunes are 22050 Hz loops to keep
 // the web download small.

@@ -388,3 +388,131 @@ Audio bonus() {
 }
 
 }  // namespace pd::synth
+
+namespace pd::synth {
+
+Audio click() {
+  Rng rng(121);
+  Svf tick;
+  Osc body;
+  Mono m = render(0.09, [&](double t) {
+    // A soft wooden tap with a bright edge, like pressing a toy's button.
+    const double edge = tick.band(rng.bipolar(), 3200.0, 2.0, kSr) * decay(t, 0.004);
+    const double tap = body.sine(glide(1500.0, 900.0, t / 0.03), kSr) * decay(t, 0.018);
+    return 0.6 * edge + tap;
+  });
+  return finish_effect(std::move(m), kRate, 0.8, 0.0003);
+}
+
+Audio jump() {
+  Osc s, p;
+  Svf lp;
+  Mono m = render(0.24, [&](double t) {
+    // A springy hop: a quick rise with a little pulse-wave body.
+    const double hz = glide(280.0, 760.0, std::pow(t / 0.18, 0.7));
+    const double env = gate(t, 0.0, 0.24, 0.004) * decay(t, 0.12);
+    const double pulse = lp.low(p.pulse(hz, kSr, 0.3), 2400.0, 0.8, kSr);
+    return (s.sine(hz, kSr) + 0.35 * pulse) * env;
+  });
+  return finish_effect(std::move(m), kRate, 0.8, 0.0005);
+}
+
+Audio double_jump() {
+  Osc s, p, sparkle;
+  Svf lp;
+  Mono m = render(0.3, [&](double t) {
+    // The hop again, higher, twice over, with a glint on top: the dog kicks off the air.
+    const bool second = t >= 0.09;
+    const double local = second ? t - 0.09 : t;
+    const double hz = second ? glide(620.0, 1400.0, std::pow(local / 0.14, 0.7)) : glide(450.0, 900.0, local / 0.08);
+    const double env = second ? gate(t, 0.09, 0.21, 0.003) * decay(local, 0.1) : gate(t, 0.0, 0.09, 0.003);
+    const double pulse = lp.low(p.pulse(hz, kSr, 0.3), 3200.0, 0.8, kSr);
+    const double glint = second ? 0.25 * sparkle.sine(hz * 2.0, kSr) * decay(local, 0.05) : 0.0;
+    return (s.sine(hz, kSr) + 0.3 * pulse + glint) * env;
+  });
+  return finish_effect(std::move(m), kRate, 0.8, 0.0005);
+}
+
+Audio throw_boomerang() {
+  Rng rng(122);
+  Svf air, edge;
+  Osc spin;
+  Mono m = render(0.42, [&](double t) {
+    // A whoosh that opens and closes as the boomerang spins away, with a faint whirr.
+    const double u = t / 0.42;
+    const double hz = glide(500.0, 2600.0, std::sin(kPi * std::min(u * 1.4, 1.0) * 0.5));
+    const double x = rng.bipolar();
+    const double whoosh = air.band(x, hz, 1.4, kSr) * 2.2 + 0.4 * edge.high(x, 5000.0, 0.7, kSr);
+    const double whirr = 0.55 + 0.45 * spin.sine(glide(26.0, 14.0, u), kSr);
+    return whoosh * whirr * std::sin(kPi * u) * std::sin(kPi * u);
+  });
+  return finish_effect(std::move(m), kRate, 0.8, 0.002, 0.03);
+}
+
+Audio game_over() {
+  // A sad trombone, "wah wah wah waaah", over a plucked bass.
+  Song song;
+  song.bpm = 120.0;
+  song.beats = 6;
+  song.tail = 0.3;
+  song.room = 0.6;
+  song.room_level = 1.1;
+  Track horn;
+  horn.instrument = &brass;
+  horn.gain = 0.55;
+  horn.reverb = 0.3;
+  horn.notes = parse_line("G4:0.7 r:0.1 F#4:0.7 r:0.1 F4:0.7 r:0.1 E4:2.4", 0.0, 0.85);
+  Track lead;
+  lead.instrument = &ocarina;
+  lead.gain = 0.25;
+  lead.reverb = 0.35;
+  lead.notes = parse_line("G5:0.7 r:0.1 F#5:0.7 r:0.1 F5:0.7 r:0.1 E5:2.4", 0.0, 0.6);
+  Track bass;
+  bass.instrument = &upright_bass;
+  bass.gain = 0.5;
+  bass.notes = parse_line("C3:0.8 B2:0.8 A#2:0.8 A2:2.4", 0.0, 0.85);
+  song.tracks = {horn, lead, bass};
+  return finish_effect(band(song), kRate, 0.8, 0.001, 0.3);
+}
+
+Audio stage_clear() {
+  // A bright fanfare that climbs and rings out: the flag is reached.
+  Song song;
+  song.bpm = 140.0;
+  song.beats = 7;
+  song.tail = 0.2;
+  song.room = 0.6;
+  song.room_level = 1.3;
+  song.echo_beats = 0.5;
+  song.echo_feedback = 0.2;
+  const char* tune = "G4:0.33 C5:0.33 E5:0.33 G5:0.5 E5:0.25 G5:0.25 C6+E6+G6:3";
+  Track horn;
+  horn.instrument = &brass;
+  horn.gain = 0.45;
+  horn.reverb = 0.3;
+  horn.notes = parse_line(tune, 0.0, 0.9);
+  Track chip;
+  chip.instrument = &pulse_lead;
+  chip.gain = 0.22;
+  chip.reverb = 0.25;
+  chip.echo = 0.2;
+  chip.notes = parse_line(tune, 0.0, 0.8);
+  Track bells;
+  bells.instrument = &glockenspiel;
+  bells.gain = 0.3;
+  bells.reverb = 0.5;
+  bells.notes = parse_line("r:1.5 G6:0.25 C7:0.25 E7:0.25 G7:0.25 C8:2", 0.0, 0.7);
+  Track drums;
+  drums.instrument = &drum_kit;
+  drums.gain = 0.45;
+  drums.notes = {{0.0, 0.25, 60.0, 0.7, kSnare}, {0.33, 0.25, 60.0, 0.7, kSnare}, {0.66, 0.25, 60.0, 0.7, kSnare},
+                 {1.0, 0.25, 60.0, 0.9, kKick},  {2.0, 0.25, 60.0, 1.0, kKick},  {2.0, 0.25, 60.0, 0.8, kCrash}};
+  Track bass;
+  bass.instrument = &upright_bass;
+  bass.gain = 0.5;
+  bass.notes = parse_line("C3:1 G2:1 C3:3", 0.0, 0.9);
+  song.tracks = {horn, chip, bells, drums, bass};
+  return finish_effect(band(song), kRate, 0.8, 0.001, 0.3);
+}
+
+}  // namespace pd::synth

@@ -22,7 +22,7 @@ int main(int argc, char** argv) {
   const auto started = std::chrono::steady_clock::now();
   std::size_t total = 0;
   for (const pd::synth::ClipSpec& clip : pd::synth::all_clips()) {
-    const pd::synth::Audio audio = clip.render();
+    const pd::synth::Audio audio = pd::synth::finished(clip);
     const std::vector<std::uint8_t> bytes = pd::synth::encode_wav(audio);
     const std::filesystem::path path = folder / std::string(clip.file_name);
     std::ofstream out(path, std::ios::binary | std::ios::trunc);

@@ -37,7 +37,9 @@ Key key_from_sdl(int keycode) {
         case SDLK_a: return Key::A;
         case SDLK_c: return Key::C;
         case SDLK_v: return Key::V;
+        case SDLK_w: return Key::W;
         case SDLK_x: return Key::X;
+        case SDLK_z: return Key::Z;
         default: return Key::Other;
     }
 }

@@ -9,58 +9,6 @@
 
 namespace pd {
 
-namespace utf8 {
-namespace {
-/// Bytes of the well-formed sequence starting at s[i], or 0 when it is not one.
-size_t sequence(std::string_view s, size_t i) {
-    const auto b = static_cast<unsigned char>(s[i]);
-    size_t n;
-    if (b < 0x80) return 1;
-    if ((b & 0xE0) == 0xC0 && b >= 0xC2) n = 2;
-    else if ((b & 0xF0) == 0xE0) n = 3;
-    else if ((b & 0xF8) == 0xF0 && b <= 0xF4) n = 4;
-    else return 0;
-    if (i + n > s.size()) return 0;
-    for (size_t k = 1; k < n; ++k)
-        if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return 0;
-    return n;
-}
-size_t step(std::string_view s, size_t i) {
-    const size_t n = sequence(s, i);
-    return n ? n : 1;
-}
-}  // namespace
-
-int length(std::string_view s) {
-    int n = 0;
-    for (size_t i = 0; i < s.size(); i += step(s, i)) ++n;
-    return n;
-}
-
-size_t offset(std::string_view s, int index) {
-    size_t i = 0;
-    for (int k = 0; k < index && i < s.size(); ++k) i += step(s, i);
-    return std::min(i, s.size());
-}
-
-std::string_view prefix(std::string_view s, int count) { return s.substr(0, offset(s, std::max(0, count))); }
-
-std::string sanitize_line(std::string_view s) {
-    std::string out;
-    for (size_t i = 0; i < s.size();) {
-        const size_t n = sequence(s, i);
-        if (n == 0) {
-            ++i;
-            continue;
-        }
-        const auto b = static_cast<unsigned char>(s[i]);
-        if (!(n == 1 && (b < 0x20 || b == 0x7F))) out.append(s.substr(i, n));
-        i += n;
-    }
-    return out;
-}
-}  // namespace utf8
-
 namespace {
 void call_all(const std::vector<std::function<void(const std::string&)>>& listeners, const std::string& text) {
     const auto copy = listeners;

@@ -10,22 +10,12 @@
 #include <vector>
 
 #include "platform/Input.h"
+#include "platform/Utf8.h"
 #include "platform/ui/Selectable.h"
 
 namespace pd {
 
 class Text;
-
-namespace utf8 {
-/// Code points in `s` (a stray byte counts as one).
-int length(std::string_view s);
-/// Byte offset of code point `index` (clamped to the end).
-size_t offset(std::string_view s, int index);
-/// The first `count` code points.
-std::string_view prefix(std::string_view s, int count);
-/// Drops bytes that do not form UTF-8 and control characters (newlines included).
-std::string sanitize_line(std::string_view s);
-}  // namespace utf8
 
 class InputField final : public Selectable {
 public:

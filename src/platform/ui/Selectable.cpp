@@ -149,6 +149,7 @@ void Button::on_active_changed(bool active) {
 
 void Button::click() {
     if (!can_interact()) return;
+    if (const auto& hook = world().ui().on_button_click) hook();
     call_all(on_click);
 }
 

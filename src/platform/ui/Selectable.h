@@ -134,6 +134,8 @@ public:
     std::vector<std::function<void()>> on_down;
     /// Called when a pointer that pressed the button lets go, wherever it is then.
     std::vector<std::function<void()>> on_up;
+    /// The default button of its dialog: Enter clicks it while a finger could tap it.
+    bool enter_clicks = false;
 
     unsigned pointer_events() const override { return Selectable::pointer_events() | kPointerClick; }
     void on_pointer_down(PointerEvent& e) override;
