@@ -68,7 +68,7 @@ EM_JS(void, page_keyboard, (int show, float x, float y, float w, float h, const 
 });
 
 // a fingertip, in CSS pixels
-constexpr float kFingertipCss = 44.0f;
+constexpr float kFingertipCss = 48.0f;  // at least 44, as phones advise
 
 struct WebGame {
     explicit WebGame(Options o) : app(std::move(o)) {}
@@ -79,7 +79,7 @@ struct WebGame {
     bool audio_unlocked = false;
     bool away = false;      // hidden, or held upright: the game is in the background
     bool gl_lost = false;   // nothing can be drawn until the context comes back
-    bool held = false;      // time stands still (the page's tests compare frames)
+    bool held = false;      // the game stands still (the page's tests compare frames)
 };
 
 Options g_options;
@@ -166,11 +166,12 @@ void frame() {
     const float ideal = 1.0f / static_cast<float>(rate);
     if (std::fabs(dt - ideal) < 0.001f) dt = ideal;
 
-    if (g.held) dt = 0;
     set_fingertip(world);  // the page may have been resized or turned
-    g.app.apply_actions();
-    world.step(dt);
-    g.app.after_frame();
+    if (!g.held) {
+        g.app.apply_actions();
+        world.step(dt);
+        g.app.after_frame();
+    }
     pd::web::flush(world.store());
 
     pd::sdl::Renderer& renderer = g.window->renderer();
@@ -258,9 +259,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE void pawdash_gl_restored() {
     g_game->last = pd::sdl::Window::clock_seconds();
 }
 
-/// Time stands still (1) or goes on (0); frames are still drawn.
+/// The game stands still (1: no frame is stepped, the same one is drawn) or goes on (0).
 extern "C" EMSCRIPTEN_KEEPALIVE void pawdash_hold(int hold) {
-    if (g_game) g_game->held = hold;
+    if (!g_game) return;
+    g_game->held = hold;
+    g_game->last = pd::sdl::Window::clock_seconds();  // the time held is not played
 }
 
 /// The on-screen keyboard's input: its whole text (committed), and what the input method is
