@@ -230,4 +230,25 @@ TEST_F(EndOfRun, LeavingAPausedRunForTheLobbyUnfreezesTheGame) {
     EXPECT_EQ(game().currentMunu, gameMunus::Lobby);
 }
 
+// A phone call or an app switch pauses the run behind the pause window; the run stops listening
+// when it ends, so ten runs leave as many listeners as the lobby alone has.
+TEST_F(PauseAndEnd, LosingFocusPausesTheRunAndEveryRunStopsListeningWhenItEnds) {
+    start_lobby();
+    const size_t lobby_listeners = world.app_listener_count();
+    for (int run = 0; run < 10; ++run) {
+        start_run(flat("S"));
+        frame();
+        ASSERT_FALSE(play().isPause) << "run " << run;
+        world.raise_app_event(pd::AppEvent::FocusLost);
+        frame();
+        EXPECT_TRUE(play().isPause) << "run " << run;
+        EXPECT_TRUE(shown(play().resumeWindow)) << "run " << run;
+        game().back_to_lobby();
+        frame();
+        frame();
+        ASSERT_EQ(world.scene_name(), "Game");
+        EXPECT_EQ(world.app_listener_count(), lobby_listeners) << "after run " << run;
+    }
+}
+
 }  // namespace
