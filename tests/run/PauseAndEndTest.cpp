@@ -251,4 +251,29 @@ TEST_F(PauseAndEnd, LosingFocusPausesTheRunAndEveryRunStopsListeningWhenItEnds) 
     }
 }
 
+// A menu panel opened from the top bar over a running run freezes it, without the pause window;
+// closing the panel counts the run back in.
+TEST_F(PauseAndEnd, APanelOpenedOverARunFreezesItUntilItCloses) {
+    start_run(flat("S"));
+    run_for(0.5);
+    ASSERT_FALSE(play().isPause);
+    tap("TopBar/Bar/Settings");
+    EXPECT_TRUE(game().check_activeself("Settings"));
+    EXPECT_TRUE(play().isPause);
+    EXPECT_EQ(world.time().time_scale, 0);
+    EXPECT_FALSE(shown(play().resumeWindow));
+    const float x = dog().position().x;
+    const int health = play().health;
+    run_for(2);
+    EXPECT_FLOAT_EQ(dog().position().x, x);
+    EXPECT_EQ(play().health, health);
+
+    tap("Canvas_common/Settings/Body/Close");
+    EXPECT_FALSE(game().check_activeself("Settings"));
+    EXPECT_EQ(countdown(), "3");
+    run_for(3.1);
+    EXPECT_FALSE(play().isPause);
+    EXPECT_EQ(world.time().time_scale, 1);
+}
+
 }  // namespace
