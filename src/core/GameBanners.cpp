@@ -20,6 +20,8 @@ void Game::show_ad_picture() {
     const auto& sprites = active_sprites();
     if (ad_display < 0 || ad_display >= static_cast<int>(sprites.size())) return;
     if (ad_image) ad_image->set_sprite(sprites[ad_display]);
+    const auto& titles = korean_set() ? ad_title_text : ad_en_title_text;
+    if (ad_title) ad_title->set_text(ad_display < static_cast<int>(titles.size()) ? titles[ad_display] : std::string());
 }
 
 void Game::change_ad() {

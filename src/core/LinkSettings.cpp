@@ -21,7 +21,7 @@ std::vector<Banner> read_banners(const pd::DataFile& doc, const char* set) {
             pd::log::warning(std::string("links: skipped a banner of set \"") + set + "\" without a picture or web address");
             continue;
         }
-        out.push_back({std::move(picture), std::move(url)});
+        out.push_back({std::move(picture), std::move(url), doc.get_string(entry + ".title", "")});
     }
     return out;
 }

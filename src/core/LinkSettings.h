@@ -10,6 +10,7 @@
 struct Banner {
     std::string picture;  ///< art path, e.g. "ui/banner_ko_1.svg"
     std::string url;      ///< the page it promotes
+    std::string title;    ///< the promoted game's name, in the banner's own language, written over the picture
 };
 
 struct LinkSettings {

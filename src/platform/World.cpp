@@ -375,6 +375,7 @@ void World::step(float real_seconds) {
     merge_new_components();
     run_routines();
     remove_destroyed();
+    store_->frame_end();  // a store without a writer thread writes here, after the frame's changes
 }
 
 int World::on_app_event(std::function<void(AppEvent)> cb) {
