@@ -223,10 +223,11 @@ TEST_F(Menus, EveryGoldsPackTakesItsWholePriceThroughItsButton) {
         SCOPED_TRACE("pack " + std::to_string(pack) + " for " + std::to_string(price) + " diamonds");
         ASSERT_GT(price, 0);
         const int64_t golds_before = game().golds;
-        const std::string buy = "Canvas_common/GoldsShop/Body/Pack" + std::to_string(pack) + "/Buy";
+        const std::string buy = "Canvas_common/GoldsShop/Body/List/Content/Pack" + std::to_string(pack) + "/Buy";
 
         game().diamonds = price - 1;
         tap("TopBar/Bar/GoldsShop");
+        frames(3);  // the row of packs takes its places
         tap(buy);
         tap("Canvas_common/Qna/Body/Ok");
         EXPECT_EQ(game().diamonds, price - 1);
