@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/ExecutionOrder.h"
+#include "core/SavedState.h"
 #include "platform/Object.h"
 #include "platform/ui/Graphic.h"
 
@@ -24,7 +25,7 @@ public:
     pd::Ref<pd::Image> lobbyDog, badgeImage;
     pd::Ref<pd::Text> nameText, levelText;
     /// Most characters in a name: what fits on the badge.
-    static constexpr int kNameLimit = 12;
+    static constexpr int kNameLimit = kDogNameLimit;
     std::string maltese_sprite = "dogs/maltese_idle.svg";
     std::string beagle_sprite = "dogs/beagle_idle.svg";
 
