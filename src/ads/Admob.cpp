@@ -9,6 +9,7 @@
 void Admob::awake() {
     // created once for the application's life, so no search for an earlier one
     Instance = this;
+    events::rewarded_videos.join(*this, *this);
     startVideo = false;
     object().keep_across_loads();
 }
@@ -39,6 +40,7 @@ void Admob::update() {
 
 void Admob::on_destroy() {
     *alive_ = false;
+    events::rewarded_videos.leave(*this);
     if (rewardBasedVideo && subscribed_ && ad_networks().rewarded.get() == network_) {
         rewardBasedVideo->unsubscribe(rewarded_sub_);
         rewardBasedVideo->unsubscribe(closed_sub_);

@@ -5,11 +5,12 @@
 #include <memory>
 #include <string>
 
+#include "core/Events.h"
 #include "core/ExecutionOrder.h"
 #include "platform/Adverts.h"
 #include "platform/Object.h"
 
-class Admob final : public pd::Component {
+class Admob final : public pd::Component, public events::RewardedVideos {
 public:
     static constexpr int execution_order = order::Admob;
     static inline pd::Ref<Admob> Instance;
@@ -25,7 +26,7 @@ public:
     void on_destroy() override;
 
     /// Shows the loaded video; false when none is loaded.
-    bool startRewardVideo();
+    bool startRewardVideo() override;
     void RequestRewardBasedVideo();
     void HandleRewardBasedVideoRewarded(double amount, const std::string& type);
     void HandleRewardBasedVideoClosed();

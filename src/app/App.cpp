@@ -1,5 +1,6 @@
 #include "app/App.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -7,6 +8,7 @@
 #include <utility>
 
 #include "core/Game.h"
+#include "core/SaveFolder.h"
 #include "platform/Audio.h"
 #include "platform/Input.h"
 #include "platform/Localisation.h"
@@ -39,6 +41,8 @@ constexpr int kVerbRelease = 2;
 constexpr int kVerbTap = 3;
 // pointer ids the automation uses, clear of the fingers a player would use
 constexpr int64_t kScriptFinger = 9000;
+// a drag uses fingers of its own, so a tap during a drag does not end it
+constexpr int64_t kDragFinger = 9100;
 
 std::string read_file(const std::string& path, bool& ok) {
     std::ifstream f(path, std::ios::binary);
@@ -71,7 +75,7 @@ bool App::start(bool headless_services) {
     pd::sdl::install_glyph_check(w);
 
     // the save: a real database in the chosen folder, or the per-user one
-    std::string dir = options_.save_dir.empty() ? pd::default_save_dir() : options_.save_dir;
+    std::string dir = options_.save_dir.empty() ? pd::default_save_dir(save_folder::organisation, save_folder::application) : options_.save_dir;
     if (!dir.empty())
         w.set_store(pd::open_sqlite_store(dir));
     else
@@ -135,6 +139,16 @@ void App::press_path(const std::string& path, int verb) {
 void App::apply_actions() {
     const int frame = static_cast<int>(world_.time().frame);
     pd::Input& in = world_.input();
+    // drags begun on earlier frames move on one step, and let go at their last point
+    for (Drag& d : drags_) {
+        const int64_t finger = d.finger;
+        ++d.done;
+        const float f = static_cast<float>(d.done) / static_cast<float>(d.frames);
+        const pd::Vec2 at = d.from + (d.to - d.from) * f;
+        in.touch_move(finger, at);
+        if (d.done >= d.frames) in.touch_up(finger, at);
+    }
+    drags_.erase(std::remove_if(drags_.begin(), drags_.end(), [](const Drag& d) { return d.done >= d.frames; }), drags_.end());
     while (next_action_ < script_.actions.size() && script_.actions[next_action_].frame <= frame) {
         const ScriptAction& a = script_.actions[next_action_++];
         if (a.verb == "tap") press_path(a.args[0], kVerbTap);
@@ -154,6 +168,14 @@ void App::apply_actions() {
             const pd::Vec2 at{std::strtof(a.args[0].c_str(), nullptr), std::strtof(a.args[1].c_str(), nullptr)};
             in.touch_down(kScriptFinger, at);
             in.touch_up(kScriptFinger, at);
+        } else if (a.verb == "drag") {
+            Drag d;
+            d.from = {std::strtof(a.args[0].c_str(), nullptr), std::strtof(a.args[1].c_str(), nullptr)};
+            d.to = {std::strtof(a.args[2].c_str(), nullptr), std::strtof(a.args[3].c_str(), nullptr)};
+            d.frames = std::max(1, static_cast<int>(std::strtol(a.args[4].c_str(), nullptr, 10)));
+            d.finger = kDragFinger + next_drag_++;
+            in.touch_down(d.finger, d.from);
+            drags_.push_back(d);
         } else if (a.verb == "report") {
             write_report(a.args[0]);
         } else if (a.verb == "dump-ui") {

@@ -47,6 +47,14 @@ private:
     bool quit_ = false;
     int exit_code_ = 0;
     std::vector<std::string> screenshots_;
+    /// A scripted drag under way: the finger moves evenly from `from` to `to` over `frames` frames.
+    struct Drag {
+        pd::Vec2 from, to;
+        int frames = 1, done = 0;
+        int64_t finger = 0;
+    };
+    std::vector<Drag> drags_;
+    int64_t next_drag_ = 0;
 };
 
 /// Runs the game without a window: fixed 1/60 s frames. Returns the process exit code.

@@ -19,6 +19,7 @@ int run_windowed(App& app) {
     wo.height = opts.height;
     wo.fullscreen = opts.fullscreen;
     wo.vsync = !opts.uncapped;
+    wo.title = "pawdash";
     pd::sdl::Window window(wo);
     if (!window.ok()) return 1;
     window.attach(world);

@@ -2,6 +2,8 @@
 // The game's balance values: damage and healing ranges, health, the hawk, prices, the level cap,
 // the advert reward and the score per pickup. Written once when the first Data object wakes;
 // zero (and the breed records empty) before that.
+#include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "core/Enums.h"
@@ -55,6 +57,13 @@ public:
     static inline int watch_ad_reward_diamond_max = 0;
     static inline int food_score = 0;
     static inline int coin_score = 0;
+
+    /// The dog's maximum health at a level: basic_hp + level * level_per_HP, worked out in 64 bits
+    /// and held within what a health count can carry, so a hand-edited level cannot wrap it.
+    static int32_t max_hp(int64_t level) {
+        const int64_t hp = static_cast<int64_t>(basic_hp) + level * static_cast<int64_t>(level_per_HP);
+        return static_cast<int32_t>(std::clamp<int64_t>(hp, INT32_MIN, INT32_MAX));
+    }
 
     void awake() override;
     void on_destroy() override;

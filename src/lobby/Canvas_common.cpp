@@ -8,7 +8,6 @@
 #include "lobby/Achievement.h"
 #include "lobby/Lobby.h"
 #include "platform/Ui.h"
-#include "run/Play.h"
 
 namespace {
 void set_shown(const pd::Ref<pd::Object>& o, bool shown) {
@@ -21,8 +20,11 @@ void set_label(const pd::Ref<pd::Text>& t, const std::string& text) {
 
 void Canvas_common::awake() {
     if (!pd::Instance<Canvas_common>::claim(Instance, *this)) return;
+    events::menu.join(*this, *this);
     object().keep_across_loads();
 }
+
+void Canvas_common::on_destroy() { events::menu.leave(*this); }
 
 void Canvas_common::start() {
     if (Sound::Instance) {
@@ -66,7 +68,7 @@ void Canvas_common::change_jumpKey_position(bool left) {
     Data::jump_key_left = left;
     if (Game::Instance) Game::Instance->save(saveList::JumpKeyLeft);
     apply_jumpKeyLeft();
-    if (Play::Instance) Play::Instance->apply_jumpKey_position();
+    if (events::RunControl* run = events::run.get()) run->apply_jumpKey_position();
 }
 
 void Canvas_common::ONCLICK_close_settings() {
@@ -150,7 +152,7 @@ void Canvas_common::apply_play() {
 void Canvas_common::apply_level() {
     if (!Game::Instance) return;
     const Game& g = *Game::Instance;
-    const int highest_hp = Data::basic_hp + Data::max_level * Data::level_per_HP;
+    const int highest_hp = Data::max_hp(Data::max_level);
     set_label(levelText, "<size=35>LV.</size> " + std::to_string(g.user_level));
     if (levelSlider) {
         levelSlider->set_max_value(static_cast<float>(Data::max_level));

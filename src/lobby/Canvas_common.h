@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/Enums.h"
+#include "core/Events.h"
 #include "core/ExecutionOrder.h"
 #include "platform/Math.h"
 #include "platform/Object.h"
@@ -15,7 +16,7 @@ class Slider;
 class Button;
 }  // namespace pd
 
-class Canvas_common final : public pd::Component {
+class Canvas_common final : public pd::Component, public events::MenuPanels {
 public:
     static constexpr int execution_order = order::Canvas_common;
     static inline pd::Ref<Canvas_common> Instance;
@@ -47,21 +48,22 @@ public:
 
     void awake() override;
     void start() override;
+    void on_destroy() override;
 
-    void apply_jumpKeyLeft();
+    void apply_jumpKeyLeft() override;
     void change_jumpKey_position(bool jumpKeyLeft);
     void music_on_off();
     void sound_on_off();
     void ONCLICK_close_settings();
     void ONCLICK_close_goldsShop();
-    void apply_breed_check();
-    void apply_breed_btn();
+    void apply_breed_check() override;
+    void apply_breed_btn() override;
     void ONCLICK_select_breed_maltese() { select_breed(breedList::Maltese); }
     void ONCLICK_select_breed_beagle() { select_breed(breedList::Beagle); }
-    void apply_play();
+    void apply_play() override;
     /// The star picture for a clear count (limited to 0..5); "" when the scene gave too few pictures.
     std::string return_star_sprite(int value) const;
-    void apply_level();
+    void apply_level() override;
     void ONCLICK_visit_quillmere_website();
     void ONCLICK_visit_privacy();
 

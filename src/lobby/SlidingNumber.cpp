@@ -5,7 +5,11 @@
 #include "core/Functions.h"
 #include "platform/World.h"
 
-void SlidingNumber::awake() { pd::Instance<SlidingNumber>::claim(Instance, *this); }
+void SlidingNumber::awake() {
+    if (pd::Instance<SlidingNumber>::claim(Instance, *this)) events::counters.join(*this, *this);
+}
+
+void SlidingNumber::on_destroy() { events::counters.leave(*this); }
 
 void SlidingNumber::show(const pd::Ref<pd::Text>& text, float value) {
     // std::llround rounds halves away from zero

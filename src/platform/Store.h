@@ -41,8 +41,8 @@ std::unique_ptr<Store> make_memory_store();
 /// Opens (creating if needed) the save database in `dir`; never throws, never crashes: a damaged file is kept
 /// aside and the backup from the previous start (or an empty store) is used; an unusable folder gives a memory store.
 std::unique_ptr<Store> open_sqlite_store(const std::string& dir);
-/// The per-user data folder (SDL_GetPrefPath with the fixed organisation "Quillmere" and application "pawdash";
-/// these names must never change, or players lose their progress). Empty string if unavailable.
-std::string default_save_dir();
+/// The per-user data folder of an application (SDL_GetPrefPath; the caller keeps the two names fixed, or
+/// players lose their progress). Empty string if unavailable.
+std::string default_save_dir(const char* organisation, const char* application);
 
 }  // namespace pd

@@ -4,14 +4,15 @@
 
 #include "core/Data.h"
 #include "core/Game.h"
+#include "lobby/Achievement_display.h"
 #include "platform/Ui.h"
 #include "platform/World.h"
 #include "run/Play.h"
 
-float token_arrival_distance(int screen_width, int screen_height) {
-    // whole-number pixel area, as the counters' layout was tuned on
-    const long long area = static_cast<long long>(screen_width) * static_cast<long long>(screen_height);
-    return static_cast<float>(static_cast<double>(area) * 1.4467592e-5);
+float lobby_arrival_distance(pd::World& world) {
+    if (Achievement_display::Instance && Achievement_display::Instance->coinDestroyDistance > 0)
+        return Achievement_display::Instance->coinDestroyDistance;
+    return token_arrival_distance(world.screen_width(), world.screen_height());
 }
 
 float glide_token(pd::Object& token, const pd::Object& meter, float fraction) {
@@ -34,7 +35,7 @@ void Coin::update() {
     if (mode == gameMunus::Play && Play::Instance)
         arrival = Play::Instance->coinDestroyDistance;
     else if (mode == gameMunus::Lobby)
-        arrival = token_arrival_distance(world().screen_width(), world().screen_height());
+        arrival = lobby_arrival_distance(world());
     if (arrival >= 0 && left <= arrival) {
         pay();
         object().destroy();

@@ -1,6 +1,7 @@
 #include "run/Diamond.h"
 
 #include "core/Game.h"
+#include "lobby/Achievement_display.h"
 #include "platform/World.h"
 #include "run/Coin.h"
 
@@ -8,7 +9,7 @@ void Diamond::update() {
     if (!meter || paid_) return;
     const float left = glide_token(object(), *meter, world().time().delta * 3);
     if (left < 0 || !Game::Instance || Game::Instance->currentMunu != gameMunus::Lobby) return;
-    if (left <= token_arrival_distance(world().screen_width(), world().screen_height())) {
+    if (left <= lobby_arrival_distance(world())) {
         pay();
         object().destroy();
     }

@@ -90,10 +90,14 @@ TEST_F(Menus, DogsPanelBeforeAndAfterBuying) {
     EXPECT_EQ(world.store().get_string("Breed", ""), "Beagle");
     EXPECT_TRUE(cc().beagleCheck->active_self());
     EXPECT_FALSE(cc().malteseCheck->active_self());
-    EXPECT_EQ(Lobby::Instance->lobbyDog->sprite, Lobby::Instance->beagle_sprite);
+    EXPECT_TRUE(shown(Lobby::Instance->beagleObject));
+    EXPECT_FALSE(shown(Lobby::Instance->malteseObject));
+    EXPECT_TRUE(shown(Lobby::Instance->beagleImage));
     cc().ONCLICK_select_breed_maltese();
-    EXPECT_EQ(Lobby::Instance->lobbyDog->sprite, Lobby::Instance->maltese_sprite);
-    EXPECT_EQ(Lobby::Instance->badgeImage->sprite, Lobby::Instance->maltese_sprite);
+    EXPECT_TRUE(shown(Lobby::Instance->malteseObject));
+    EXPECT_FALSE(shown(Lobby::Instance->beagleObject));
+    EXPECT_TRUE(shown(Lobby::Instance->malteseImage));
+    EXPECT_FALSE(shown(Lobby::Instance->beagleImage));
 }
 
 TEST_F(Menus, StagePanelShowsClearsAsStars) {
@@ -130,13 +134,13 @@ TEST_F(Menus, UpgradePanelAtTheFirstAndTheLastLevel) {
 TEST_F(Menus, TheLobbyShowsTheCapitalisedNameAndLevel) {
     game().set_dog_name("rEX");
     Lobby::Instance->apply_dog_name();
-    EXPECT_EQ(Lobby::Instance->nameText->text(), "Rex");
+    EXPECT_EQ(Lobby::Instance->dogNameText->text(), "Rex");
     EXPECT_EQ(Lobby::Instance->levelText->text(), "<size=17>LV.</size> 1");
     // the player's own text is drawn as typed: a tag in a name is letters, not mark-up
     game().set_dog_name("<size=400>x");
     Lobby::Instance->apply_dog_name();
-    EXPECT_FALSE(Lobby::Instance->nameText->rich_text);
-    EXPECT_EQ(Lobby::Instance->nameText->text(), "<size=400>x");
+    EXPECT_FALSE(Lobby::Instance->dogNameText->rich_text);
+    EXPECT_EQ(Lobby::Instance->dogNameText->text(), "<size=400>x");
     EXPECT_TRUE(Lobby::Instance->levelText->rich_text);
 }
 
@@ -144,10 +148,10 @@ TEST_F(Menus, TheLobbyShowsTheCapitalisedNameAndLevel) {
 TEST_F(Menus, TheNameDialogOpensEmptyAndTakesOnlyWhatTheBadgeCanShow) {
     pd::sdl::install_glyph_check(world);
     Lobby& lobby = *Lobby::Instance;
-    pd::InputField& field = *lobby.nameInput;
+    pd::InputField& field = *lobby.dogNameInputText;
     pd::Object& hint = field.hint->object();
     auto open_and_focus = [&] {
-        lobby.ONCLICK_open_name_dialog();
+        lobby.ONCLICK_open_nameDogPopup();
         frame();
         ASSERT_TRUE(world.ui().tap(field.object()));
         frame();
@@ -186,7 +190,7 @@ TEST_F(Menus, TheNameDialogOpensEmptyAndTakesOnlyWhatTheBadgeCanShow) {
     ASSERT_TRUE(world.ui().tap(*world.find("Lobby/NameDialog/Body/Ok")));
     frame();
     EXPECT_EQ(game().dog_name, "Rex" + std::string(9, 'w'));
-    EXPECT_EQ(lobby.nameText->text(), "Rex" + std::string(9, 'w'));
+    EXPECT_EQ(lobby.dogNameText->text(), "Rex" + std::string(9, 'w'));
     open_and_focus();
     EXPECT_EQ(field.text(), "");
     EXPECT_FALSE(hint.active_self()) << "the hint goes with the last refused text";

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <functional>
 
+#include "core/SaveFolder.h"
 #include "platform/Log.h"
 #include "platform/Store.h"
 #include "platform/StoreTestSupport.h"
@@ -154,7 +155,7 @@ TEST_F(SqliteStoreTest, TheSaveFolderKeepsItsFixedNames) {
     const char* old = std::getenv("XDG_DATA_HOME");
     const std::string saved = old ? old : "";
     setenv("XDG_DATA_HOME", dir.path().c_str(), 1);
-    const std::string folder = default_save_dir();
+    const std::string folder = default_save_dir(save_folder::organisation, save_folder::application);
     if (old)
         setenv("XDG_DATA_HOME", saved.c_str(), 1);
     else

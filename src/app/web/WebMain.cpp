@@ -77,6 +77,7 @@ bool start_game() {
     wo.width = g_options.width;
     wo.height = g_options.height;
     wo.vsync = true;
+    wo.title = "pawdash";
     game->window = std::make_unique<pd::sdl::Window>(wo);
     if (!game->window->ok()) return false;
     game->window->attach(world);

@@ -27,7 +27,7 @@ struct WindowOptions {
     bool fullscreen = false;
     bool vsync = true;
     bool hidden = false;  ///< no visible window (tests)
-    std::string title = "pawdash";
+    std::string title;  ///< the window's caption
 };
 
 /// The Key a game reads for an SDL keycode (Key::Other for the rest).

@@ -612,8 +612,8 @@ bool sqlite_integrity_ok(const std::string& dir) {
     return query_text(db.get(), "PRAGMA integrity_check", answer) == SQLITE_OK && answer == "ok";
 }
 
-std::string default_save_dir() {
-    char* path = SDL_GetPrefPath("Quillmere", "pawdash");
+std::string default_save_dir(const char* organisation, const char* application) {
+    char* path = SDL_GetPrefPath(organisation, application);
     if (!path) {
         log::error(std::string("store: no per-user data folder: ") + SDL_GetError());
         return {};

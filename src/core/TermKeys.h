@@ -6,7 +6,7 @@
 // so the spaces a sentence needs live inside the terms. The label_ keys are the fixed texts
 // of the screens.
 
-namespace pd::term {
+namespace terms {
 
 // --- message terms ----------------------------------------------------------
 inline constexpr const char* Purchase_golds_front = "Purchase_golds_front";
@@ -115,6 +115,7 @@ inline constexpr const char* label_finish = "label_finish";
 inline constexpr const char* label_stage_clear = "label_stage_clear";
 inline constexpr const char* label_results_title = "label_results_title";
 inline constexpr const char* label_score = "label_score";
+inline constexpr const char* label_points = "label_points";
 // exit panel and links
 inline constexpr const char* label_exit_title = "label_exit_title";
 inline constexpr const char* label_our_games = "label_our_games";
@@ -123,6 +124,8 @@ inline constexpr const char* label_privacy_policy = "label_privacy_policy";
 inline constexpr const char* label_website = "label_website";
 inline constexpr const char* label_rate_us = "label_rate_us";
 inline constexpr const char* label_more_games = "label_more_games";
+inline constexpr const char* label_facebook = "label_facebook";
+inline constexpr const char* label_twitter = "label_twitter";
 // dialogs
 inline constexpr const char* label_ok = "label_ok";
 inline constexpr const char* label_cancel = "label_cancel";
@@ -131,6 +134,10 @@ inline constexpr const char* label_close = "label_close";
 inline constexpr const char* label_advert = "label_advert";
 inline constexpr const char* label_advert_close = "label_advert_close";
 inline constexpr const char* label_advert_no_reward = "label_advert_no_reward";
+/// "3 s left": the count goes before this term.
+inline constexpr const char* label_advert_left = "label_advert_left";
+/// "Video from <network>": the network's name goes after this term.
+inline constexpr const char* label_advert_from = "label_advert_from";
 
 /// Every screen label, in the order above.
 inline constexpr const char* labels[] = {
@@ -147,11 +154,11 @@ inline constexpr const char* labels[] = {
     label_achievements_title, label_collect, label_completed, label_reward, label_progress,
     label_health, label_jump, label_throw, label_boomerang,
     label_pause_title, label_resume, label_go_to_lobby, label_game_over, label_finish, label_stage_clear,
-    label_results_title, label_score,
+    label_results_title, label_score, label_points,
     label_exit_title, label_our_games, label_quit,
-    label_privacy_policy, label_website, label_rate_us, label_more_games,
+    label_privacy_policy, label_website, label_rate_us, label_more_games, label_facebook, label_twitter,
     label_ok, label_cancel, label_close,
-    label_advert, label_advert_close, label_advert_no_reward,
+    label_advert, label_advert_close, label_advert_no_reward, label_advert_left, label_advert_from,
 };
 
-}  // namespace pd::term
+}  // namespace terms
