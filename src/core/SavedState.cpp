@@ -30,13 +30,13 @@ SavedState read_saved_state(const pd::Store& store, int max_level) {
     const pd::StoredValue breed = read(store, StoreKeyList::Breed);
     if (breed.kind == Kind::Text) {
         if (auto b = enum_from_name<breedList>(breed.text)) s.breed = *b;
-        else pd::log::warning("store: \"Breed\" holds " + breed.describe() + ", no breed; using Maltese");
+        else pd::log::error("store: \"Breed\" holds " + breed.describe() + ", no breed; using Maltese");
     } else if (breed.kind == Kind::Integer && breed.integer >= 0 && breed.integer < enum_count<breedList>()) {
         // the breed's number instead of its name: still says which breed
         s.breed = static_cast<breedList>(breed.integer);
         pd::log::warning("store: \"Breed\" holds " + breed.describe() + "; read as " + enum_string(s.breed));
     } else if (breed.kind != Kind::Absent) {
-        pd::log::warning("store: \"Breed\" holds " + breed.describe() + ", no breed; using Maltese");
+        pd::log::error("store: \"Breed\" holds " + breed.describe() + ", no breed; using Maltese");
     }
     s.bought_beagle = flag(store, StoreKeyList::Bought_beagle, s.bought_beagle);
     s.unlock_stage_c = flag(store, StoreKeyList::Unlock_stage_c, s.unlock_stage_c);

@@ -13,8 +13,11 @@ namespace {
 // a log line shows at most this much of a stored text
 constexpr int kShown = 40;
 
-void changed(std::string_view key, const StoredValue& v, const std::string& what) {
-    log::warning("store: \"" + std::string(key) + "\" holds " + v.describe() + "; " + what);
+/// A value taken as the other type, or made readable: a warning. A value replaced or limited: an error.
+void changed(std::string_view key, const StoredValue& v, const std::string& what, bool kept = false) {
+    const std::string line = "store: \"" + std::string(key) + "\" holds " + v.describe() + "; " + what;
+    if (kept) log::warning(line);
+    else log::error(line);
 }
 }  // namespace
 
@@ -82,7 +85,7 @@ std::int64_t decode_int(const StoredValue& v, std::string_view key, std::int64_t
     if (limited != n)
         changed(key, v, "limited to " + std::to_string(limited) + " (" + std::to_string(lo) + " to " + std::to_string(hi) + ")");
     else if (v.kind != stored_as)
-        changed(key, v, "read as " + std::to_string(n));
+        changed(key, v, "read as " + std::to_string(n), true);
     return limited;
 }
 
@@ -92,7 +95,7 @@ bool decode_flag(const StoredValue& v, std::string_view key, bool fallback) {
         case StoredValue::Kind::Integer: return v.integer == 1;
         case StoredValue::Kind::Text:
             if (const auto n = num::parse_int(v.text)) {
-                changed(key, v, "read as the number " + std::to_string(*n));
+                changed(key, v, "read as the number " + std::to_string(*n), true);
                 return *n == 1;
             }
             break;
@@ -106,12 +109,12 @@ std::string decode_text(const StoredValue& v, std::string_view key, std::string_
     switch (v.kind) {
         case StoredValue::Kind::Absent: return std::string(fallback);
         case StoredValue::Kind::Integer:
-            changed(key, v, "read as its digits");
+            changed(key, v, "read as its digits", true);
             return std::to_string(v.integer);
         case StoredValue::Kind::Text: {
             std::string clean = utf8::sanitize(v.text);
             if (utf8::length(clean) > max_chars) clean = std::string(utf8::prefix(clean, max_chars));
-            if (clean != v.text) changed(key, v, "read as \"" + clean + "\"");
+            if (clean != v.text) changed(key, v, "read as \"" + clean + "\"", true);
             return clean;
         }
         case StoredValue::Kind::Other: break;
