@@ -1,6 +1,7 @@
 #include "app/App.h"
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -44,6 +45,13 @@ constexpr int64_t kScriptFinger = 9000;
 // a drag uses fingers of its own, so a tap during a drag does not end it
 constexpr int64_t kDragFinger = 9100;
 
+volatile std::sig_atomic_t g_quit_signal = 0;
+
+extern "C" void on_quit_signal(int sig) {
+    g_quit_signal = sig;
+    std::signal(sig, SIG_DFL);  // a second signal ends the process at once
+}
+
 std::string read_file(const std::string& path, bool& ok) {
     std::ifstream f(path, std::ios::binary);
     ok = static_cast<bool>(f);
@@ -76,10 +84,12 @@ bool App::start(bool headless_services) {
 
     // the save: a real database in the chosen folder, or the per-user one
     std::string dir = options_.save_dir.empty() ? pd::default_save_dir(save_folder::organisation, save_folder::application) : options_.save_dir;
-    if (!dir.empty())
+    if (!dir.empty()) {
         w.set_store(pd::open_sqlite_store(dir));
-    else
+    } else {
         pd::log::error("store: no per-user data folder; progress will not be kept");
+        w.set_store(pd::make_unsaved_store());
+    }
     if (options_.level >= 0) w.store().set_int("User_level", options_.level);
 
     // languages: the device's, unless the command line names one
@@ -108,7 +118,14 @@ bool App::start(bool headless_services) {
     register_all_scenes(w);
     w.on_scene_loaded([this](const std::string& name) {
         world_.store().checkpoint();  // a scene change is a calm moment
+        // back in the lobby after a run's results: a safe point for the backup
+        if (name == "Game" && scene_ == "Play") world_.store().refresh_backup(false);
+        scene_ = name;
         if (name == "Play" && options_.autopilot) attach_autopilot(world_);
+    });
+    // the system may stop the app soon after it loses the focus or goes to the background
+    w.on_app_event([this](pd::AppEvent e) {
+        if (e == pd::AppEvent::FocusLost || e == pd::AppEvent::WillEnterBackground) world_.store().flush();
     });
     // straight into a run: the lobby first (it loads the save), then the stage
     w.load_scene_now(options_.stage > 0 ? "Game" : "Logo");
@@ -205,11 +222,26 @@ void App::after_frame() {
 }
 
 bool App::done() const {
-    if (quit_) return true;
+    if (quit_ || g_quit_signal != 0) return true;
     if (options_.frames >= 0 && static_cast<int>(world_.time().frame) >= options_.frames) return true;
     if (auto* rec = dynamic_cast<pd::RecordingOutside*>(&const_cast<pd::World&>(world_).outside()); rec && rec->quit_requested())
         return true;
     return false;
+}
+
+void App::finish_saving() {
+    pd::Store& store = world_.store();
+    store.refresh_backup(false);
+    if (!store.flush()) pd::log::error("store: quitting with changes that could not be saved");
+    store.checkpoint();
+    store.flush();
+}
+
+void App::quit_on_signals() {
+#if !defined(__EMSCRIPTEN__)
+    std::signal(SIGTERM, on_quit_signal);
+    std::signal(SIGINT, on_quit_signal);
+#endif
 }
 
 std::vector<std::string> App::take_screenshot_requests() {
@@ -264,6 +296,6 @@ int run_headless(App& app) {
             pd::sdl::take_offscreen_screenshot(w, file);
     }
     if (!app.options().report.empty()) app.write_report(app.options().report);
-    w.store().checkpoint();
+    app.finish_saving();
     return app.exit_code();
 }
