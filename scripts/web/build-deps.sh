@@ -24,9 +24,9 @@ mkdir -p "$SRC" "$BUILD" "$STAMPS" "$WEB_PREFIX"
 # source package -> the version this build expects (Debian bookworm)
 declare -A VERSION=(
   [libsdl2]=2.26.5 [libsdl2-image]=2.6.3 [libsdl2-ttf]=2.20.1 [libsdl2-mixer]=2.6.2
-  [freetype]=2.12.1 [box2d]=2.4.1 [sqlite3]=3.40.1
+  [freetype]=2.12.1 [box2d]=2.4.1 [sqlite3]=3.40.1 [utf8proc]=2.8.0
 )
-PACKAGES=(libsdl2 freetype libsdl2-image libsdl2-ttf libsdl2-mixer box2d sqlite3)
+PACKAGES=(libsdl2 freetype libsdl2-image libsdl2-ttf libsdl2-mixer box2d sqlite3 utf8proc)
 
 # ---- fetching ------------------------------------------------------------------------------
 apt_private() {
@@ -169,6 +169,7 @@ cmake_build sdl2_mixer "$(source_dir libsdl2-mixer)" \
 cmake_build box2d "$(source_dir box2d)" \
   -DBOX2D_BUILD_UNIT_TESTS=OFF -DBOX2D_BUILD_TESTBED=OFF -DBOX2D_BUILD_DOCS=OFF
 build_sqlite
+cmake_build utf8proc "$(source_dir utf8proc)" -DUTF8PROC_INSTALL=ON -DUTF8PROC_ENABLE_TESTING=OFF
 # nlohmann-json is header-only: the system's headers and CMake package, copied beside the rest
 if [ ! -f "$WEB_PREFIX/include/nlohmann/json.hpp" ] || [ /usr/include/nlohmann/json.hpp -nt "$WEB_PREFIX/include/nlohmann/json.hpp" ]; then
   [ -f /usr/include/nlohmann/json.hpp ] || { web_log "nlohmann-json3-dev is not installed"; exit 1; }

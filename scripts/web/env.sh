@@ -9,7 +9,7 @@ WEB_DEPS="$WEB_ROOT/build/web-deps"
 WEB_PREFIX="$WEB_DEPS/prefix"
 WEB_EM_CACHE="$WEB_DEPS/emcache"
 WEB_TOOLCHAIN=/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake
-WEB_JOBS="$(nproc)"
+WEB_JOBS="${WEB_JOBS:-$(nproc)}"
 
 web_log() { printf 'web: %s\n' "$*" >&2; }
 

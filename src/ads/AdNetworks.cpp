@@ -9,7 +9,7 @@ AdNetworks& ad_networks() {
 
 void AdNetworks::use_simulated(pd::SimulatedAdConfig rewarded_config, pd::SimulatedAdConfig placement_config) {
     AdNetworks& n = ad_networks();
-    n.settings = pd::AdvertSettings::load(pd::assets_dir() + "/data/adverts.json");
+    n.settings = AdvertSettings::load(pd::assets_dir() + "/data/adverts.json");
     n.rewarded = std::make_unique<pd::SimulatedRewardedAdNetwork>(rewarded_config);
     n.placement = std::make_unique<pd::SimulatedPlacementAdNetwork>(placement_config, n.settings.game_id, n.settings.placements);
 }

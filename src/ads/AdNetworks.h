@@ -4,12 +4,12 @@
 #include <memory>
 
 #include "platform/Adverts.h"
-#include "platform/AdvertSettings.h"
+#include "ads/AdvertSettings.h"
 
 struct AdNetworks {
     std::unique_ptr<pd::RewardedAdNetwork> rewarded;
     std::unique_ptr<pd::PlacementAdNetwork> placement;
-    pd::AdvertSettings settings;
+    AdvertSettings settings;
     /// Simulated networks for desktop play and headless runs, with the identifiers of the settings file.
     static void use_simulated(pd::SimulatedAdConfig rewarded_config = {}, pd::SimulatedAdConfig placement_config = {});
 };

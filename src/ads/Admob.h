@@ -5,17 +5,17 @@
 #include <memory>
 #include <string>
 
+#include "core/Events.h"
 #include "core/ExecutionOrder.h"
 #include "platform/Adverts.h"
 #include "platform/Object.h"
 
-class Admob final : public pd::Component {
+class Admob final : public pd::Component, public events::RewardedVideos {
 public:
     static constexpr int execution_order = order::Admob;
     static inline pd::Ref<Admob> Instance;
 
     pd::AdRequest adRequest;
-    pd::RewardedVideo* rewardBasedVideo = nullptr;
     /// A video was started here and its reward is still due.
     bool startVideo = false;
 
@@ -25,16 +25,17 @@ public:
     void on_destroy() override;
 
     /// Shows the loaded video; false when none is loaded.
-    bool startRewardVideo();
+    bool startRewardVideo() override;
+    /// The shared video object of the network set up at start, or nullptr once that network is gone.
+    pd::RewardedVideo* rewardBasedVideo() const;
     void RequestRewardBasedVideo();
     void HandleRewardBasedVideoRewarded(double amount, const std::string& type);
     void HandleRewardBasedVideoClosed();
 
 private:
-    /// The network the video object belongs to (the handlers are taken off it only while it lives).
-    pd::RewardedAdNetwork* network_ = nullptr;
+    /// Which network the handlers were given to: compared with the current one, never followed,
+    /// so that a replaced network is neither used nor unsubscribed from.
+    const pd::RewardedAdNetwork* network_ = nullptr;
     bool subscribed_ = false;
     pd::RewardedVideo::Subscription rewarded_sub_ = 0, closed_sub_ = 0;
-    /// Lets queued events see that this object is gone (they may outlive it).
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

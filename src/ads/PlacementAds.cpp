@@ -7,8 +7,11 @@
 
 void PlacementAds::awake() {
     if (!pd::Instance<PlacementAds>::claim(Instance, *this)) return;
+    events::placement_videos.join(*this, *this);
     startVideo = false;
 }
+
+void PlacementAds::on_destroy() { events::placement_videos.leave(*this); }
 
 void PlacementAds::update() {
     if (auto* overlay = dynamic_cast<pd::AdOverlay*>(ad_networks().placement.get()))

@@ -2,11 +2,12 @@
 // The second advert network's rewarded videos, asked only when the first has none loaded.
 #include <string>
 
+#include "core/Events.h"
 #include "core/ExecutionOrder.h"
 #include "platform/Adverts.h"
 #include "platform/Object.h"
 
-class PlacementAds final : public pd::Component {
+class PlacementAds final : public pd::Component, public events::PlacementVideos {
 public:
     static constexpr int execution_order = order::PlacementAds;
     static inline pd::Ref<PlacementAds> Instance;
@@ -16,6 +17,7 @@ public:
 
     void awake() override;
     void update() override;
-    void ShowAd();
+    void on_destroy() override;
+    void ShowAd() override;
     void HandleShowResult(pd::ShowResult result);
 };

@@ -51,7 +51,7 @@ bool known(const std::string& verb, size_t args, std::string& error) {
         size_t min, max;
     };
     static const Verb verbs[] = {{"tap", 1, 1},     {"press", 1, 1},  {"release", 1, 1}, {"key", 1, 1},
-                                 {"text", 1, 1},    {"touch", 2, 2},  {"report", 1, 1},  {"dump-ui", 1, 1},
+                                 {"text", 1, 1},    {"touch", 2, 2},  {"drag", 5, 5},   {"report", 1, 1},  {"dump-ui", 1, 1},
                                  {"screenshot", 1, 1}, {"quit", 0, 0}};
     for (const Verb& v : verbs)
         if (verb == v.name) {
@@ -60,6 +60,16 @@ bool known(const std::string& verb, size_t args, std::string& error) {
         }
     error = "unknown action " + verb;
     return false;
+}
+/// Screen pixels, as a finger gives them: the screen is at most 8192 a side, a finger a little off it is still a finger.
+void check_pixels(const std::string& verb, const std::vector<std::string>& args, size_t count, std::string& error) {
+    for (size_t i = 0; i < count && i < args.size() && error.empty(); ++i) {
+        const auto v = pd::num::parse_real(args[i]);
+        if (!v) error = verb + ": not a number: " + args[i];
+        else if (*v < -kTouchRange || *v > kTouchRange)
+            error = verb + ": " + args[i] + " is not within -" + std::to_string(static_cast<int>(kTouchRange)) + " to " +
+                    std::to_string(static_cast<int>(kTouchRange));
+    }
 }
 }  // namespace
 
@@ -95,15 +105,14 @@ Script parse_script(const std::string& text) {
         a.line = number;
         a.verb = w[k];
         a.args.assign(w.begin() + static_cast<long>(k) + 1, w.end());
-        if (error.empty() && known(a.verb, a.args.size(), error) && error.empty() && a.verb == "touch") {
-            // screen pixels; the screen is at most 8192 a side, a finger a little off it is still a finger
-            for (const std::string& c : a.args) {
-                const auto v = pd::num::parse_real(c);
-                if (!v) error = "touch: not a number: " + c;
-                else if (*v < -kTouchRange || *v > kTouchRange)
-                    error = "touch: " + c + " is not within -" + std::to_string(static_cast<int>(kTouchRange)) + " to " +
-                            std::to_string(static_cast<int>(kTouchRange));
-                if (!error.empty()) break;
+        if (error.empty() && known(a.verb, a.args.size(), error) && error.empty()) {
+            if (a.verb == "touch") check_pixels(a.verb, a.args, 2, error);
+            if (a.verb == "drag") {
+                check_pixels(a.verb, a.args, 4, error);
+                // FRAMES: a whole number of frames, at least one and at most a minute of them
+                const auto frames = pd::num::parse_int(a.args[4]);
+                if (error.empty() && (!frames || *frames < 1 || *frames > 3600))
+                    error = "drag: FRAMES must be a whole number from 1 to 3600, not " + a.args[4];
             }
         }
         // a quoted text reaches the game as typed text: nothing unreadable gets through

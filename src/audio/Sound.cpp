@@ -8,6 +8,7 @@
 
 void Sound::awake() {
     if (!pd::Instance<Sound>::claim(Instance, *this)) return;
+    events::sound.join(*this, *this);
     object().keep_across_loads();
     // every player is made here, once: playing an effect only reuses one
     auto& bgm = object().add_component<pd::AudioPlayer>();
@@ -40,6 +41,7 @@ void Sound::awake() {
 
 void Sound::on_destroy() {
     if (Instance.get() != this) return;
+    events::sound.leave(*this);
     world().ui().on_button_click = nullptr;
     pd::reporters().remove(report_id_);
     Instance.reset();

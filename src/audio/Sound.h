@@ -6,11 +6,12 @@
 #include <vector>
 
 #include "core/Enums.h"
+#include "core/Events.h"
 #include "core/ExecutionOrder.h"
 #include "platform/Audio.h"
 #include "platform/Object.h"
 
-class Sound final : public pd::Component {
+class Sound final : public pd::Component, public events::SoundPlayer {
 public:
     static constexpr int execution_order = order::Sound;
     static inline pd::Ref<Sound> Instance;
@@ -53,7 +54,13 @@ public:
     void on_destroy() override;
 
     /// Plays the effect whose Sounds name is `sound` ("coin", "purchase").
-    void play_sound(const std::string& sound);
+    void play_sound(const std::string& sound) override;
+    bool music_on() const override { return is_play_music; }
+    bool sound_on() const override { return is_play_sound; }
+    void load_switches(bool music, bool sound) override {
+        is_play_music = music;
+        is_play_sound = sound;
+    }
     /// Starts the tune of the running scene (or only stops the music in neither).
     void play_bgm();
     void bgm_control(Musics theMusic);

@@ -1,7 +1,7 @@
 #include "core/Data.h"
 
 #include "platform/Localisation.h"
-#include "platform/TermKeys.h"
+#include "core/TermKeys.h"
 #include "platform/World.h"
 
 void Data::awake() {
@@ -16,8 +16,8 @@ void Data::on_destroy() {
 
 void Data::set_value() {
     const pd::Localisation& loc = world().localisation();
-    Maltese = theDog{breedList::Maltese, loc.text(pd::term::Maltese), 0};
-    Beagle = theDog{breedList::Beagle, loc.text(pd::term::Beagle), 20};
+    Maltese = theDog{breedList::Maltese, loc.text(terms::Maltese), 0};
+    Beagle = theDog{breedList::Beagle, loc.text(terms::Beagle), 20};
 
     min_obstacle_damage = 100;
     max_obstacle_damage = 150;

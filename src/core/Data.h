@@ -2,10 +2,13 @@
 // The game's balance values: damage and healing ranges, health, the hawk, prices, the level cap,
 // the advert reward and the score per pickup. Written once when the first Data object wakes;
 // zero (and the breed records empty) before that.
+#include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "core/Enums.h"
 #include "core/ExecutionOrder.h"
+#include "platform/Numbers.h"
 #include "platform/Object.h"
 
 /// One dog breed: its display name in the language of the moment Data was created, and its price.
@@ -55,6 +58,12 @@ public:
     static inline int watch_ad_reward_diamond_max = 0;
     static inline int food_score = 0;
     static inline int coin_score = 0;
+
+    /// The dog's maximum health at a level: basic_hp + level * level_per_HP, worked out in 64 bits
+    /// and held within what a health count can carry, so a hand-edited level cannot wrap it.
+    static int32_t max_hp(int64_t level) {
+        return pd::num::to_int32_sat(pd::num::add_sat(basic_hp, pd::num::mul_sat(level, level_per_HP)));
+    }
 
     void awake() override;
     void on_destroy() override;

@@ -1,10 +1,9 @@
 #include "core/Functions.h"
 
-#include <algorithm>
-#include <cctype>
 #include <cstdint>
 
 #include "platform/Input.h"
+#include "platform/Utf8.h"
 #include "platform/World.h"
 
 std::string Functions::change_display_num(long long num_value) {
@@ -23,25 +22,18 @@ std::string Functions::change_display_num(long long num_value) {
     return out;
 }
 
-namespace {
-// Bytes of the UTF-8 character starting with this byte (a stray byte counts as one).
-size_t utf8_length(unsigned char lead) {
-    if (lead >= 0xF0 && lead < 0xF8) return 4;
-    if (lead >= 0xE0) return lead < 0xF0 ? 3 : 1;
-    if (lead >= 0xC0) return 2;
-    return 1;
-}
-}  // namespace
-
 std::string Functions::UpperFirst(const std::string& text) {
-    if (text.empty()) return text;
-    // Letter case is changed for ASCII letters only; other scripts (Korean names) stand as typed.
-    const size_t first = std::min(utf8_length(static_cast<unsigned char>(text[0])), text.size());
-    std::string out = text.substr(0, first);
-    if (first == 1) out[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(out[0])));
-    for (size_t i = first; i < text.size(); ++i) {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        out.push_back(c < 0x80 ? static_cast<char>(std::tolower(c)) : static_cast<char>(c));
+    // Unicode letter case, so éLODIE shows Élodie; Hangul has no case and stands as typed.
+    // Unreadable bytes (a damaged save) show as U+FFFD rather than reaching the font raw.
+    std::string out;
+    out.reserve(text.size());
+    char32_t cp;
+    bool first = true;
+    for (size_t i = 0; i < text.size();) {
+        const bool ok = pd::utf8::next(text, i, cp);
+        if (!ok) cp = pd::utf8::kReplacement;
+        pd::utf8::append(out, first ? pd::utf8::to_upper(cp) : pd::utf8::to_lower(cp));
+        first = false;
     }
     return out;
 }

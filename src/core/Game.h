@@ -11,16 +11,12 @@
 
 #include "core/Enums.h"
 #include "core/ExecutionOrder.h"
-#include "platform/LinkSettings.h"
+#include "core/LinkSettings.h"
 #include "platform/Object.h"
 #include "platform/ui/Graphic.h"
 
-class Game final : public pd::Component {
-public:
-    static constexpr int execution_order = order::Game;
-    static inline pd::Ref<Game> Instance;
-
-    // ---- the saved state (loaded by load_data) --------------------------------------------
+/// The player's state, loaded by load_data and saved the moment it changes.
+struct PlayerState {
     int64_t golds = 0;
     int32_t diamonds = 0;
     breedList breed = breedList::Maltese;
@@ -28,34 +24,62 @@ public:
     bool unlock_stage_c = false;
     int32_t user_level = 0;
     std::string dog_name;
+};
 
-    // ---- in memory only --------------------------------------------------------------------
+/// Where the player is: the running scene, the chosen stage, the menu panels and the exit panel.
+struct GameNavigation {
     gameMunus currentMunu = gameMunus::None;
     /// 1, 2 or 3 for stage_a, stage_b, stage_c; set by play_game (0 reads as 1 in the run).
     int32_t current_stage = 0;
-    qnaList currentQna = qnaList::None;
-    std::string qnaValue;
-    /// Banner on show in the exit panel, an index into the active set.
-    int32_t ad_display = 0;
-
-    // ---- scene data ------------------------------------------------------------------------
     pd::Ref<pd::Object> settingsObject, goldsShopObject, qnaObject, confirmObject, achievementObject, playgameObject,
         dogsObject, upgradeObject, shopObject;
     /// The exit panel.
     pd::Ref<pd::Object> preExit;
-    pd::Ref<pd::Text> qnaText, confirmText;
-    /// Golds each pack gives, and its price in diamonds; pack n is entry n - 1.
-    std::vector<int> goldsChargeList, goldsChargeListCost;
-    /// Banner carousel: the Korean set and the set for every other language (pictures and addresses alike long).
-    pd::Ref<pd::Image> ad_image;
-    std::vector<std::string> ad_sprite, ad_url, ad_en_sprite, ad_en_url;
-    pd::Ref<pd::Object> left_ad_btn, right_ad_btn;
     /// Addresses of the external links.
-    pd::LinkSettings links;
+    LinkSettings links;
     /// Rebuilds the achievement list before its panel shows (set by the list's owner; may be empty).
     std::function<void()> prepare_achievement_list;
     /// Scrolls the achievement list to its top before its panel shows (may be empty).
     std::function<void()> scroll_achievement_list_to_top;
+};
+
+/// The question dialog (what is asked, about what) and the confirmation dialog.
+struct GameDialogs {
+    qnaList currentQna = qnaList::None;
+    std::string qnaValue;
+    pd::Ref<pd::Text> qnaText, confirmText;
+};
+
+/// The golds shop: golds each pack gives, and its price in diamonds; pack n is entry n - 1.
+struct GoldsPacks {
+    std::vector<int> goldsChargeList, goldsChargeListCost;
+};
+
+/// Banner carousel of the exit panel: the Korean set and the set for every other language
+/// (pictures and addresses alike long).
+struct ExitBanners {
+    /// Banner on show, an index into the active set.
+    int32_t ad_display = 0;
+    pd::Ref<pd::Image> ad_image;
+    std::vector<std::string> ad_sprite, ad_url, ad_en_sprite, ad_en_url;
+    /// The promoted game's name over the banner, in the banner's own language (one per banner, same order; may be empty).
+    pd::Ref<pd::Text> ad_title;
+    std::vector<std::string> ad_title_text, ad_en_title_text;
+    pd::Ref<pd::Object> left_ad_btn, right_ad_btn;
+};
+
+/// The keeper's methods live in one file per job: Game.cpp (life, state and saving),
+/// GamePurchases.cpp, GameNavigation.cpp (dialogs, panels, scenes, escape, exit),
+/// GameBanners.cpp and GameAdverts.cpp.
+class Game final : public pd::Component,
+                   public PlayerState,
+                   public GameNavigation,
+                   public GameDialogs,
+                   public GoldsPacks,
+                   public ExitBanners {
+public:
+    static constexpr int execution_order = order::Game;
+    static inline pd::Ref<Game> Instance;
 
     void awake() override;
     void start() override;

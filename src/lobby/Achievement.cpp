@@ -1,11 +1,11 @@
 #include "lobby/Achievement.h"
 
-#include "audio/Sound.h"
+#include "core/Events.h"
 #include "platform/Localisation.h"
 #include "platform/Log.h"
 #include "platform/Report.h"
 #include "platform/Store.h"
-#include "platform/TermKeys.h"
+#include "core/TermKeys.h"
 #include "platform/World.h"
 
 namespace {
@@ -18,12 +18,12 @@ struct RecordTable {
 };
 
 const RecordTable kRecords[] = {
-    {Achievement_ID::collide_with_obstacle, pd::term::Collide_with_obstacles, RewardList::Gold, {5, 10, 30, 50, 100},
+    {Achievement_ID::collide_with_obstacle, terms::Collide_with_obstacles, RewardList::Gold, {5, 10, 30, 50, 100},
      {500, 500, 2000, 2000, 5000}},
-    {Achievement_ID::stage_a_clear, pd::term::Stage1_clear, RewardList::Diamond, {5, 10, 15, 20, 25}, {20, 20, 20, 20, 20}},
-    {Achievement_ID::stage_b_clear, pd::term::Stage2_clear, RewardList::Diamond, {5, 10, 15, 20, 25}, {20, 20, 20, 20, 20}},
-    {Achievement_ID::stage_c_clear, pd::term::Stage3_clear, RewardList::Diamond, {5, 10, 15, 20, 25}, {20, 20, 20, 20, 20}},
-    {Achievement_ID::kill_hawk, pd::term::Kill_hawk, RewardList::Gold, {5, 10, 15, 25, 50}, {750, 750, 750, 1500, 3750}},
+    {Achievement_ID::stage_a_clear, terms::Stage1_clear, RewardList::Diamond, {5, 10, 15, 20, 25}, {20, 20, 20, 20, 20}},
+    {Achievement_ID::stage_b_clear, terms::Stage2_clear, RewardList::Diamond, {5, 10, 15, 20, 25}, {20, 20, 20, 20, 20}},
+    {Achievement_ID::stage_c_clear, terms::Stage3_clear, RewardList::Diamond, {5, 10, 15, 20, 25}, {20, 20, 20, 20, 20}},
+    {Achievement_ID::kill_hawk, terms::Kill_hawk, RewardList::Gold, {5, 10, 15, 25, 50}, {750, 750, 750, 1500, 3750}},
 };
 }  // namespace
 
@@ -68,19 +68,23 @@ void Achievement::build_records() {
     }
 }
 
-const Achievement_list* Achievement::record(Achievement_ID ID) const {
+template <class Self>
+auto* Achievement::record_of(Self& self, Achievement_ID ID) {
     switch (ID) {
-        case Achievement_ID::collide_with_obstacle: return &collider_with_obstacle;
-        case Achievement_ID::stage_a_clear: return &stage_a_clear;
-        case Achievement_ID::stage_b_clear: return &stage_b_clear;
-        case Achievement_ID::stage_c_clear: return &stage_c_clear;
-        case Achievement_ID::kill_hawk: return &kill_hawk;
+        case Achievement_ID::collide_with_obstacle: return &self.collider_with_obstacle;
+        case Achievement_ID::stage_a_clear: return &self.stage_a_clear;
+        case Achievement_ID::stage_b_clear: return &self.stage_b_clear;
+        case Achievement_ID::stage_c_clear: return &self.stage_c_clear;
+        case Achievement_ID::kill_hawk: return &self.kill_hawk;
     }
-    return nullptr;
+    return static_cast<decltype(&self.kill_hawk)>(nullptr);
 }
 
+const Achievement_list* Achievement::record(Achievement_ID ID) const { return record_of(*this, ID); }
+Achievement_list* Achievement::record(Achievement_ID ID) { return record_of(*this, ID); }
+
 Achievement_list& Achievement::return_achievement_list(Achievement_ID ID) {
-    if (const Achievement_list* r = record(ID)) return *const_cast<Achievement_list*>(r);
+    if (Achievement_list* r = record(ID)) return *r;
     empty_ = Achievement_list{};
     return empty_;
 }
@@ -106,7 +110,7 @@ void Achievement::achievement_reward_get(Achievement_ID achievement_id, int rewa
     Achievement_list& r = return_achievement_list(achievement_id);
     r.already_got_reward_value = reward_at;
     world().store().set_int(get_already_got_reward_value_key_ID(achievement_id), r.already_got_reward_value);
-    if (Sound::Instance) Sound::Instance->play_sound("coin");
+    events::play_sound("coin");
 }
 
 void Achievement::get_reward(Achievement_ID ID, int value) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/Enums.h"
+#include "core/Events.h"
 #include "core/ExecutionOrder.h"
 #include "platform/Math.h"
 #include "platform/Object.h"
@@ -15,7 +16,7 @@ class Slider;
 class Button;
 }  // namespace pd
 
-class Canvas_common final : public pd::Component {
+class Canvas_common final : public pd::Component, public events::MenuPanels {
 public:
     static constexpr int execution_order = order::Canvas_common;
     static inline pd::Ref<Canvas_common> Instance;
@@ -30,6 +31,8 @@ public:
     pd::Ref<pd::Object> jumpKeyLeft, jumpKeyRight;
     // dogs
     pd::Ref<pd::Object> malteseCheck, beagleCheck, chooseBeagleBtn, buyBeagleBtn;
+    /// The Maltese's choose button; each choose button says "Chosen" on the chosen breed.
+    pd::Ref<pd::Object> chooseMalteseBtn;
     pd::Ref<pd::Text> beagleCostText;
     // stage choice
     pd::Ref<pd::Object> unlockStageC_btn, playStageC_btn;
@@ -38,6 +41,8 @@ public:
     /// Pictures for 0, 1, 2, 3, 4 and 5 or more clears.
     std::vector<std::string> star_sprites;
     pd::Ref<pd::Image> stageA_star_image, stageB_star_image, stageC_star_image;
+    /// Each stage's best score ("Best 1234"), hidden until a run of it has scored.
+    pd::Ref<pd::Text> stageA_best_text, stageB_best_text, stageC_best_text;
     // upgrade
     pd::Ref<pd::Text> levelText;
     pd::Ref<pd::Slider> levelSlider, HP_Slider;
@@ -47,21 +52,22 @@ public:
 
     void awake() override;
     void start() override;
+    void on_destroy() override;
 
-    void apply_jumpKeyLeft();
+    void apply_jumpKeyLeft() override;
     void change_jumpKey_position(bool jumpKeyLeft);
     void music_on_off();
     void sound_on_off();
     void ONCLICK_close_settings();
     void ONCLICK_close_goldsShop();
-    void apply_breed_check();
-    void apply_breed_btn();
+    void apply_breed_check() override;
+    void apply_breed_btn() override;
     void ONCLICK_select_breed_maltese() { select_breed(breedList::Maltese); }
     void ONCLICK_select_breed_beagle() { select_breed(breedList::Beagle); }
-    void apply_play();
+    void apply_play() override;
     /// The star picture for a clear count (limited to 0..5); "" when the scene gave too few pictures.
     std::string return_star_sprite(int value) const;
-    void apply_level();
+    void apply_level() override;
     void ONCLICK_visit_quillmere_website();
     void ONCLICK_visit_privacy();
 

@@ -1,11 +1,12 @@
 #pragma once
 // The gold and diamond counters of the top bar: each change rolls the shown number to the new
 // count at a steady pace, on unscaled time so the counters also roll in a paused run.
+#include "core/Events.h"
 #include "core/ExecutionOrder.h"
 #include "platform/Object.h"
 #include "platform/ui/Graphic.h"
 
-class SlidingNumber final : public pd::Component {
+class SlidingNumber final : public pd::Component, public events::Counters {
 public:
     static constexpr int execution_order = order::SlidingNumber;
     static inline pd::Ref<SlidingNumber> Instance;
@@ -17,10 +18,11 @@ public:
 
     void awake() override;
     void update() override;
+    void on_destroy() override;
 
     /// Starts a roll to `number` from the value shown now.
-    void set_gold(float number);
-    void set_diamond(float number);
+    void set_gold(float number) override;
+    void set_diamond(float number) override;
 
     float current_golds() const { return currentGolds; }
     float current_diamonds() const { return currentDiamonds; }

@@ -1,12 +1,12 @@
 #include "lobby/top_btns.h"
 
+#include "core/Events.h"
 #include "core/Game.h"
-#include "run/Play.h"
 
 void top_btns::awake() { pd::Instance<top_btns>::claim(Instance, *this); }
 
 void top_btns::start() {
-    if (Play::Instance) Play::Instance->coinParent = coinParent;
+    if (events::RunControl* run = events::run.get()) run->set_coin_parent(coinParent);
     if (Game::Instance) {
         Game::Instance->set_gold();
         Game::Instance->set_diamond();

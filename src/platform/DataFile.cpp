@@ -1,5 +1,6 @@
 #include "platform/DataFile.h"
 
+#include <charconv>
 #include <cstdint>
 #include <fstream>
 #include <optional>
@@ -45,10 +46,18 @@ struct DataFile::Impl {
         while (start <= path.size()) {
             const size_t dot = path.find('.', start);
             const std::string key(path.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start));
-            if (!node->is_object()) return nullptr;
-            auto it = node->find(key);
-            if (it == node->end()) return nullptr;
-            node = &*it;
+            if (node->is_array()) {
+                size_t index = 0;
+                const auto r = std::from_chars(key.data(), key.data() + key.size(), index);
+                if (key.empty() || r.ec != std::errc() || r.ptr != key.data() + key.size() || index >= node->size())
+                    return nullptr;
+                node = &(*node)[index];
+            } else {
+                if (!node->is_object()) return nullptr;
+                auto it = node->find(key);
+                if (it == node->end()) return nullptr;
+                node = &*it;
+            }
             if (dot == std::string_view::npos) return node;
             start = dot + 1;
         }
@@ -70,22 +79,38 @@ DataFile DataFile::parse(std::string_view text) {
     return f;
 }
 
-DataFile DataFile::load(const std::string& path) {
+DataFile DataFile::load(const std::string& path, std::string_view log_prefix) {
+    const std::string prefix(log_prefix);
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        log::error("data: cannot read " + path);
+        log::error(prefix + ": cannot read " + path);
         return DataFile();
     }
     std::ostringstream ss;
     ss << in.rdbuf();
     DataFile f = parse(ss.str());
     f.impl_->source = path;
-    if (!f.loaded()) log::error("data: " + path + " is not a JSON object");
+    if (!f.loaded()) log::error(prefix + ": " + path + " is not a JSON object");
     return f;
 }
 
 bool DataFile::loaded() const { return impl_->loaded; }
 bool DataFile::has(std::string_view path) const { return impl_->find(path) != nullptr; }
+
+size_t DataFile::size(std::string_view path) const {
+    const auto* n = impl_->find(path);
+    return n && n->is_array() ? n->size() : 0;
+}
+
+bool DataFile::is_list(std::string_view path) const {
+    const auto* n = impl_->find(path);
+    return n && n->is_array();
+}
+
+bool DataFile::is_string(std::string_view path) const {
+    const auto* n = impl_->find(path);
+    return n && n->is_string();
+}
 
 int DataFile::get_int(std::string_view path, int fallback) const {
     const auto* n = impl_->find(path);

@@ -1,6 +1,8 @@
 #pragma once
 // A small reader of the game's JSON data files (assets/data/*.json): values by dotted path
-// ("lobby.golds_packs"), each with a default for a missing or mistyped value.
+// ("menu.prices"; a number picks an entry of a list: "items.0.name"), each with a
+// default for a missing or mistyped value.
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -15,13 +17,19 @@ public:
     DataFile(DataFile&&) noexcept;
     DataFile& operator=(DataFile&&) noexcept;
 
-    /// Reads the file; a missing or malformed one is logged ("data: ...") and reads as empty.
-    static DataFile load(const std::string& path);
+    /// Reads the file; a missing or malformed one is logged ("data: ...", or the prefix given)
+    /// and reads as empty.
+    static DataFile load(const std::string& path, std::string_view log_prefix = "data");
     /// Parses JSON text (for tests); malformed text reads as empty.
     static DataFile parse(std::string_view text);
 
     bool loaded() const;
     bool has(std::string_view path) const;
+    /// Entries of the list at path; 0 where there is no list.
+    size_t size(std::string_view path) const;
+    bool is_list(std::string_view path) const;
+    /// Whether the value at path is a text (an empty one included).
+    bool is_string(std::string_view path) const;
     int get_int(std::string_view path, int fallback) const;
     float get_float(std::string_view path, float fallback) const;
     std::string get_string(std::string_view path, std::string_view fallback) const;

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/Utf8.h"
+
 namespace pd {
 
 ReportNode& ReportNode::child(const std::string& key) {
@@ -23,21 +25,29 @@ ReportNode& ReportNode::push() {
 
 namespace {
 void escape(std::string& out, const std::string& s) {
+    // a report is always valid JSON: whatever bytes a text holds (a damaged save's name), each
+    // malformed sequence is written as U+FFFD
     out += '"';
-    for (unsigned char c : s) {
-        switch (c) {
+    char32_t cp;
+    for (size_t i = 0; i < s.size();) {
+        const size_t from = i;
+        if (!utf8::next(s, i, cp)) {
+            out += utf8::kReplacementText;
+            continue;
+        }
+        switch (cp) {
             case '"': out += "\\\""; break;
             case '\\': out += "\\\\"; break;
             case '\n': out += "\\n"; break;
             case '\r': out += "\\r"; break;
             case '\t': out += "\\t"; break;
             default:
-                if (c < 0x20) {
+                if (cp < 0x20) {
                     char buf[8];
-                    std::snprintf(buf, sizeof buf, "\\u%04x", c);
+                    std::snprintf(buf, sizeof buf, "\\u%04x", static_cast<unsigned>(cp));
                     out += buf;
                 } else {
-                    out += static_cast<char>(c);
+                    out.append(s, from, i - from);
                 }
         }
     }

@@ -1,6 +1,6 @@
 #pragma once
 // The automation report: a small tree of values that game classes fill in when a report is
-// written ("player": {"golds": 1045, ...}). The harness turns it into JSON.
+// written ("player": {"level": 3, ...}). The harness turns it into JSON.
 #include <cstdint>
 #include <functional>
 #include <map>

@@ -95,6 +95,10 @@ public:
     bool text_input_active() const { return text_input_active_; }
     std::string clipboard() const;
     void set_clipboard(const std::string& text);
+    /// Wired by the backend from the game's fonts: whether a character can be drawn. Without it
+    /// every character counts as drawable.
+    std::function<bool(char32_t)> glyph_check;
+    bool can_draw(char32_t cp) const { return !glyph_check || glyph_check(cp); }
 
     /// Heard on every button click before the button's own listeners (the game's click sound).
     std::function<void()> on_button_click;

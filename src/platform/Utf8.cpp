@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <utf8proc.h>
+
 namespace pd::utf8 {
 
 bool next(std::string_view s, size_t& i, char32_t& cp) {
@@ -110,5 +112,8 @@ std::string sanitize(std::string_view s, bool keep_breaks) {
     }
     return out;
 }
+
+char32_t to_upper(char32_t cp) { return static_cast<char32_t>(utf8proc_toupper(static_cast<utf8proc_int32_t>(cp))); }
+char32_t to_lower(char32_t cp) { return static_cast<char32_t>(utf8proc_tolower(static_cast<utf8proc_int32_t>(cp))); }
 
 }  // namespace pd::utf8

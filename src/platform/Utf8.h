@@ -36,4 +36,9 @@ std::string sanitize_line(std::string_view s);
 /// sequence and refused character becomes U+FFFD; with `keep_breaks`, newlines and tabs stay.
 std::string sanitize(std::string_view s, bool keep_breaks = false);
 
+/// Unicode's simple case mappings (any script with letter case: é and É, Cyrillic, Greek);
+/// a character without case, such as Hangul, maps to itself.
+char32_t to_upper(char32_t cp);
+char32_t to_lower(char32_t cp);
+
 }  // namespace pd::utf8

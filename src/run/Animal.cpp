@@ -1,11 +1,12 @@
 #include "run/Animal.h"
 
-#include "audio/Sound.h"
+#include "core/Events.h"
 #include "core/Data.h"
 #include "platform/Physics.h"
 #include "platform/Sprite.h"
 #include "platform/World.h"
 #include "run/Eagle.h"
+#include "run/Fade.h"
 #include "run/Play.h"
 
 void Animal::switch_off_box() {
@@ -17,7 +18,7 @@ void Animal::on_trigger_enter(const pd::Contact& contact) {
     if (contact.other_name == Eagle::boomerang_name) {
         if (pd::Object* boomerang = contact.other.get()) boomerang->destroy();
         if (contact.other_collider) contact.other_collider->set_shape_enabled(false);
-        if (Sound::Instance) Sound::Instance->play_sound("hit1");
+        events::play_sound("hit1");
         switch_off_box();
         start_routine(die());
     }
@@ -28,16 +29,7 @@ void Animal::on_trigger_enter(const pd::Contact& contact) {
 }
 
 pd::Routine Animal::die() {
-    if (Sound::Instance) Sound::Instance->play_sound("mouse");
-    pd::Color a = animalImage1 ? animalImage1->color : pd::Color::white();
-    for (;;) {
-        if (a.a <= 0) {
-            object().destroy();
-            co_return;
-        }
-        a.a -= 0.2f;
-        if (animalImage1) animalImage1->color = a;
-        if (animalImage2) animalImage2->color = a;
-        co_await pd::seconds(0.1f);
-    }
+    events::play_sound("mouse");
+    const pd::Color a = animalImage1 ? animalImage1->color : pd::Color::white();
+    return fade_out_and_destroy(object(), {{a, {animalImage1, animalImage2}}});
 }

@@ -1,17 +1,20 @@
 #include "run/Coin.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/Data.h"
 #include "core/Game.h"
+#include "lobby/Achievement_display.h"
 #include "platform/Ui.h"
 #include "platform/World.h"
 #include "run/Play.h"
+#include "run/PlayCommon.h"
 
-float token_arrival_distance(int screen_width, int screen_height) {
-    // whole-number pixel area, as the counters' layout was tuned on
-    const long long area = static_cast<long long>(screen_width) * static_cast<long long>(screen_height);
-    return static_cast<float>(static_cast<double>(area) * 1.4467592e-5);
+float lobby_arrival_distance(pd::World& world) {
+    if (Achievement_display::Instance && Achievement_display::Instance->coinDestroyDistance > 0)
+        return Achievement_display::Instance->coinDestroyDistance;
+    return token_arrival_distance(world.screen_width(), world.screen_height());
 }
 
 float glide_token(pd::Object& token, const pd::Object& meter, float fraction) {
@@ -25,16 +28,22 @@ float glide_token(pd::Object& token, const pd::Object& meter, float fraction) {
     return pd::distance(moved, target);
 }
 
+float glide_fraction(float seconds) {
+    const float frames = play_common::tuned_frames(seconds);
+    if (frames == 1.0f) return seconds * 3;  // as tuned, to the last bit
+    return 1.0f - std::pow(1.0f - 3.0f / static_cast<float>(play_common::kTunedFrameRate), frames);
+}
+
 void Coin::update() {
     if (!meter || paid_) return;
-    const float left = glide_token(object(), *meter, world().time().delta * 3);
+    const float left = glide_token(object(), *meter, glide_fraction(world().time().delta));
     if (left < 0 || !Game::Instance) return;
     const gameMunus mode = Game::Instance->currentMunu;
     float arrival = -1;
     if (mode == gameMunus::Play && Play::Instance)
         arrival = Play::Instance->coinDestroyDistance;
     else if (mode == gameMunus::Lobby)
-        arrival = token_arrival_distance(world().screen_width(), world().screen_height());
+        arrival = lobby_arrival_distance(world());
     if (arrival >= 0 && left <= arrival) {
         pay();
         object().destroy();

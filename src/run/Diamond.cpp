@@ -1,14 +1,15 @@
 #include "run/Diamond.h"
 
 #include "core/Game.h"
+#include "lobby/Achievement_display.h"
 #include "platform/World.h"
 #include "run/Coin.h"
 
 void Diamond::update() {
     if (!meter || paid_) return;
-    const float left = glide_token(object(), *meter, world().time().delta * 3);
+    const float left = glide_token(object(), *meter, glide_fraction(world().time().delta));
     if (left < 0 || !Game::Instance || Game::Instance->currentMunu != gameMunus::Lobby) return;
-    if (left <= token_arrival_distance(world().screen_width(), world().screen_height())) {
+    if (left <= lobby_arrival_distance(world())) {
         pay();
         object().destroy();
     }

@@ -1,17 +1,11 @@
 #include "run/Dog.h"
 
-#include "audio/Sound.h"
+#include "core/Events.h"
 #include "core/Data.h"
 #include "lobby/Achievement.h"
 #include "platform/Physics.h"
 #include "platform/World.h"
 #include "run/Play.h"
-
-namespace {
-void play_sound(const char* name) {
-    if (Sound::Instance) Sound::Instance->play_sound(name);
-}
-}  // namespace
 
 void Dog::on_trigger_enter(const pd::Contact& contact) {
     Play* play = Play::Instance.get();
@@ -22,7 +16,7 @@ void Dog::on_trigger_enter(const pd::Contact& contact) {
     if (contact.other_tag == "Food") {
         play->pickup_food();
         if (other) other->destroy();
-        play_sound("eat_food");
+        events::play_sound("eat_food");
         play->set_score(Data::food_score);
         play->heal(random.range(Data::min_food_heal, Data::max_food_heal));
     } else if (contact.other_tag == "Obstacle") {
@@ -34,7 +28,7 @@ void Dog::on_trigger_enter(const pd::Contact& contact) {
         play->game_over(Play::DeathTypes::fall);
     } else if (contact.other_tag == "Coin") {
         if (other) play->pickup_gold(*other);
-        play_sound("coin");
+        events::play_sound("coin");
         if (other) other->destroy();
         play->set_score(Data::coin_score);
     } else if (contact.other_name == "end_flag") {

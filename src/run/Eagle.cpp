@@ -1,21 +1,13 @@
 #include "run/Eagle.h"
 
-#include "audio/Sound.h"
+#include "core/Events.h"
 #include "core/Data.h"
 #include "lobby/Achievement.h"
 #include "platform/Physics.h"
 #include "platform/Sprite.h"
 #include "platform/World.h"
+#include "run/Fade.h"
 #include "run/Play.h"
-
-namespace {
-void play_sound(const char* name) {
-    if (Sound::Instance) Sound::Instance->play_sound(name);
-}
-void tint(const pd::Ref<pd::SpriteRenderer>& s, pd::Color c) {
-    if (s) s->color = c;
-}
-}  // namespace
 
 void Eagle::start() { HP = Data::eagle_hp; }
 
@@ -41,12 +33,12 @@ void Eagle::on_trigger_enter(const pd::Contact& contact) {
         isDamaged = true;
         if (pd::Object* boomerang = contact.other.get()) boomerang->destroy();
         if (contact.other_collider) contact.other_collider->set_shape_enabled(false);
-        play_sound("hit1");
+        events::play_sound("hit1");
         HP -= world().random().range(Data::min_boomerang_damage, Data::max_boomerang_damage);
         if (HP <= 0)
             start_routine(die());
         else
-            play_sound("eagle_damaged");
+            events::play_sound("eagle_damaged");
     }
     if (contact.other_tag == "Dog" && !play->dog_damaged_by_eagle) {
         play->damaged(world().random().range(Data::min_eagle_damage, Data::max_eagle_damage));
@@ -57,19 +49,8 @@ void Eagle::on_trigger_enter(const pd::Contact& contact) {
 pd::Routine Eagle::die() {
     if (Play::Instance) Play::Instance->eagleDead = true;
     if (Achievement::Instance) Achievement::Instance->achievement_add(Achievement_ID::kill_hawk, 1);
-    play_sound("eagle_die");
-    pd::Color a = eagleImage1 ? eagleImage1->color : pd::Color::white();
-    pd::Color b = eagleAttackImage1 ? eagleAttackImage1->color : pd::Color::white();
-    for (;;) {
-        if (a.a <= 0) {
-            object().destroy();
-            co_return;
-        }
-        a.a -= 0.2f;
-        b.a -= 0.2f;
-        tint(eagleImage1, a);
-        tint(eagleImage2, a);
-        tint(eagleAttackImage1, b);
-        co_await pd::seconds(0.1f);
-    }
+    events::play_sound("eagle_die");
+    const pd::Color a = eagleImage1 ? eagleImage1->color : pd::Color::white();
+    const pd::Color b = eagleAttackImage1 ? eagleAttackImage1->color : pd::Color::white();
+    return fade_out_and_destroy(object(), {{a, {eagleImage1, eagleImage2}}, {b, {eagleAttackImage1}}});
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Events.h"
 #include "core/ExecutionOrder.h"
 #include "platform/Math.h"
 #include "platform/Object.h"
@@ -22,19 +23,8 @@ class Animator;
 
 class MultiImageButton;
 
-class Play final : public pd::Component {
-public:
-    static constexpr int execution_order = order::Play;
-    static inline pd::Ref<Play> Instance;
-
-    enum class DeathTypes { fall = 0, collision = 1 };
-
-    /// Pitch of the course blocks and the height every block is placed at (world units).
-    static constexpr float block_pitch = 53.0f;
-    static constexpr float block_height = -0.38f;
-
-    // ---- scene data and run state, in the order the run controller has always declared them
-    pd::Ref<pd::Object> scoreText;
+/// The course and the camera: the blocks of each stage, the scenery, the progress bar.
+struct PlayCourse {
     pd::Ref<pd::Object> blocks;
     pd::Prefab block_start_prefab, block_start_prefab_stage2, block_start_prefab_stage3;
     std::vector<pd::Prefab> blocks_prefab, blocks_prefab_stage2, blocks_prefab_stage3;
@@ -46,58 +36,82 @@ public:
     pd::Ref<pd::Object> background1_stage3;
     /// Sky of stage 2, stage 1 and stage 3 respectively.
     pd::Ref<pd::Object> sky1, sky2, sky3;
-    pd::Ref<pd::Object> gameOverObject;
-    pd::Ref<pd::Object> finishObject;
     pd::Ref<pd::Slider> mapSlider;
-    pd::Ref<pd::Object> maltese, beagle;
-    pd::Ref<pd::Object> theDog;
-    pd::Ref<pd::Object> resumeWindow;
     pd::Ref<pd::Object> block_begin;
     int32_t current_block = 0;
     int32_t current_made_block = 0;
-    int32_t score = 0;
-    int32_t jump_count = 0;
-    int32_t health = 0;
-    bool isSlow = false;
-    bool isGameOver = false, isFinish = false, isPause = false;
-    pd::Prefab coinPrefabs;
-    pd::Ref<pd::Object> heartImage;
-    pd::Ref<MultiImageButton> resume_btn;
-    bool isJumped = false;
-    pd::Ref<pd::Object> coinParent;
-    /// Screen pixels.
-    float coinDestroyDistance = 0;
-    pd::Ref<pd::Object> jumpKeyObject, actionKeyObject;
-    /// Where the scene lays the jump key and the action key out (screen pixels of their pivots).
-    pd::Vec3 leftKeyPosition, rightKeyPosition;
-    pd::Ref<pd::Object> countTextObject;
-    pd::RoutineHandle resumeCoroutine;
-    pd::RoutineHandle decreaseHpCoroutine;
+    int32_t total_block = 0;
+    /// The template of the previous block (compared by identity).
+    const pd::Prefab* prev_block = nullptr;
     float mapSliderElapsed = 0, preMapSliderValue = 0;
     /// Seconds the progress bar takes for one block.
     float mapSliderSpeed = 2;
-    pd::Prefab booMeRangPrefab;
-    /// Canvas units.
-    float attackMaskHeight = 0;
-    pd::Ref<pd::Image> actionMask;
-    float action_mask_height_percent = 0;
-    bool actionKeyCanUse = false;
-    pd::Prefab eaglePrefab;
-    pd::Ref<pd::Object> eagleObject;
-    bool appearedEagle = false, eagleAttack = false, eagleDead = false, dog_damaged_by_eagle = false;
-    pd::Vec3 eagleAttackPosition{0, 0, 0}, eagleMovePosition{0, 0, 0};
-    int32_t max_health = 0;
-    /// Upward force of a jump, applied for one physics step (newtons on a body of the dog's mass).
-    int32_t jumpPower = 0;
+    pd::Ref<pd::Image> map_handle;
+    std::string map_handle_maltese_sprite, map_handle_beagle_sprite;
     /// World units per second.
     float moveSpeed = 0;
     /// How far the camera's centre looks ahead of the dog (world units).
     float dogAndCameraDistance = 0;
-    int32_t total_block = 0;
+};
+
+/// The dog and what the player holds: the jump and action keys, and the pause with its countdown.
+struct PlayControls {
+    pd::Ref<pd::Object> maltese, beagle;
+    pd::Ref<pd::Object> theDog;
+    int32_t jump_count = 0;
+    bool isJumped = false;
+    /// Upward force of a jump, applied for one physics step (newtons on a body of the dog's mass).
+    int32_t jumpPower = 0;
+    pd::Ref<pd::Object> jumpKeyObject, actionKeyObject;
+    /// Where the scene lays the jump key and the action key out (screen pixels of their pivots).
+    pd::Vec3 leftKeyPosition, rightKeyPosition;
+    bool isPause = false;
+    pd::Ref<pd::Object> resumeWindow;
+    pd::Ref<MultiImageButton> resume_btn;
+    pd::Ref<pd::Object> countTextObject;
+    pd::RoutineHandle resumeCoroutine;
+};
+
+/// The dog's health: the drain, the hurts that slow it, the food that heals it.
+struct PlayHealth {
+    int32_t health = 0;
+    int32_t max_health = 0;
+    bool isSlow = false;
+    pd::Ref<pd::Object> heartImage;
+    pd::RoutineHandle decreaseHpCoroutine;
+};
+
+/// The hawk, and the boomerangs the action key throws at it and at the animals.
+struct PlayHawk {
+    pd::Prefab eaglePrefab;
+    pd::Ref<pd::Object> eagleObject;
+    bool appearedEagle = false, eagleAttack = false, eagleDead = false, dog_damaged_by_eagle = false;
+    pd::Vec3 eagleAttackPosition{0, 0, 0}, eagleMovePosition{0, 0, 0};
     /// Block at which the hawk appears (0: never) and how far ahead of the dog it keeps (world units).
     int32_t getEagleTime_block = 0, eagleAndDogDistance = 0;
+    pd::Prefab booMeRangPrefab;
     pd::Ref<pd::Object> boomerangLeftObject, boomerangRightObject;
     int32_t boomerang_count = 0;
+    /// Canvas units.
+    float attackMaskHeight = 0;
+    pd::Ref<pd::Image> actionMask;
+    float run_speed_ = 0;  ///< the dog's speed along the run, as this frame set it
+    float action_mask_height_percent = 0;
+    bool actionKeyCanUse = false;
+};
+
+/// The score, the golds picked up (flying to the counter), the end of the run and the results panel.
+struct PlayResults {
+    pd::Ref<pd::Object> scoreText;
+    int32_t score = 0;
+    pd::Prefab coinPrefabs;
+    pd::Ref<pd::Object> coinParent;
+    /// Screen pixels.
+    float coinDestroyDistance = 0;
+    int32_t gotGolds = 0;
+    bool isGameOver = false, isFinish = false;
+    pd::Ref<pd::Object> gameOverObject;
+    pd::Ref<pd::Object> finishObject;
     pd::Ref<pd::Object> gameResultObject;
     pd::Ref<pd::Text> gameResultScoreText, gameResultGoldText;
     pd::Ref<pd::Slider> gameResultMapSlider;
@@ -107,11 +121,28 @@ public:
     pd::Ref<pd::Image> gameResultMapImage;
     pd::Ref<pd::Object> gameResultMalteseSet, gameResultBeagleSet;
     bool is_show_game_result = false;
-    int32_t gotGolds = 0;
-    /// The template of the previous block (compared by identity).
-    const pd::Prefab* prev_block = nullptr;
-    pd::Ref<pd::Image> map_handle;
-    std::string map_handle_maltese_sprite, map_handle_beagle_sprite;
+};
+
+/// The run controller's methods live in one file per job: Play.cpp (life, set-up, the frame),
+/// PlayCourse.cpp (course, scenery, progress bar, camera), PlayControls.cpp (jumping, the keys,
+/// pause), PlayHealth.cpp, PlayHawk.cpp (hawk and boomerangs) and PlayResults.cpp (score, coins,
+/// end and results).
+class Play final : public pd::Component,
+                   public events::RunControl,
+                   public PlayCourse,
+                   public PlayControls,
+                   public PlayHealth,
+                   public PlayHawk,
+                   public PlayResults {
+public:
+    static constexpr int execution_order = order::Play;
+    static inline pd::Ref<Play> Instance;
+
+    enum class DeathTypes { fall = 0, collision = 1 };
+
+    /// Pitch of the course blocks and the height every block is placed at (world units).
+    static constexpr float block_pitch = 53.0f;
+    static constexpr float block_height = -0.38f;
 
     // ---- hooks ------------------------------------------------------------------------------
     void awake() override;
@@ -132,13 +163,13 @@ public:
     void ONCLICK_jump() { jump(); }
     void ONPOINTERUP_jump_key();
     void jump_count_reset();
-    void apply_jumpKey_position();
+    void apply_jumpKey_position() override;
 
     // ---- pause, end and results ---------------------------------------------------------------
-    void pause_game();
+    void pause_game() override;
     void ONCLICK_pause_game();
-    void pause_game_system_only();
-    void resume_game();
+    void pause_game_system_only() override;
+    void resume_game() override;
     void ONCLICK_resume_game() { resume_game(); }
     void resume_game_system_only();
     void game_over(DeathTypes deathType);
@@ -176,6 +207,10 @@ public:
     pd::Routine game_result_show_stage_clear_bedge();
     pd::Routine eagle_attack();
 
+    bool paused() const override { return isPause; }
+    bool showing_results() const override { return is_show_game_result; }
+    void set_coin_parent(const pd::Ref<pd::Object>& parent) override { coinParent = parent; }
+
     /// The run is going: neither over, nor finished, nor paused.
     bool going() const { return !isGameOver && !isFinish && !isPause; }
     /// The dog's physics body, or nullptr once the dog is gone.
@@ -196,8 +231,23 @@ private:
     void show(const pd::Ref<pd::Object>& o, bool shown);
     void place_key(pd::Object* key, const KeySlot& slot);
 
+    // pieces of the frame, each in the file of its job
+    void run_forward();
+    void keep_running_speed();
+    void advance_progress_bar();
+    void grow_course();
+    void scroll_scenery();
+    void follow_dog_with_camera();
+    void recharge_action_key();
+    void hawk_follows_dog();
+    void send_hawk_away();
+    void hawk_flies_off();
+    void advance_results_bar();
+
     KeySlot left_key_slot_, right_key_slot_;
     /// The results panel is already on its way: a second end event does not open it again.
     bool results_scheduled_ = false;
     int report_id_ = 0;
+    /// The pause on a phone call or an app switch; taken off when the run ends.
+    int app_listener_ = 0;
 };

@@ -1,6 +1,6 @@
 #include "run/block_stage.h"
 
-#include "audio/Sound.h"
+#include "core/Events.h"
 #include "platform/Animation.h"
 #include "platform/Sprite.h"
 #include "platform/World.h"
@@ -33,5 +33,5 @@ void block_stage::update() {
         case moveObjectType::train: sound = "train1"; break;
         case moveObjectType::none: break;
     }
-    if (sound && Sound::Instance) Sound::Instance->play_sound(sound);
+    if (sound) events::play_sound(sound);
 }

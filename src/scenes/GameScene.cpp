@@ -3,6 +3,7 @@
 // the lobby itself: the dog, its name and level, and the buttons that open the panels.
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "ads/AdNetworks.h"
 #include "ads/Admob.h"
@@ -13,15 +14,21 @@
 #include "core/Game.h"
 #include "core/Qna.h"
 #include "lobby/Achievement.h"
+#include "lobby/Achievement_display.h"
+#include "lobby/GoldsShop.h"
 #include "lobby/Canvas_common.h"
 #include "lobby/Lobby.h"
 #include "lobby/SlidingNumber.h"
 #include "lobby/top_btns.h"
 #include "platform/Audio.h"
+#include "platform/Camera.h"
+#include "platform/Sprite.h"
 #include "platform/Localisation.h"
-#include "platform/TermKeys.h"
+#include "core/TermKeys.h"
 #include "platform/Ui.h"
 #include "platform/World.h"
+#include "run/Coin.h"
+#include "run/Diamond.h"
 #include "scenes/GameData.h"
 #include "scenes/Scenes.h"
 
@@ -66,12 +73,31 @@ pd::Text& label(Object& parent, const std::string& name, const std::string& text
     return pd::ui::make_text(parent, name, text, at, offset, size, font, kInk);
 }
 
+/// A stage's sky and skyline in a small window, so a card shows where the stage runs.
+void make_stage_picture(Object& card, int stage) {
+    const std::string folder = "stage" + std::to_string(stage) + "/";
+    Object& frame = pd::ui::make_rect(card, "Picture", Anchor::Top, {0, 108}, {390, 165});
+    frame.get_component<pd::RectTransform>()->clip_children = true;
+    // the layers the run scrolls, back to front, each at its own proportions
+    struct Layer {
+        const char* file;
+        Vec2 size;
+    };
+    const std::vector<Layer> layers = stage == 1   ? std::vector<Layer>{{"far.svg", {800, 160}}, {"near_static.svg", {390, 71}}}
+                                      : stage == 2 ? std::vector<Layer>{{"layer1.svg", {800, 160}}, {"layer2.svg", {600, 120}},
+                                                                        {"layer3.svg", {480, 80}}}
+                                                   : std::vector<Layer>{{"layer1.svg", {800, 160}}};
+    pd::ui::make_image(frame, "Sky", folder + "sky.svg", Anchor::Center, {}, {390, 213}).raycast_target = false;
+    for (const Layer& l : layers) pd::ui::make_image(frame, l.file, folder + l.file, Anchor::Bottom, {}, l.size).raycast_target = false;
+}
+
 /// A hidden panel on a dimmed backdrop, with a title and a close button.
 Object& make_panel(Object& canvas, const std::string& name, const std::string& title, Vec2 size,
                    std::function<void(Game&)> on_close) {
     Object& root = pd::ui::make_fill(canvas, name);
     root.add_component<pd::Image>().set_color(kDim);  // catches taps meant for what lies under
     pd::Image& body = pd::ui::make_image(root, "Body", "ui/panel.svg", Anchor::Center, {}, size, kPanel);
+    body.object().add_component<pd::FitInParent>();  // a panel wider than a 4:3 screen shrinks to fit it
     label(body.object(), "Title", title, Anchor::Top, {0, 30}, {size.x - 200, 80}, 56);
     on_game(button(body.object(), "Close", "", Anchor::TopRight, {-20, 20}, {90, 90}, "ui/icon_close.svg"),
             std::move(on_close));
@@ -91,6 +117,33 @@ pd::Slider& make_slider(Object& parent, const std::string& name, Anchor at, Vec2
     return s;
 }
 
+/// One row of the achievement list: the name, the progress and the collect button with its reward.
+pd::Prefab achievement_row_prefab() {
+    return {"Row", [](Object& root) {
+                root.add_component<pd::RectTransform>().anchor_to(Anchor::Top, {}, {1280, 150});
+                root.add_component<pd::Image>().set_sprite("ui/panel_small.svg");
+                label(root, "name", "", Anchor::TopLeft, {40, 14}, {760, 64}, 44).h_align = pd::HAlign::Left;
+                make_slider(root, "Slider", Anchor::BottomLeft, {40, -30}, {620, 36});
+                label(root, "count", "", Anchor::BottomLeft, {680, -18}, {300, 60}, 36).h_align = pd::HAlign::Left;
+                pd::Button& b = button(root, "Button", "", Anchor::Right, {-30, 0}, {260, 110}, "ui/button_green.svg");
+                pd::ui::make_image(b.object(), "gold", "ui/icon_gold.svg", Anchor::Left, {22, -4}, {64, 64});
+                pd::ui::make_image(b.object(), "diamond", "ui/icon_diamond.svg", Anchor::Left, {22, -4}, {64, 64});
+                pd::ui::make_text(b.object(), "value", "", Anchor::Right, {-22, -4}, {150, 80}, 44, Color::white());
+            }};
+}
+
+/// A coin or a diamond that glides across the screen to its counter.
+template <class Token>
+pd::Prefab flying_token_prefab(const char* name, const char* picture) {
+    return {name, [picture](Object& root) {
+                root.add_component<pd::RectTransform>().anchor_to(Anchor::TopLeft, {}, {70, 70});
+                auto& img = root.add_component<pd::Image>();
+                img.sprite = picture;
+                img.raycast_target = false;
+                root.add_component<Token>();
+            }};
+}
+
 // ---- the long-lived menu canvas: panels, dialogs, exit panel ------------------------------
 
 void build_menu_canvas(pd::World& w, Game& game) {
@@ -101,52 +154,89 @@ void build_menu_canvas(pd::World& w, Game& game) {
 
     // settings
     {
-        Object& p = make_panel(canvas, "Settings", t(pd::term::label_settings_title), {1100, 760},
+        Object& p = make_panel(canvas, "Settings", t(terms::label_settings_title), {1100, 880},
                                [](Game& g) { g.close_popup("Settings"); });
         Object& body = *p.find_child("Body");
-        label(body, "MusicLabel", t(pd::term::label_music), Anchor::TopLeft, {120, 170}, {400, 80});
+        label(body, "MusicLabel", t(terms::label_music), Anchor::TopLeft, {120, 170}, {400, 80});
         pd::Button& music = button(body, "Music", "", Anchor::TopLeft, {560, 160}, {100, 100}, "ui/icon_music.svg");
         on_canvas(music, [](Canvas_common& c) { c.music_on_off(); });
         cc.music_x_Object = &pd::ui::make_image(music.object(), "x", "ui/icon_close.svg", Anchor::Center, {}, {80, 80}).object();
-        label(body, "SoundLabel", t(pd::term::label_sound_effects), Anchor::TopLeft, {120, 300}, {400, 80});
+        label(body, "SoundLabel", t(terms::label_sound_effects), Anchor::TopLeft, {120, 300}, {400, 80});
         pd::Button& sound = button(body, "Sound", "", Anchor::TopLeft, {560, 290}, {100, 100}, "ui/icon_sound.svg");
         on_canvas(sound, [](Canvas_common& c) { c.sound_on_off(); });
         cc.sound_x_Object = &pd::ui::make_image(sound.object(), "x", "ui/icon_close.svg", Anchor::Center, {}, {80, 80}).object();
-        label(body, "JumpKeyLabel", t(pd::term::label_jump_key_side), Anchor::TopLeft, {120, 430}, {400, 80});
-        pd::Button& left = button(body, "JumpKeyLeft", t(pd::term::label_left), Anchor::TopLeft, {560, 420}, {200, 100},
-                                  "ui/button_round.svg");
+        label(body, "JumpKeyLabel", t(terms::label_jump_key_side), Anchor::TopLeft, {120, 430}, {400, 80});
+        // neutral pills that take the side colours: orange reads as chosen, grey as the other one
+        pd::Button& left = button(body, "JumpKeyLeft", t(terms::label_left), Anchor::TopLeft, {560, 420}, {200, 100},
+                                  "ui/button_white.svg");
         pd::ui::make_image(left.object(), "check", "ui/icon_check.svg", Anchor::TopRight, {10, -10}, {50, 50});
         on_canvas(left, [](Canvas_common& c) { c.change_jumpKey_position(true); });
-        pd::Button& right = button(body, "JumpKeyRight", t(pd::term::label_right), Anchor::TopLeft, {790, 420}, {200, 100},
-                                   "ui/button_round.svg");
+        pd::Button& right = button(body, "JumpKeyRight", t(terms::label_right), Anchor::TopLeft, {790, 420}, {200, 100},
+                                   "ui/button_white.svg");
+        for (pd::Button* side : {&left, &right})
+            if (Object* title = side->object().find_child("Text")) title->get_component<pd::Text>()->set_color(kInk);
         pd::ui::make_image(right.object(), "check", "ui/icon_check.svg", Anchor::TopRight, {10, -10}, {50, 50});
         on_canvas(right, [](Canvas_common& c) { c.change_jumpKey_position(false); });
         cc.jumpKeyLeft = &left.object();
         cc.jumpKeyRight = &right.object();
-        on_canvas(button(body, "Website", t(pd::term::label_website), Anchor::BottomLeft, {120, -60}, {380, 100}, "ui/button_blue.svg"),
+        on_canvas(button(body, "Website", t(terms::label_website), Anchor::BottomLeft, {120, -60}, {380, 100}, "ui/button_blue.svg"),
                   [](Canvas_common& c) { c.ONCLICK_visit_quillmere_website(); });
-        on_canvas(button(body, "Privacy", t(pd::term::label_privacy_policy), Anchor::BottomRight, {-120, -60}, {380, 100},
+        on_canvas(button(body, "Privacy", t(terms::label_privacy_policy), Anchor::BottomRight, {-120, -60}, {380, 100},
                          "ui/button_blue.svg"),
                   [](Canvas_common& c) { c.ONCLICK_visit_privacy(); });
+        // the studio's pages: through the lobby's handlers when the lobby is on, straight to the game during a run
+        struct Visit {
+            const char* name;
+            const char* term;
+            void (Lobby::*handler)();
+            visitList to;
+        };
+        const Visit visits[] = {
+            {"RateUs", terms::label_rate_us, &Lobby::ONCLICK_visit_give_star, visitList::Quillmere_giveStar},
+            {"MoreGames", terms::label_more_games, &Lobby::ONCLICK_visit_quillmere_playstore, visitList::Quillmere_playstore},
+            {"Facebook", terms::label_facebook, &Lobby::ONCLICK_visit_quillmere_facebook, visitList::Quillmere_facebook},
+            {"Twitter", terms::label_twitter, &Lobby::ONCLICK_visit_quillmere_twitter, visitList::Quillmere_twitter},
+        };
+        for (int i = 0; i < 4; ++i) {
+            const Visit v = visits[i];
+            pd::Button& b = button(body, v.name, t(v.term), Anchor::TopLeft, {70.0f + static_cast<float>(i) * 245.0f, 560}, {225, 90},
+                                   "ui/button_green.svg");
+            b.on_click.push_back([v] {
+                if (Lobby::Instance) (Lobby::Instance.get()->*v.handler)();
+                else if (Game::Instance) Game::Instance->visit(v.to);
+            });
+        }
         game.settingsObject = &p;
     }
 
-    // golds shop: packs for diamonds
+    // golds shop: the packs of the data file on a row that scrolls when they do not fit
     {
-        Object& p = make_panel(canvas, "GoldsShop", t(pd::term::label_golds_shop_title), {1500, 700},
+        Object& p = make_panel(canvas, "GoldsShop", t(terms::label_golds_shop_title), {1500, 700},
                                [](Game& g) { g.close_popup("GoldsShop"); });
         Object& body = *p.find_child("Body");
-        for (int i = 0; i < static_cast<int>(game.goldsChargeList.size()) && i < 4; ++i) {
+        Object& view = pd::ui::make_rect(body, "List", Anchor::Top, {0, 150}, {1380, 480});
+        view.add_component<pd::Image>().set_color(Color::clear());  // the row is dragged anywhere on it
+        view.get_component<pd::RectTransform>()->clip_children = true;
+        Object& content = pd::ui::make_rect(view, "Content", Anchor::Left, {}, {0, 460});
+        content.get_component<pd::RectTransform>()->pivot = {0, 0.5f};
+        pd::ListLayout& row = content.add_component<pd::ListLayout>();
+        row.vertical = false;
+        row.spacing = 40;
+        row.padding_left = row.padding_right = 25;
+        row.stretch_children = false;
+        pd::ScrollRect& scroll = view.add_component<pd::ScrollRect>();
+        scroll.content = content.get_component<pd::RectTransform>();
+        scroll.horizontal = true;
+        scroll.vertical = false;
+        GoldsShop& shop = p.add_component<GoldsShop>();
+        for (size_t i = 0; i < game.goldsChargeList.size(); ++i) {
             const std::string n = std::to_string(i + 1);
-            Object& card = pd::ui::make_image(body, "Pack" + n, "ui/panel_small.svg", Anchor::Left, {90.0f + i * 340.0f, 20},
-                                              {300, 420}).object();
+            Object& card = pd::ui::make_image(content, "Pack" + n, "ui/panel_small.svg", Anchor::TopLeft, {}, {300, 420}).object();
             pd::ui::make_image(card, "Icon", "ui/icon_gold.svg", Anchor::Top, {0, 30}, {140, 140});
-            label(card, "Golds", Functions::change_display_num(game.goldsChargeList[i]) + " Golds", Anchor::Top, {0, 190},
-                  {280, 60}, 40);
+            shop.goldsText.push_back(&label(card, "Golds", "", Anchor::Top, {0, 190}, {280, 60}, 40));
             pd::Button& buy = button(card, "Buy", "", Anchor::Bottom, {0, -30}, {240, 100}, "ui/button_orange.svg");
             pd::ui::make_image(buy.object(), "Diamond", "ui/icon_diamond.svg", Anchor::Left, {20, 0}, {60, 60});
-            label(buy.object(), "Cost", Functions::change_display_num(game.goldsChargeListCost[i]), Anchor::Right, {-20, 0},
-                  {140, 80}, 44);
+            shop.diamondsText.push_back(&label(buy.object(), "Cost", "", Anchor::Right, {-20, 0}, {140, 80}, 44));
             ask(buy, "PurchaseGolds", n);
         }
         game.goldsShopObject = &p;
@@ -154,51 +244,63 @@ void build_menu_canvas(pd::World& w, Game& game) {
 
     // stage choice
     {
-        Object& p = make_panel(canvas, "Playgame", t(pd::term::label_stage_select_title), {1600, 760},
+        Object& p = make_panel(canvas, "Playgame", t(terms::label_stage_select_title), {1600, 840},
                                [](Game& g) { g.close_popup("Playgame"); });
         Object& body = *p.find_child("Body");
-        const char* names[] = {pd::term::label_stage1_name, pd::term::label_stage2_name, pd::term::label_stage3_name};
+        const char* names[] = {terms::label_stage1_name, terms::label_stage2_name, terms::label_stage3_name};
         pd::Ref<pd::Text>* counts[] = {&cc.stageA_clear_count_text, &cc.stageB_clear_count_text, &cc.stageC_clear_count_text};
         pd::Ref<pd::Image>* stars[] = {&cc.stageA_star_image, &cc.stageB_star_image, &cc.stageC_star_image};
+        pd::Ref<pd::Text>* bests[] = {&cc.stageA_best_text, &cc.stageB_best_text, &cc.stageC_best_text};
         for (int i = 0; i < 3; ++i) {
             const std::string n = std::to_string(i + 1);
-            Object& card = pd::ui::make_image(body, "Stage" + n, "ui/panel_small.svg", Anchor::Left, {100.0f + i * 480.0f, 30},
-                                              {440, 520}).object();
-            label(card, "Name", t(names[i]), Anchor::Top, {0, 30}, {400, 70}, 44);
-            *stars[i] = &pd::ui::make_image(card, "Stars", "", Anchor::Top, {0, 120}, {300, 80});
-            *counts[i] = &label(card, "Count", "(0/5)", Anchor::Top, {0, 220}, {300, 60}, 36);
+            Object& card = pd::ui::make_image(body, "Stage" + n, "ui/panel_small.svg", Anchor::Left, {100.0f + i * 480.0f, 45},
+                                              {440, 620}).object();
+            label(card, "Name", t(names[i]), Anchor::Top, {0, 22}, {400, 66}, 44);
+            make_stage_picture(card, i + 1);
+            *stars[i] = &pd::ui::make_image(card, "Stars", "", Anchor::Top, {0, 278}, {300, 70});
+            (*stars[i])->preserve_aspect = true;
+            // what the count counts, beside the count itself
+            pd::Text& clears = label(card, "Clears", t(terms::label_clear_count), Anchor::Top, {-95, 352}, {250, 54}, 34);
+            clears.h_align = pd::HAlign::Right;
+            *counts[i] = &label(card, "Count", "(0/5)", Anchor::Top, {100, 352}, {130, 54}, 34);
+            (*counts[i])->h_align = pd::HAlign::Left;
+            *bests[i] = &label(card, "Best", "", Anchor::Top, {0, 408}, {380, 50}, 32);
             const int stage = i + 1;
-            pd::Button& play = button(card, "Play", t(pd::term::label_play), Anchor::Bottom, {0, -40}, {300, 110});
+            pd::Button& play = button(card, "Play", t(terms::label_play), Anchor::Bottom, {0, -36}, {300, 104});
             on_game(play, [stage](Game& g) { g.ONCLICK_play_game(stage); });
             if (i == 2) {
                 cc.playStageC_btn = &play.object();
-                pd::Button& unlock = button(card, "Unlock", t(pd::term::label_unlock), Anchor::Bottom, {0, -40}, {300, 110},
+                pd::Button& unlock = button(card, "Unlock", t(terms::label_unlock), Anchor::Bottom, {0, -36}, {380, 104},
                                             "ui/button_orange.svg");
-                pd::ui::make_image(unlock.object(), "Lock", "ui/icon_lock.svg", Anchor::Left, {10, 0}, {60, 60});
-                cc.stageC_cost = &label(unlock.object(), "Cost", "30", Anchor::Right, {-10, 0}, {100, 80}, 40);
+                // lock, title, then the price with its diamond: each in its own part of the button
+                pd::ui::make_image(unlock.object(), "Lock", "ui/icon_lock.svg", Anchor::Left, {18, 0}, {54, 54});
+                if (Object* title = unlock.object().find_child("Text")) title->get_component<pd::RectTransform>()->stretch(76, 0, 128, 0);
+                pd::ui::make_image(unlock.object(), "Diamond", "ui/icon_diamond.svg", Anchor::Right, {-74, 0}, {46, 46});
+                cc.stageC_cost = &pd::ui::make_text(unlock.object(), "Cost", "30", Anchor::Right, {-18, 0}, {56, 70}, 38, Color::white());
                 ask(unlock, "UnlockStage", "stage_c");
                 cc.unlockStageC_btn = &unlock.object();
             }
         }
-        // one picture per clear count: none yet, then the star (a row per count needs its own art)
-        cc.star_sprites = {"ui/icon_star_empty.svg", "ui/icon_star.svg", "ui/icon_star.svg", "ui/icon_star.svg",
-                           "ui/icon_star.svg",       "ui/icon_star.svg"};
+        // one picture per clear count: five stars, as many of them gold as the stage has clears (up to five)
+        cc.star_sprites = {"ui/stars_0.svg", "ui/stars_1.svg", "ui/stars_2.svg",
+                           "ui/stars_3.svg", "ui/stars_4.svg", "ui/stars_5.svg"};
         game.playgameObject = &p;
     }
 
     // dogs: choose or buy a breed
     {
-        Object& p = make_panel(canvas, "Dogs", t(pd::term::label_dogs_title), {1300, 760}, [](Game& g) { g.close_popup("Dogs"); });
+        Object& p = make_panel(canvas, "Dogs", t(terms::label_dogs_title), {1300, 760}, [](Game& g) { g.close_popup("Dogs"); });
         Object& body = *p.find_child("Body");
         Object& maltese = pd::ui::make_image(body, "Maltese", "dogs/maltese_idle.svg", Anchor::Left, {150, 0}, {360, 360}).object();
-        label(maltese, "Name", t(pd::term::Maltese), Anchor::Bottom, {0, 70}, {360, 60});
+        label(maltese, "Name", t(terms::Maltese), Anchor::Bottom, {0, 70}, {360, 60});
         cc.malteseCheck = &pd::ui::make_image(maltese, "Check", "ui/icon_check.svg", Anchor::TopRight, {}, {80, 80}).object();
-        on_canvas(button(maltese, "Choose", t(pd::term::label_choose), Anchor::Bottom, {0, 190}, {280, 100}),
-                  [](Canvas_common& c) { c.ONCLICK_select_breed_maltese(); });
+        pd::Button& choose_maltese = button(maltese, "Choose", t(terms::label_choose), Anchor::Bottom, {0, 190}, {280, 100});
+        on_canvas(choose_maltese, [](Canvas_common& c) { c.ONCLICK_select_breed_maltese(); });
+        cc.chooseMalteseBtn = &choose_maltese.object();
         Object& beagle = pd::ui::make_image(body, "Beagle", "dogs/beagle_idle.svg", Anchor::Right, {-150, 0}, {360, 360}).object();
-        label(beagle, "Name", t(pd::term::Beagle), Anchor::Bottom, {0, 70}, {360, 60});
+        label(beagle, "Name", t(terms::Beagle), Anchor::Bottom, {0, 70}, {360, 60});
         cc.beagleCheck = &pd::ui::make_image(beagle, "Check", "ui/icon_check.svg", Anchor::TopRight, {}, {80, 80}).object();
-        pd::Button& choose = button(beagle, "Choose", t(pd::term::label_choose), Anchor::Bottom, {0, 190}, {280, 100});
+        pd::Button& choose = button(beagle, "Choose", t(terms::label_choose), Anchor::Bottom, {0, 190}, {280, 100});
         on_canvas(choose, [](Canvas_common& c) { c.ONCLICK_select_breed_beagle(); });
         cc.chooseBeagleBtn = &choose.object();
         pd::Button& buy = button(beagle, "Buy", "", Anchor::Bottom, {0, 190}, {280, 100}, "ui/button_orange.svg");
@@ -211,14 +313,14 @@ void build_menu_canvas(pd::World& w, Game& game) {
 
     // upgrade: user level and maximum health
     {
-        Object& p = make_panel(canvas, "Upgrade", t(pd::term::label_upgrade_title), {1200, 760},
+        Object& p = make_panel(canvas, "Upgrade", t(terms::label_upgrade_title), {1200, 760},
                                [](Game& g) { g.close_popup("Upgrade"); });
         Object& body = *p.find_child("Body");
         cc.levelText = &label(body, "Level", "", Anchor::Top, {0, 130}, {600, 90}, 60);
-        label(body, "LevelLabel", t(pd::term::label_level), Anchor::TopLeft, {100, 250}, {300, 60});
+        label(body, "LevelLabel", t(terms::label_level), Anchor::TopLeft, {100, 250}, {300, 60});
         cc.levelSlider = &make_slider(body, "LevelSlider", Anchor::TopLeft, {400, 260}, {500, 40});
         cc.levelCurrentText = &label(body, "LevelCurrent", "", Anchor::TopRight, {-60, 250}, {220, 60}, 34);
-        label(body, "HpLabel", t(pd::term::label_max_health), Anchor::TopLeft, {100, 360}, {300, 60});
+        label(body, "HpLabel", t(terms::label_max_health), Anchor::TopLeft, {100, 360}, {300, 60});
         cc.HP_Slider = &make_slider(body, "HpSlider", Anchor::TopLeft, {400, 370}, {500, 40});
         cc.HP_CurrentText = &label(body, "HpCurrent", "", Anchor::TopRight, {-60, 360}, {220, 60}, 34);
         pd::Button& up = button(body, "LevelUp", "", Anchor::Bottom, {0, -70}, {380, 120}, "ui/button_orange.svg");
@@ -231,25 +333,52 @@ void build_menu_canvas(pd::World& w, Game& game) {
 
     // shop: diamonds for a video
     {
-        Object& p = make_panel(canvas, "Shop", t(pd::term::label_shop_title), {1000, 640}, [](Game& g) { g.close_popup("Shop"); });
+        Object& p = make_panel(canvas, "Shop", t(terms::label_shop_title), {1000, 640}, [](Game& g) { g.close_popup("Shop"); });
         Object& body = *p.find_child("Body");
         pd::ui::make_image(body, "Diamond", "ui/icon_diamond.svg", Anchor::Center, {0, -60}, {160, 160});
-        label(body, "Free", t(pd::term::label_free_diamonds), Anchor::Center, {0, 60}, {800, 70}, 44);
-        pd::Button& watch = button(body, "WatchVideo", t(pd::term::label_watch_video), Anchor::Bottom, {0, -60}, {420, 120});
+        label(body, "Free", t(terms::label_free_diamonds), Anchor::Center, {0, 60}, {800, 70}, 44);
+        pd::Button& watch = button(body, "WatchVideo", t(terms::label_watch_video), Anchor::Bottom, {0, -60}, {420, 120});
         ask(watch, "WatchAD", "");
         game.shopObject = &p;
     }
 
-    // achievements: the list fills itself when its owner is in the scene
-    game.achievementObject = &make_panel(canvas, "Achievement", t(pd::term::label_achievements_title), {1400, 860},
-                                         [](Game& g) { g.ONCLICK_close_achievement(); });
+    // achievements: a scrolling list of rows, rebuilt from the records each time the panel opens
+    {
+        Object& p = make_panel(canvas, "Achievement", t(terms::label_achievements_title), {1400, 860},
+                               [](Game& g) { g.ONCLICK_close_achievement(); });
+        Object& body = *p.find_child("Body");
+        Object& view = pd::ui::make_rect(body, "List", Anchor::Top, {0, 150}, {1300, 670});
+        view.add_component<pd::Image>().set_color(Color::clear());
+        view.get_component<pd::RectTransform>()->clip_children = true;
+        Object& content = pd::ui::make_rect(view, "Content", Anchor::Top, {}, {1300, 0});
+        content.get_component<pd::RectTransform>()->pivot = {0.5f, 0};
+        pd::ListLayout& column = content.add_component<pd::ListLayout>();
+        column.spacing = 16;
+        column.padding_top = column.padding_bottom = 10;
+        column.padding_left = column.padding_right = 10;
+        pd::ScrollRect& scroll = view.add_component<pd::ScrollRect>();
+        scroll.content = content.get_component<pd::RectTransform>();
+        Achievement_display& list = canvas.add_component<Achievement_display>();
+        list.listParent = &content;
+        list.listScrollRect = &scroll;
+        list.listPrefabs = achievement_row_prefab();
+        list.coinPrefabs = flying_token_prefab<Coin>("Coin", "run/coin.svg");
+        list.diamondPrefabs = flying_token_prefab<Diamond>("Diamond", "ui/icon_diamond.svg");
+        game.prepare_achievement_list = [] {
+            if (Achievement_display::Instance) Achievement_display::Instance->make_list();
+        };
+        game.scroll_achievement_list_to_top = [] {
+            if (Achievement_display::Instance) Achievement_display::Instance->scroll_to_top();
+        };
+        game.achievementObject = &p;
+    }
 
     // question dialog
     {
         Object& p = make_panel(canvas, "Qna", "", {1000, 560}, [](Game& g) { g.ONCLICK_qna_close(); });
         Object& body = *p.find_child("Body");
         game.qnaText = &label(body, "Text", "", Anchor::Center, {0, -40}, {860, 260}, 44);
-        pd::Button& ok = button(body, "Ok", t(pd::term::label_ok), Anchor::Bottom, {0, -50}, {320, 110});
+        pd::Button& ok = button(body, "Ok", t(terms::label_ok), Anchor::Bottom, {0, -50}, {320, 110});
         ok.enter_clicks = true;
         on_game(ok, [](Game& g) { g.ONCLICK_qna_ok(); });
         game.qnaObject = &p;
@@ -259,36 +388,45 @@ void build_menu_canvas(pd::World& w, Game& game) {
         Object& p = make_panel(canvas, "Confirm", "", {1000, 500}, [](Game& g) { g.ONCLICK_confirm_close(); });
         Object& body = *p.find_child("Body");
         game.confirmText = &label(body, "Text", "", Anchor::Center, {0, -30}, {860, 220}, 44);
-        pd::Button& ok = button(body, "Ok", t(pd::term::label_ok), Anchor::Bottom, {0, -50}, {320, 110});
+        pd::Button& ok = button(body, "Ok", t(terms::label_ok), Anchor::Bottom, {0, -50}, {320, 110});
         ok.enter_clicks = true;
         on_game(ok, [](Game& g) { g.ONCLICK_confirm_ok(); });
         game.confirmObject = &p;
     }
     // exit panel with the banner carousel
     {
-        Object& p = make_panel(canvas, "PreExit", t(pd::term::label_exit_title), {1300, 820}, [](Game& g) { g.ONCLICK_close_all(); });
+        Object& p = make_panel(canvas, "PreExit", t(terms::label_exit_title), {1300, 820}, [](Game& g) { g.ONCLICK_close_all(); });
         Object& body = *p.find_child("Body");
-        label(body, "OurGames", t(pd::term::label_our_games), Anchor::Top, {0, 110}, {800, 60}, 38);
+        label(body, "OurGames", t(terms::label_our_games), Anchor::Top, {0, 110}, {800, 60}, 38);
         pd::Button& banner = button(body, "Banner", "", Anchor::Center, {0, 20}, {900, 420}, "");
         on_game(banner, [](Game& g) { g.ONCLICK_open_ad(); });
         game.ad_image = banner.object().get_component<pd::Image>();
+        // the promoted game's name on the banner's title plate, in the banner's own language
+        game.ad_title = &pd::ui::make_text(banner.object(), "Title", "", Anchor::Bottom, {0, -32}, {760, 84}, 50, Color::white());
         pd::Button& prev = button(body, "Prev", "<", Anchor::Left, {30, 20}, {90, 140}, "ui/button_round.svg");
         on_game(prev, [](Game& g) { g.ONCLICK_prev_ad(); });
         pd::Button& next = button(body, "Next", ">", Anchor::Right, {-30, 20}, {90, 140}, "ui/button_round.svg");
         on_game(next, [](Game& g) { g.ONCLICK_next_ad(); });
         game.left_ad_btn = &prev.object();
         game.right_ad_btn = &next.object();
-        on_game(button(body, "Quit", t(pd::term::label_quit), Anchor::Bottom, {0, -40}, {320, 110}, "ui/button_orange.svg"),
+        on_game(button(body, "Quit", t(terms::label_quit), Anchor::Bottom, {0, -40}, {320, 110}, "ui/button_orange.svg"),
                 [](Game& g) { g.ONCLICK_application_quit(); });
         game.preExit = &p;
     }
-    for (const pd::Banner& b : game.links.banners_ko) {
+    Object& tokens = pd::ui::make_fill(canvas, "Tokens");
+    if (auto* list = canvas.get_component<Achievement_display>()) {
+        list->coinParent = &tokens;
+        list->diamondParent = &tokens;
+    }
+    for (const Banner& b : game.links.banners_ko) {
         game.ad_sprite.push_back(b.picture);
         game.ad_url.push_back(b.url);
+        game.ad_title_text.push_back(b.title);
     }
-    for (const pd::Banner& b : game.links.banners_en) {
+    for (const Banner& b : game.links.banners_en) {
         game.ad_en_sprite.push_back(b.picture);
         game.ad_en_url.push_back(b.url);
+        game.ad_en_title_text.push_back(b.title);
     }
 }
 
@@ -326,64 +464,110 @@ pd::Object& build_top_bar(pd::World& w) {
 
 namespace {
 
+/// A sprite in the town: a picture of `size` world units with its bottom centre at `at`.
+Object& town_sprite(pd::World& w, Object& parent, const std::string& name, const std::string& picture, pd::Vec3 at, Vec2 size,
+                    int layer, float tile = 0) {
+    Object& o = w.create(name, &parent);
+    o.set_local_position(at);
+    auto& s = o.add_component<pd::SpriteRenderer>();
+    s.picture = picture;
+    s.size = size;
+    s.pivot = {0.5f, 0};
+    s.sorting_layer = layer;
+    s.tile = {tile, 0};
+    return o;
+}
+
+/// The town behind the dog, in the world: the camera moves over it as the player drags.
+void build_town(pd::World& w, Lobby& lobby) {
+    Object& cam = w.create("Main Camera");
+    cam.set_position({0, 0, -10});
+    auto& camera = cam.add_component<pd::Camera>();
+    camera.ortho_size = 6;
+    w.set_main_camera(&camera);
+    // the sky goes with the camera; the town is 40 units wide, wider than the camera's travel and view together
+    Object& sky = w.create("Sky", &cam);
+    sky.set_local_position({0, 0, 10});
+    auto& sky_sprite = sky.add_component<pd::SpriteRenderer>();
+    sky_sprite.picture = "stage1/sky.svg";
+    sky_sprite.size = {44, 24};
+    sky_sprite.sorting_layer = pd::kLayerSky;
+
+    Object& town = w.create("Town");
+    town_sprite(w, town, "Houses", "stage1/far.svg", {0, -4.2f, 0}, {40, 8}, pd::kLayerFar);
+    town_sprite(w, town, "Hedges", "stage1/near_static.svg", {0, -4.4f, 0}, {44, 4}, pd::kLayerNear, 22);
+    town_sprite(w, town, "Lawn", "stage1/ground.svg", {0, -6.2f, 0}, {44, 2.5f}, pd::kLayerCourse, 4);
+    Object& fountain = town_sprite(w, town, "Fountain", lobby.fountain2, {4.5f, -3.95f, 0}, {3.2f, 3}, pd::kLayerActors);
+    lobby.fountain = fountain.get_component<pd::SpriteRenderer>();
+    lobby.malteseObject = &town_sprite(w, town, "Maltese", "dogs/maltese_idle.svg", {-1, -3.95f, 0}, {3.2f, 2.6f}, pd::kLayerActors);
+    lobby.beagleObject = &town_sprite(w, town, "Beagle", "dogs/beagle_idle.svg", {-1, -3.95f, 0}, {3.2f, 2.6f}, pd::kLayerActors);
+}
+
 void build_lobby(pd::World& w) {
     const pd::Localisation& loc = w.localisation();
     auto t = [&loc](const char* k) { return loc.text(k); };
     Object& canvas = pd::ui::make_canvas(w, "Lobby", 0);
-    // the town of the first stage: its sky, its houses and trees, a lawn to stand on
-    pd::ui::make_image(canvas, "Sky", "stage1/sky.svg", Anchor::Center, {}, {4000, 2000});
-    pd::ui::make_image(canvas, "Town", "stage1/far.svg", Anchor::Bottom, {0, -290}, {4000, 800});
-    pd::ui::make_image(canvas, "Ground", "", Anchor::Bottom, {0, 0}, {4000, 300}, Color::rgba8(126, 200, 80));
     Lobby& lobby = canvas.add_component<Lobby>();
-    lobby.lobbyDog = &pd::ui::make_image(canvas, "Dog", "dogs/maltese_idle.svg", Anchor::Bottom, {0, -200}, {320, 320});
-
-    Object& badge = pd::ui::make_image(canvas, "Badge", "ui/banner_ribbon.svg", Anchor::TopLeft, {30, 140}, {420, 160}).object();
-    lobby.badgeImage = &pd::ui::make_image(badge, "Breed", "dogs/maltese_idle.svg", Anchor::Left, {10, 0}, {130, 130});
-    lobby.nameText = &label(badge, "Name", "", Anchor::Right, {-10, 0}, {270, 140}, 40);
-    pd::Button& rename = button(badge, "Rename", "", Anchor::Center, {}, {420, 160}, "");
-    rename.object().get_component<pd::Image>()->set_color(Color::clear());
+    build_town(w, lobby);
     pd::Ref<Lobby> ref = &lobby;
-    rename.on_click.push_back([ref] {
-        if (ref) ref->ONCLICK_open_name_dialog();
-    });
+    auto on_lobby = [ref](pd::Button& b, void (Lobby::*fn)()) {
+        b.on_click.push_back([ref, fn] {
+            if (ref) (ref.get()->*fn)();
+        });
+    };
+
+    // the name badge: breed picture, name and level; a tap renames the dog
+    Object& badge = pd::ui::make_image(canvas, "Badge", "ui/banner_ribbon.svg", Anchor::TopLeft, {30, 140}, {480, 150}).object();
+    lobby.malteseImage = &pd::ui::make_image(badge, "Maltese", "ui/handle_maltese.svg", Anchor::Left, {60, -6}, {110, 110}).object();
+    lobby.beagleImage = &pd::ui::make_image(badge, "Beagle", "ui/handle_beagle.svg", Anchor::Left, {60, -6}, {110, 110}).object();
+    lobby.dogNameText = &pd::ui::make_text(badge, "Name", "", Anchor::Left, {180, -22}, {240, 60}, 44, Color::white());
+    lobby.levelText = &pd::ui::make_text(badge, "Level", "", Anchor::Left, {180, 26}, {240, 44}, 32, Color::white());
+    lobby.dogNameText->h_align = pd::HAlign::Left;
+    lobby.dogNameText->rich_text = false;  // the player's own text, drawn as typed
+    lobby.levelText->h_align = pd::HAlign::Left;
+    pd::Button& rename = button(badge, "Rename", "", Anchor::Center, {}, {480, 150}, "");
+    rename.object().get_component<pd::Image>()->set_color(Color::clear());
+    on_lobby(rename, &Lobby::ONCLICK_open_nameDogPopup);
 
     const Vec2 size{300, 120};
-    on_game(button(canvas, "PlayButton", t(pd::term::label_play), Anchor::BottomRight, {-40, -40}, {380, 150}),
-            [](Game& g) { g.open_play_game_popup(); });
-    on_game(button(canvas, "DogsButton", t(pd::term::label_dogs_title), Anchor::BottomLeft, {40, -40}, size, "ui/button_blue.svg"),
-            [](Game& g) { g.open_dogs_popup(); });
-    on_game(button(canvas, "UpgradeButton", t(pd::term::label_upgrade_title), Anchor::BottomLeft, {370, -40}, size,
-                   "ui/button_blue.svg"),
-            [](Game& g) { g.open_upgarde_popup(); });
-    on_game(button(canvas, "ShopButton", t(pd::term::label_shop_title), Anchor::BottomLeft, {700, -40}, size, "ui/button_blue.svg"),
-            [](Game& g) { g.open_shop_popup(); });
-    on_game(button(canvas, "AchievementButton", t(pd::term::label_achievements_title), Anchor::TopRight, {-140, 140}, {300, 100},
-                   "ui/button_blue.svg"),
-            [](Game& g) { g.ONCLICK_open_achievement(); });
-    pd::Button& video = button(canvas, "WatchAdButton", t(pd::term::label_free_diamonds), Anchor::TopRight, {-140, 260}, {300, 100},
-                               "ui/button_orange.svg");
-    video.on_click.push_back([ref] {
-        if (ref) ref->ONCLICK_watch_ad();
-    });
+    on_lobby(button(canvas, "PlayButton", t(terms::label_play), Anchor::BottomRight, {-40, -40}, {380, 150}),
+             &Lobby::ONCLICK_play_game);
+    on_lobby(button(canvas, "DogsButton", t(terms::label_dogs_title), Anchor::BottomLeft, {40, -40}, size, "ui/button_blue.svg"),
+             &Lobby::ONCLICK_open_dogs);
+    on_lobby(button(canvas, "UpgradeButton", t(terms::label_upgrade_title), Anchor::BottomLeft, {370, -40}, size,
+                    "ui/button_blue.svg"),
+             &Lobby::ONCLICK_upgrade);
+    on_lobby(button(canvas, "ShopButton", t(terms::label_shop_title), Anchor::BottomLeft, {700, -40}, size, "ui/button_blue.svg"),
+             &Lobby::ONCLICK_open_shop);
+    pd::Button& achievements = button(canvas, "AchievementButton", t(terms::label_achievements_title), Anchor::TopRight,
+                                      {-140, 140}, {300, 100}, "ui/button_blue.svg");
+    on_lobby(achievements, &Lobby::ONCLICK_open_achievement);
+    // the marker of rewards waiting sits on the button's corner
+    Object& marker = pd::ui::make_image(achievements.object(), "new_achievement_reward", "ui/badge_count.svg", Anchor::TopRight,
+                                        {26, -26}, {70, 70}).object();
+    marker.get_component<pd::Image>()->raycast_target = false;
+    pd::ui::make_text(marker, "Count", "0", Anchor::Center, {0, -3}, {70, 60}, 38, Color::white()).set_bold(true);
+    lobby.new_achievement_reward = &marker;
+    on_lobby(button(canvas, "WatchAdButton", t(terms::label_free_diamonds), Anchor::TopRight, {-140, 260}, {300, 100},
+                    "ui/button_orange.svg"),
+             &Lobby::ONCLICK_watch_AD);
 
-    // the name dialog
+    // the naming popup
     Object& dialog = pd::ui::make_fill(canvas, "NameDialog");
     dialog.add_component<pd::Image>().set_color(kDim);
     Object& body = pd::ui::make_image(dialog, "Body", "ui/panel.svg", Anchor::Center, {}, {1000, 520}, kPanel).object();
-    label(body, "Title", t(pd::term::label_name_your_dog), Anchor::Top, {0, 40}, {800, 80}, 52);
+    label(body, "Title", t(terms::label_name_your_dog), Anchor::Top, {0, 40}, {800, 80}, 52);
     Object& field_bg = pd::ui::make_image(body, "Field", "", Anchor::Center, {0, -10}, {700, 100}, Color::white()).object();
     pd::Text& field_text = label(field_bg, "Text", "", Anchor::Center, {}, {660, 90}, 48);
     pd::InputField& field = field_bg.add_component<pd::InputField>();
     field.text_component = &field_text;
-    lobby.nameInput = &field;
-    pd::Button& ok = button(body, "Ok", t(pd::term::label_rename), Anchor::Bottom, {0, -40}, {320, 110});
-    ok.on_click.push_back([ref] {
-        if (ref) ref->ONCLICK_rename();
-    });
-    pd::Button& cancel = button(body, "Close", "", Anchor::TopRight, {-20, 20}, {90, 90}, "ui/icon_close.svg");
-    cancel.on_click.push_back([ref] {
-        if (ref) ref->ONCLICK_close_name_dialog();
-    });
+    field.character_limit = Lobby::kNameLimit;
+    pd::Text& hint = label(body, "Hint", t(terms::label_name_cannot_use), Anchor::Center, {0, 70}, {760, 50}, 30);
+    hint.object().set_active(false);
+    field.hint = &hint;
+    lobby.dogNameInputText = &field;
+    on_lobby(button(body, "Ok", t(terms::label_rename), Anchor::Bottom, {0, -40}, {320, 110}), &Lobby::ONCLICK_set_dog_name);
+    on_lobby(button(body, "Close", "", Anchor::TopRight, {-20, 20}, {90, 90}, "ui/icon_close.svg"), &Lobby::ONCLICK_close_nameDogPopup);
     lobby.nameDogpopup = &dialog;
     dialog.set_active(false);
 }
@@ -395,7 +579,7 @@ void build_game(pd::World& w) {
     Game& game = game_object.add_component<Game>();
     game.goldsChargeList = game_data().get_int_list("golds_shop.goldsChargeList", {5000, 12000, 30000, 70000});
     game.goldsChargeListCost = game_data().get_int_list("golds_shop.goldsChargeListCost", {10, 20, 45, 90});
-    game.links = pd::LinkSettings::load(pd::assets_dir() + "/data/links.json");
+    game.links = LinkSettings::load(pd::assets_dir() + "/data/links.json");
     w.create("Data").add_component<Data>();
     w.create("Achievement").add_component<Achievement>();
     build_menu_canvas(w, game);

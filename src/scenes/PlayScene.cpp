@@ -13,7 +13,7 @@
 #include "platform/Physics.h"
 #include "platform/Sprite.h"
 #include "platform/TextEffect.h"
-#include "platform/TermKeys.h"
+#include "core/TermKeys.h"
 #include "platform/Ui.h"
 #include "platform/World.h"
 #include "run/Animal.h"
@@ -28,6 +28,7 @@
 #include "run/Play.h"
 #include "run/action_btn.h"
 #include "run/block_stage.h"
+#include "run/camera_fit.h"
 #include "run/jump_btn.h"
 #include "run/keyboard_keys.h"
 #include "scenes/CourseBuilder.h"
@@ -321,6 +322,7 @@ void build_screen(pd::World& w, Play& play, const Tunables& data) {
     Object& jump = pd::ui::make_image(canvas, "jump_key", "ui/key_jump.svg", Anchor::BottomLeft, {70, -70}, {220, 220}).object();
     jump.add_component<jump_btn>();
     canvas.add_component<keyboard_keys>();
+    canvas.add_component<camera_fit>();
     play.jumpKeyObject = &jump;
     Object& action = pd::ui::make_image(canvas, "action_key", "ui/key_action.svg", Anchor::BottomRight, {-70, -70}, {220, 220}).object();
     action.add_component<action_btn>();
@@ -338,22 +340,22 @@ void build_screen(pd::World& w, Play& play, const Tunables& data) {
     overlay.raycast_target = false;
     health.damageImage = &overlay;
 
-    play.gameOverObject = &make_banner(canvas, "gameOver", t(pd::term::label_game_over));
-    play.finishObject = &make_banner(canvas, "finish", t(pd::term::label_finish));
+    play.gameOverObject = &make_banner(canvas, "gameOver", t(terms::label_game_over));
+    play.finishObject = &make_banner(canvas, "finish", t(terms::label_finish));
     play.countTextObject = &label(canvas, "count", "3", Anchor::Center, {0, -40}, {400, 300}, 240, Color::white()).object();
 
     // the pause window
     Object& pause = pd::ui::make_fill(canvas, "resumeWindow");
     pause.add_component<pd::Image>().set_color(kDim);
     Object& pause_body = pd::ui::make_image(pause, "Body", "ui/panel_small.svg", Anchor::Center, {}, {900, 500}, kPanel).object();
-    label(pause_body, "Title", t(pd::term::label_pause_title), Anchor::Top, {0, 20}, {700, 80}, 56);
+    label(pause_body, "Title", t(terms::label_pause_title), Anchor::Top, {0, 20}, {700, 80}, 56);
     pd::Image& resume_img = pd::ui::make_image(pause_body, "Resume", "ui/button_green.svg", Anchor::Bottom, {-200, -70}, {340, 120});
-    label(resume_img.object(), "Text", t(pd::term::label_resume), Anchor::Center, {}, {320, 110}, 50, Color::white());
+    label(resume_img.object(), "Text", t(terms::label_resume), Anchor::Center, {}, {320, 110}, 50, Color::white());
     auto& resume = resume_img.object().add_component<MultiImageButton>();
     resume.target_graphic = &resume_img;
     on_play(resume, &Play::ONCLICK_resume_game);
     play.resume_btn = &resume;
-    on_play(make_button(pause_body, "Lobby", "ui/button_blue.svg", t(pd::term::label_go_to_lobby), Anchor::Bottom, {200, -70},
+    on_play(make_button(pause_body, "Lobby", "ui/button_blue.svg", t(terms::label_go_to_lobby), Anchor::Bottom, {200, -70},
                         {340, 120}),
             &Play::ONCLICK_back_to_lobby);
     play.resumeWindow = &pause;
@@ -362,7 +364,7 @@ void build_screen(pd::World& w, Play& play, const Tunables& data) {
     Object& results = pd::ui::make_fill(canvas, "gameResult");
     results.add_component<pd::Image>().set_color(kDim);
     Object& body = pd::ui::make_image(results, "Body", "ui/panel.svg", Anchor::Center, {}, {1200, 800}, kPanel).object();
-    label(body, "Title", t(pd::term::label_results_title), Anchor::Top, {0, 30}, {900, 90}, 60);
+    label(body, "Title", t(terms::label_results_title), Anchor::Top, {0, 30}, {900, 90}, 60);
     play.gameResultScoreText = &label(body, "Score", kZeroPoints, Anchor::Top, {0, 190}, {800, 90}, 64);
     play.gameResultGoldText = &label(body, "Golds", kZeroGolds, Anchor::Top, {0, 290}, {800, 90}, 64);
     pd::Image* result_handle = nullptr;
@@ -375,12 +377,12 @@ void build_screen(pd::World& w, Play& play, const Tunables& data) {
         &pd::ui::make_image(body, "BeagleSet", "dogs/beagle_idle.svg", Anchor::BottomLeft, {60, -40}, {260, 212}).object();
     Object& badge = pd::ui::make_image(body, "StageClear", "ui/badge_clear.svg", Anchor::TopRight, {60, -60}, {300, 300}).object();
     // on the ribbons below the medal, outlined, where the gold does not swallow it
-    label(badge, "Text", t(pd::term::label_stage_clear), Anchor::Bottom, {0, -10}, {300, 70}, 42, Color::white())
+    label(badge, "Text", t(terms::label_stage_clear), Anchor::Bottom, {0, -10}, {300, 70}, 42, Color::white())
         .object()
         .add_component<pd::TextEffect>()
         .outline = 4;
     play.gameResultStageClearBedge = &badge;
-    on_play(make_button(body, "BackToLobby", "ui/button_green.svg", t(pd::term::label_go_to_lobby), Anchor::Bottom, {0, -60},
+    on_play(make_button(body, "BackToLobby", "ui/button_green.svg", t(terms::label_go_to_lobby), Anchor::Bottom, {0, -60},
                         {420, 130}),
             &Play::ONCLICK_back_to_lobby);
     auto& counters = results.add_component<GameResults_SlidingNumber>();

@@ -5,7 +5,7 @@
 #include "ads/Admob.h"
 #include "ads/PlacementAds.h"
 #include "core/GameWorld.h"
-#include "platform/TermKeys.h"
+#include "core/TermKeys.h"
 
 namespace {
 
@@ -50,7 +50,7 @@ TEST_F(Adverts, TheFirstNetworkAloneIsUsedWhenItHasAVideo) {
     EXPECT_LE(game().diamonds, 5 + 9);
     EXPECT_EQ(world.store().get_int("Diamonds", 0), game().diamonds);
     const int paid = game().diamonds - 5;
-    EXPECT_EQ(confirm_text(), text(pd::term::You_got_diamonds_first) + std::to_string(paid) + text(pd::term::You_got_diamonds_end));
+    EXPECT_EQ(confirm_text(), text(terms::You_got_diamonds_first) + std::to_string(paid) + text(terms::You_got_diamonds_end));
     EXPECT_TRUE(pd::log::contains("HandleRewardBasedVideoRewarded event received for 1 reward"));
 }
 
@@ -116,6 +116,23 @@ TEST_F(Adverts, ThePayoutReachesBothEndsOfTheRange) {
         seen.insert(game().diamonds - before);
     }
     EXPECT_EQ(seen, (std::set<int>{5, 6, 7, 8, 9}));
+}
+
+// The first network raises its reward on its own thread; the game pays it on the main thread, in
+// the next frame, never from the network's thread while a frame may be running.
+TEST_F(Adverts, TheRewardIsPaidOnTheMainThreadInTheNextFrame) {
+    start(1.0f, 0.0f);
+    ASSERT_TRUE(rewarded->is_loaded());
+    game().RewardVideo();
+    for (int i = 0; i < 60 && rewarded->showing(); ++i) frame();
+    ASSERT_FALSE(rewarded->showing());
+    rewarded->wait_for_events();  // the network's thread has raised both events and is gone
+    EXPECT_EQ(game().diamonds, 5) << "paid from the network's thread";
+    EXPECT_TRUE(Admob::Instance->startVideo);
+    frame();
+    EXPECT_GE(game().diamonds, 5 + 5);
+    EXPECT_LE(game().diamonds, 5 + 9);
+    EXPECT_FALSE(Admob::Instance->startVideo);
 }
 
 }  // namespace

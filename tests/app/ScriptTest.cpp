@@ -18,9 +18,11 @@ TEST(Script, TimedActionsAreReadInFrameOrder) {
         "at 300 dump-ui ui.json\n"
         "at 400\n"
         "key up\n"
-        "screenshot a.png\n");
-    ASSERT_TRUE(s.errors.empty());
-    ASSERT_EQ(s.actions.size(), 7u);
+        "screenshot a.png\n"
+        "at 500 drag 1500 600 100.5 600 30\n");
+    ASSERT_TRUE(s.errors.empty()) << s.errors[0];
+    ASSERT_EQ(s.actions.size(), 8u);
+    EXPECT_EQ(s.actions[7].args, (std::vector<std::string>{"1500", "600", "100.5", "600", "30"}));
     EXPECT_EQ(s.actions[0].verb, "text");
     EXPECT_EQ(s.actions[0].args[0], "초코 \"멍멍\"");
     EXPECT_EQ(s.actions[1].frame, 120);
@@ -38,7 +40,9 @@ TEST(Script, BadLinesAreReportedWithTheirNumbers) {
     };
     const Case cases[] = {{"at x tap a", "line 1"},       {"at", "line 1"},       {"jump now", "unknown action"},
                           {"at 5 tap", "takes 1"},        {"at 5 text \"open", "unclosed quote"},
-                          {"\n\nat -3 key space", "line 3"}, {"touch 1", "takes 2"}};
+                          {"\n\nat -3 key space", "line 3"}, {"touch 1", "takes 2"},
+                          {"drag 1 2 3 4", "takes 5"},    {"drag 1 2 3 4 0", "FRAMES must be"},
+                          {"drag 1 2 x 4 10", "drag: not a number"}};
     for (const Case& c : cases) {
         const Script s = parse_script(c.text);
         ASSERT_EQ(s.errors.size(), 1u) << c.text;

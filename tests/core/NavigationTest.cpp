@@ -2,7 +2,7 @@
 #include "core/GameWorld.h"
 #include "core/Logo.h"
 #include "lobby/Lobby.h"
-#include "platform/TermKeys.h"
+#include "core/TermKeys.h"
 #include "platform/Ui.h"
 
 namespace {
@@ -56,7 +56,7 @@ TEST_F(Navigation, EscapeWithBothDialogsHidesOnlyTheConfirmation) {
 }
 
 TEST_F(Navigation, EscapeClosesTheNameDialogFirst) {
-    Lobby::Instance->ONCLICK_open_name_dialog();
+    Lobby::Instance->ONCLICK_open_nameDogPopup();
     ASSERT_TRUE(shown(Lobby::Instance->nameDogpopup));
     press_escape();
     EXPECT_FALSE(shown(Lobby::Instance->nameDogpopup));

@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "core/GameWorld.h"
-#include "platform/TermKeys.h"
+#include "core/TermKeys.h"
 
 namespace {
 
@@ -152,12 +152,12 @@ TEST_F(GameWorld, TuningValuesAndBreedNamesAreSetOnce) {
     start_lobby();
     EXPECT_EQ(Data::Maltese.cost_diamond, 0);
     EXPECT_EQ(Data::Beagle.cost_diamond, 20);
-    EXPECT_EQ(Data::Beagle.MultiLanName, text(pd::term::Beagle));
+    EXPECT_EQ(Data::Beagle.MultiLanName, text(terms::Beagle));
     EXPECT_EQ(game().get_breed_name("Beagle"), Data::Beagle.MultiLanName);
     EXPECT_EQ(Data::basic_hp + Data::max_level * Data::level_per_HP, 2500);
     const std::string english = Data::Beagle.MultiLanName;
     world.localisation().set_current_language("Korean");
-    ASSERT_NE(world.localisation().text(pd::term::Beagle), english) << "the Korean texts have their own breed name";
+    ASSERT_NE(world.localisation().text(terms::Beagle), english) << "the Korean texts have their own breed name";
     world.load_scene("Game");
     frames(2);
     EXPECT_EQ(Data::Beagle.MultiLanName, english);

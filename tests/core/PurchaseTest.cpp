@@ -1,7 +1,7 @@
 // Spending and earning through the question and confirmation dialogs of the lobby.
 #include "core/GameWorld.h"
 #include "core/Qna.h"
-#include "platform/TermKeys.h"
+#include "core/TermKeys.h"
 
 namespace {
 
@@ -36,7 +36,7 @@ TEST_F(Purchases, TheBeagleCostsTwentyDiamonds) {
         EXPECT_EQ(game().bought_beagle, c.bought);
         EXPECT_EQ(game().diamonds, c.diamonds_after);
         EXPECT_EQ(game().breed, c.bought ? breedList::Beagle : breedList::Maltese);
-        EXPECT_EQ(confirm_text(), text(c.bought ? pd::term::You_bought_dog : pd::term::You_do_not_enough_diamonds));
+        EXPECT_EQ(confirm_text(), text(c.bought ? terms::You_bought_dog : terms::You_do_not_enough_diamonds));
         EXPECT_EQ(plays_of("error.wav") - errors_before, c.bought ? 0 : 1);
         EXPECT_FALSE(shown(game().qnaObject)) << "the question closes after every OK";
         EXPECT_EQ(world.store().get_int("Bought_beagle", -1), c.bought ? 1 : -1);
@@ -50,7 +50,7 @@ TEST_F(Purchases, UnlockingTheThirdStageWithExactlyThirtyDiamonds) {
     EXPECT_TRUE(game().unlock_stage_c);
     EXPECT_EQ(game().diamonds, 0);
     EXPECT_EQ(world.store().get_int("Unlock_stage_c", 0), 1);
-    EXPECT_EQ(confirm_text(), text(pd::term::You_unlocked_stage));
+    EXPECT_EQ(confirm_text(), text(terms::You_unlocked_stage));
     EXPECT_TRUE(shown(Canvas_common::Instance->playStageC_btn));
     EXPECT_FALSE(shown(Canvas_common::Instance->unlockStageC_btn));
 }
@@ -62,7 +62,7 @@ TEST_F(Purchases, LevelUpToTheCapThenRefused) {
     ask_and_ok("LevelUp", "");
     EXPECT_EQ(game().user_level, 50);
     EXPECT_EQ(game().golds, 0);
-    EXPECT_EQ(confirm_text(), text(pd::term::Level_up_was_success));
+    EXPECT_EQ(confirm_text(), text(terms::Level_up_was_success));
     EXPECT_EQ(plays_of("bonus.wav") - bonus_before, 1);
     EXPECT_EQ(world.store().get_int("User_level", 0), 50);
     EXPECT_EQ(world.store().get_string("Golds", ""), "0");
@@ -71,7 +71,7 @@ TEST_F(Purchases, LevelUpToTheCapThenRefused) {
     ask_and_ok("LevelUp", "");
     EXPECT_EQ(game().user_level, 50);
     EXPECT_EQ(game().golds, 10'000);
-    EXPECT_EQ(confirm_text(), text(pd::term::You_are_already_max_level));
+    EXPECT_EQ(confirm_text(), text(terms::You_are_already_max_level));
 }
 
 TEST_F(Purchases, LevelUpShortOfGoldsTellsOnceWithOneErrorSound) {
@@ -80,7 +80,7 @@ TEST_F(Purchases, LevelUpShortOfGoldsTellsOnceWithOneErrorSound) {
     ask_and_ok("LevelUp", "");
     EXPECT_EQ(game().user_level, 1);
     EXPECT_EQ(game().golds, 499);
-    EXPECT_EQ(confirm_text(), text(pd::term::You_do_not_enough_golds));
+    EXPECT_EQ(confirm_text(), text(terms::You_do_not_enough_golds));
     EXPECT_EQ(plays_of("error.wav") - errors_before, 1);
 }
 
@@ -90,13 +90,13 @@ TEST_F(Purchases, GoldsPackQuestionAndPurchase) {
     game().diamonds = 10;
     Qna::Instance->ONCLICK_qna1("PurchaseGolds");
     Qna::Instance->ONCLICK_qna2("2");
-    EXPECT_EQ(game().qnaText->text(), text(pd::term::Purchase_golds_front) + "5,000" + text(pd::term::Purchase_golds_end));
+    EXPECT_EQ(game().qnaText->text(), text(terms::Purchase_golds_front) + "5,000" + text(terms::Purchase_golds_end));
     EXPECT_TRUE(shown(game().qnaObject));
     game().ONCLICK_qna_ok();
     EXPECT_EQ(game().golds, 6000);
     EXPECT_EQ(game().diamonds, 0);
     EXPECT_FALSE(shown(game().qnaObject));
-    EXPECT_EQ(confirm_text(), text(pd::term::You_bought_golds));
+    EXPECT_EQ(confirm_text(), text(terms::You_bought_golds));
     EXPECT_EQ(world.store().get_string("Golds", ""), "6000");
     EXPECT_TRUE(pd::log::contains("qna ok"));
 
@@ -139,8 +139,8 @@ TEST_F(Purchases, SpendingExactlyEverythingLeavesZero) {
 TEST_F(Purchases, AdvertQuestionShowsTheRewardRange) {
     game().qna1(qnaList::WatchAD);
     game().qna2("");
-    EXPECT_EQ(game().qnaText->text(), text(pd::term::Watch_AD_and_take_diamonds_first) + "5~9" +
-                                          text(pd::term::Watch_AD_and_take_diamonds_end));
+    EXPECT_EQ(game().qnaText->text(), text(terms::Watch_AD_and_take_diamonds_first) + "5~9" +
+                                          text(terms::Watch_AD_and_take_diamonds_end));
 }
 
 TEST_F(Purchases, AnUnknownKindKeepsTheOldTextAndOkOnlyCloses) {

@@ -1,6 +1,9 @@
 // The rolling counters and the menu panels' contents, through the lobby scene.
 #include "core/GameWorld.h"
+#include "core/TermKeys.h"
 #include "lobby/Lobby.h"
+#include "platform/sdl/Backend.h"
+#include "platform/ui/InputField.h"
 #include "platform/Ui.h"
 
 namespace {
@@ -88,10 +91,14 @@ TEST_F(Menus, DogsPanelBeforeAndAfterBuying) {
     EXPECT_EQ(world.store().get_string("Breed", ""), "Beagle");
     EXPECT_TRUE(cc().beagleCheck->active_self());
     EXPECT_FALSE(cc().malteseCheck->active_self());
-    EXPECT_EQ(Lobby::Instance->lobbyDog->sprite, Lobby::Instance->beagle_sprite);
+    EXPECT_TRUE(shown(Lobby::Instance->beagleObject));
+    EXPECT_FALSE(shown(Lobby::Instance->malteseObject));
+    EXPECT_TRUE(shown(Lobby::Instance->beagleImage));
     cc().ONCLICK_select_breed_maltese();
-    EXPECT_EQ(Lobby::Instance->lobbyDog->sprite, Lobby::Instance->maltese_sprite);
-    EXPECT_EQ(Lobby::Instance->badgeImage->sprite, Lobby::Instance->maltese_sprite);
+    EXPECT_TRUE(shown(Lobby::Instance->malteseObject));
+    EXPECT_FALSE(shown(Lobby::Instance->beagleObject));
+    EXPECT_TRUE(shown(Lobby::Instance->malteseImage));
+    EXPECT_FALSE(shown(Lobby::Instance->beagleImage));
 }
 
 TEST_F(Menus, StagePanelShowsClearsAsStars) {
@@ -128,7 +135,66 @@ TEST_F(Menus, UpgradePanelAtTheFirstAndTheLastLevel) {
 TEST_F(Menus, TheLobbyShowsTheCapitalisedNameAndLevel) {
     game().set_dog_name("rEX");
     Lobby::Instance->apply_dog_name();
-    EXPECT_EQ(Lobby::Instance->nameText->text(), "Rex\n<size=17>LV.</size> 1");
+    EXPECT_EQ(Lobby::Instance->dogNameText->text(), "Rex");
+    EXPECT_EQ(Lobby::Instance->levelText->text(), "<size=17>LV.</size> 1");
+    // the player's own text is drawn as typed: a tag in a name is letters, not mark-up
+    game().set_dog_name("<size=400>x");
+    Lobby::Instance->apply_dog_name();
+    EXPECT_FALSE(Lobby::Instance->dogNameText->rich_text);
+    EXPECT_EQ(Lobby::Instance->dogNameText->text(), "<size=400>x");
+    EXPECT_TRUE(Lobby::Instance->levelText->rich_text);
+}
+
+// The naming dialog through taps and typing, as a player uses it.
+TEST_F(Menus, TheNameDialogOpensEmptyAndTakesOnlyWhatTheBadgeCanShow) {
+    pd::sdl::install_glyph_check(world);
+    Lobby& lobby = *Lobby::Instance;
+    pd::InputField& field = *lobby.dogNameInputText;
+    pd::Object& hint = field.hint->object();
+    auto open_and_focus = [&] {
+        lobby.ONCLICK_open_nameDogPopup();
+        frame();
+        ASSERT_TRUE(world.ui().tap(field.object()));
+        frame();
+        ASSERT_TRUE(field.is_focused());
+    };
+    open_and_focus();
+    EXPECT_EQ(field.text(), "") << "the old name is not there to be typed onto";
+    struct Case {
+        const char* typed;
+        const char* kept;
+        bool hint;
+    };
+    const Case cases[] = {
+        {"Biscuit", "Biscuit", false},
+        {"\xEB\xB3\xB4\xEB\xA6\xAC", "\xEB\xB3\xB4\xEB\xA6\xAC", false},  // Hangul is in the font
+        {"a\xF0\x9F\x90\xB6" "b", "ab", true},                               // a dog emoji would be a box
+        {"a\x01\x1B[31m\x7F" "b", "a[31mb", true},                          // control characters
+        {"a\xED\xA0\x80" "b\xFF", "ab", true},                               // a surrogate, a stray byte
+        {"a\xEF\xB7\x90" "b\xEF\xBF\xBF", "ab", true},                       // non-characters
+        {"Sir Barksalot the Third", "Sir Barksalo", false},                  // 12 characters at most
+        {"\xEB\xB3\xB4\xEB\xB3\xB4\xEB\xB3\xB4\xEB\xB3\xB4\xEB\xB3\xB4\xEB\xB3\xB4\xEB\xB3\xB4\xEB\xB3\xB4\xEB\xB3\xB4\xEB\xB3\xB4\xEB\xB3\xB4\xEB\xB3\xB4\xEB\xB3\xB4",
+         "\xEB\xB3\xB4\xEB\xB3\xB4\xEB\xB3\xB4\xEB\xB3\xB4\xEB\xB3\xB4\xEB\xB3\xB4\xEB\xB3\xB4\xEB\xB3\xB4\xEB\xB3\xB4\xEB\xB3\xB4\xEB\xB3\xB4\xEB\xB3\xB4", false},  // counted in characters, not bytes
+    };
+    for (const Case& c : cases) {
+        field.set_text("", false);
+        world.input().text_input(c.typed);
+        frame();
+        EXPECT_EQ(field.text(), c.kept) << c.typed;
+        EXPECT_EQ(hint.active_self(), c.hint) << c.typed;
+    }
+    // a paste longer than the room left is cut at the limit too
+    field.set_text("Rex", false);
+    world.ui().set_clipboard(std::string(20000, 'w'));
+    field.on_key(pd::Key::V, /*ctrl=*/true, /*shift=*/false);
+    EXPECT_EQ(field.text(), "Rex" + std::string(9, 'w'));
+    ASSERT_TRUE(world.ui().tap(*world.find("Lobby/NameDialog/Body/Ok")));
+    frame();
+    EXPECT_EQ(game().dog_name, "Rex" + std::string(9, 'w'));
+    EXPECT_EQ(lobby.dogNameText->text(), "Rex" + std::string(9, 'w'));
+    open_and_focus();
+    EXPECT_EQ(field.text(), "");
+    EXPECT_FALSE(hint.active_self()) << "the hint goes with the last refused text";
 }
 
 TEST_F(Menus, TappingTheTopBarOpensTheGoldsShop) {
@@ -138,6 +204,75 @@ TEST_F(Menus, TappingTheTopBarOpensTheGoldsShop) {
     ASSERT_TRUE(world.ui().tap(*world.find("Canvas_common/GoldsShop/Body/Close")));
     frame();
     EXPECT_FALSE(game().check_activeself("GoldsShop"));
+}
+
+// Every pack of the shop, bought through its own button and the question's OK, as a player would:
+// one diamond short is refused and changes nothing; enough takes exactly the pack's price.
+TEST_F(Menus, EveryGoldsPackTakesItsWholePriceThroughItsButton) {
+    const std::vector<int> golds = game().goldsChargeList, prices = game().goldsChargeListCost;
+    ASSERT_EQ(golds.size(), 4u);
+    ASSERT_EQ(prices.size(), 4u);
+    auto tap = [&](const std::string& path) {
+        pd::Object* o = world.find(path);
+        ASSERT_NE(o, nullptr) << path;
+        ASSERT_TRUE(world.ui().tap(*o)) << path;
+        frame();
+    };
+    for (int pack = 1; pack <= 4; ++pack) {
+        const int price = prices[pack - 1];
+        SCOPED_TRACE("pack " + std::to_string(pack) + " for " + std::to_string(price) + " diamonds");
+        ASSERT_GT(price, 0);
+        const int64_t golds_before = game().golds;
+        const std::string buy = "Canvas_common/GoldsShop/Body/List/Content/Pack" + std::to_string(pack) + "/Buy";
+
+        game().diamonds = price - 1;
+        tap("TopBar/Bar/GoldsShop");
+        frames(3);  // the row of packs takes its places
+        tap(buy);
+        tap("Canvas_common/Qna/Body/Ok");
+        EXPECT_EQ(game().diamonds, price - 1);
+        EXPECT_EQ(game().golds, golds_before);
+        EXPECT_EQ(game().confirmText->text(), world.localisation().text(terms::You_do_not_enough_diamonds));
+        tap("Canvas_common/Confirm/Body/Ok");
+
+        game().diamonds = price + 3;
+        tap(buy);
+        tap("Canvas_common/Qna/Body/Ok");
+        EXPECT_EQ(game().diamonds, 3);
+        EXPECT_EQ(game().golds, golds_before + golds[pack - 1]);
+        EXPECT_EQ(world.store().get_int("Diamonds", -1), 3);
+        EXPECT_EQ(world.store().get_string("Golds", ""), std::to_string(golds_before + golds[pack - 1]));
+        game().close_all();
+        frame();
+    }
+}
+
+// A level bought through the open upgrade panel shows in the panel at once, behind the confirmation:
+// the level, the health it brings and both bars; the last level turns the button off.
+TEST_F(Menus, ALevelUpRefreshesTheOpenUpgradePanel) {
+    auto tap = [&](const std::string& path) {
+        pd::Object* o = world.find(path);
+        ASSERT_NE(o, nullptr) << path;
+        ASSERT_TRUE(world.ui().tap(*o)) << path;
+        frame();
+    };
+    game().golds = 100000;
+    game().user_level = 48;
+    tap("Lobby/UpgradeButton");
+    ASSERT_EQ(cc().levelCurrentText->text(), "(48/50)");
+    for (int level = 49; level <= 50; ++level) {
+        tap("Canvas_common/Upgrade/Body/LevelUp");
+        tap("Canvas_common/Qna/Body/Ok");
+        ASSERT_EQ(game().user_level, level);
+        EXPECT_TRUE(game().check_activeself("Upgrade"));
+        EXPECT_EQ(cc().levelText->text(), "<size=35>LV.</size> " + std::to_string(level));
+        EXPECT_EQ(cc().levelCurrentText->text(), "(" + std::to_string(level) + "/50)");
+        EXPECT_EQ(cc().HP_CurrentText->text(), "(" + std::to_string(game().calculate_max_hp()) + "/2500)");
+        EXPECT_FLOAT_EQ(cc().levelSlider->normalized_value(), level / 50.0f);
+        EXPECT_FLOAT_EQ(cc().HP_Slider->normalized_value(), game().calculate_max_hp() / 2500.0f);
+        tap("Canvas_common/Confirm/Body/Ok");
+    }
+    EXPECT_FALSE(cc().levelUpBtn->interactable());
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/Log.h"
-#include "platform/TermKeys.h"
+#include "core/TermKeys.h"
 
 namespace pd {
 namespace {
@@ -20,8 +20,8 @@ namespace fs = std::filesystem;
 const std::string kLangDir = std::string(PAWDASH_ASSETS_DIR) + "/lang";
 
 std::vector<const char*> all_keys() {
-    std::vector<const char*> keys(std::begin(term::message_terms), std::end(term::message_terms));
-    keys.insert(keys.end(), std::begin(term::labels), std::end(term::labels));
+    std::vector<const char*> keys(std::begin(terms::message_terms), std::end(terms::message_terms));
+    keys.insert(keys.end(), std::begin(terms::labels), std::end(terms::labels));
     return keys;
 }
 
@@ -103,16 +103,16 @@ struct Composed {
 // Composed messages join front + value + end with nothing between: the spaces live in the terms.
 TEST_F(LocalisationTest, ComposedMessagesReadAsSentences) {
     const Composed cases[] = {
-        {"English", term::Purchase_golds_front, "5,000", nullptr, term::Purchase_golds_end, "Buy 5,000 golds?"},
-        {"English", term::Buy_dog_front, "", term::Beagle, term::Buy_dog_end, "Adopt the Beagle?"},
-        {"English", term::Watch_AD_and_take_diamonds_first, "5~9", nullptr, term::Watch_AD_and_take_diamonds_end,
+        {"English", terms::Purchase_golds_front, "5,000", nullptr, terms::Purchase_golds_end, "Buy 5,000 golds?"},
+        {"English", terms::Buy_dog_front, "", terms::Beagle, terms::Buy_dog_end, "Adopt the Beagle?"},
+        {"English", terms::Watch_AD_and_take_diamonds_first, "5~9", nullptr, terms::Watch_AD_and_take_diamonds_end,
          "Watch a video and get 5~9 diamonds?"},
-        {"English", term::You_got_diamonds_first, "7", nullptr, term::You_got_diamonds_end, "You got 7 diamonds!"},
-        {"Korean", term::Purchase_golds_front, "5,000", nullptr, term::Purchase_golds_end, "5,000 골드를 구매할까요?"},
-        {"Korean", term::Buy_dog_front, "", term::Beagle, term::Buy_dog_end, "비글 친구를 데려올까요?"},
-        {"Korean", term::Watch_AD_and_take_diamonds_first, "5~9", nullptr, term::Watch_AD_and_take_diamonds_end,
+        {"English", terms::You_got_diamonds_first, "7", nullptr, terms::You_got_diamonds_end, "You got 7 diamonds!"},
+        {"Korean", terms::Purchase_golds_front, "5,000", nullptr, terms::Purchase_golds_end, "5,000 골드를 구매할까요?"},
+        {"Korean", terms::Buy_dog_front, "", terms::Beagle, terms::Buy_dog_end, "비글 친구를 데려올까요?"},
+        {"Korean", terms::Watch_AD_and_take_diamonds_first, "5~9", nullptr, terms::Watch_AD_and_take_diamonds_end,
          "영상을 보고 다이아몬드 5~9개를 받을까요?"},
-        {"Korean", term::You_got_diamonds_first, "7", nullptr, term::You_got_diamonds_end, "다이아몬드 7개를 받았어요!"},
+        {"Korean", terms::You_got_diamonds_first, "7", nullptr, terms::You_got_diamonds_end, "다이아몬드 7개를 받았어요!"},
     };
     Localisation loc;
     ASSERT_TRUE(loc.load(kLangDir));
@@ -126,10 +126,10 @@ TEST_F(LocalisationTest, ComposedMessagesReadAsSentences) {
 // A language added later gets the same check of its spacing, without knowing its words.
 TEST_F(LocalisationTest, ComposedMessagesHaveNoStrayOrDoubleSpacesInAnyLanguage) {
     const std::pair<const char*, const char*> pairs[] = {
-        {term::Purchase_golds_front, term::Purchase_golds_end},
-        {term::Buy_dog_front, term::Buy_dog_end},
-        {term::Watch_AD_and_take_diamonds_first, term::Watch_AD_and_take_diamonds_end},
-        {term::You_got_diamonds_first, term::You_got_diamonds_end},
+        {terms::Purchase_golds_front, terms::Purchase_golds_end},
+        {terms::Buy_dog_front, terms::Buy_dog_end},
+        {terms::Watch_AD_and_take_diamonds_first, terms::Watch_AD_and_take_diamonds_end},
+        {terms::You_got_diamonds_first, terms::You_got_diamonds_end},
     };
     Localisation loc;
     ASSERT_TRUE(loc.load(kLangDir));
@@ -148,11 +148,11 @@ TEST_F(LocalisationTest, LanguageWithoutFileFallsBackToEnglish) {
     Localisation loc;
     ASSERT_TRUE(loc.load(kLangDir));
     loc.set_current_language("English");
-    const std::string english_play = loc.text(term::label_play);
+    const std::string english_play = loc.text(terms::label_play);
 
     loc.set_current_language("Klingon");
     EXPECT_EQ(loc.current_language(), "English");
-    EXPECT_EQ(loc.text(term::label_play), english_play);
+    EXPECT_EQ(loc.text(terms::label_play), english_play);
 }
 
 TEST_F(LocalisationTest, LanguageChosenBeforeLoadIsHonouredByTheLoad) {
@@ -161,7 +161,7 @@ TEST_F(LocalisationTest, LanguageChosenBeforeLoadIsHonouredByTheLoad) {
     EXPECT_EQ(loc.current_language(), "English");
     ASSERT_TRUE(loc.load(kLangDir));
     EXPECT_EQ(loc.current_language(), "Korean");
-    EXPECT_EQ(loc.text(term::Beagle), "비글");
+    EXPECT_EQ(loc.text(terms::Beagle), "비글");
 }
 
 TEST_F(LocalisationTest, MissingTermGivesItsKeyAndWarnsOnce) {
@@ -219,7 +219,7 @@ TEST_F(LocalisationTest, WithoutEnglishTheKeysShow) {
     Localisation loc;
     EXPECT_FALSE(loc.load(folder.path()));
     EXPECT_FALSE(loc.load(folder.path() + "/no_such_folder"));
-    EXPECT_EQ(loc.text(term::label_play), "label_play");
+    EXPECT_EQ(loc.text(terms::label_play), "label_play");
 }
 
 TEST_F(LocalisationTest, LocaleCodesMapToLanguageNames) {

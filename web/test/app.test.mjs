@@ -57,9 +57,12 @@ test('two tabs: the second waits, takes the game over, and nothing either earned
   // it buys a level of the upgrade
   await b.waitForTimeout(1500);  // the lobby's panels slide in
   await web.tap(b, 'Lobby/UpgradeButton');
-  await web.waitFor(b, 'the upgrade panel', (r) => r.panels && Object.values(r.panels).some(Boolean), 10_000).catch(() => {});
+  await web.waitFor(b, 'the upgrade panel', (r) => r.panels && r.panels.Upgrade, 5000);
   await b.waitForTimeout(500);
   await web.tap(b, 'Upgrade/Body/LevelUp');
+  await web.waitFor(b, 'the question', (r) => r.panels && r.panels.Qna, 5000);
+  await b.waitForTimeout(300);
+  await web.tap(b, 'Qna/Body/Ok');
   r = await web.waitFor(b, 'the purchase', (r) => r.player.golds < goldA, 10_000);
   const bought = r.player;
   await web.saved(b);
@@ -74,15 +77,16 @@ test('two tabs: the second waits, takes the game over, and nothing either earned
   const goldEnd = await earn(a);
   assert.ok(goldEnd > bought.golds);
 
-  // both closed, the page opened again: every change is there
-  await context.close();
-  const again = await phonePage();
-  await web.load(again.page, url(), { lines });
-  r = await web.waitFor(again.page, 'the save', (r) => r.player && r.scene === 'Game', 60_000);
+  // both closed, the page opened again (the same browser profile): every change is there
+  await a.close({ runBeforeUnload: true });
+  await b.close({ runBeforeUnload: true });
+  const again = await web.newPage(context, lines);
+  await web.load(again, url(), { lines });
+  r = await web.waitFor(again, 'the save', (r) => r.player && r.scene === 'Game', 60_000);
   t.diagnostic(`after both tabs closed: golds ${r.player.golds}, hp ${r.player.max_hp}`);
   assert.equal(r.player.max_hp, bought.max_hp, 'the purchase was lost');
   assert.ok(r.player.golds >= goldEnd, `gold went from ${goldEnd} to ${r.player.golds}`);
-  await again.context.close();
+  await context.close();
 });
 
 test('a name typed on the phone\'s keyboard, Hangul composed, becomes the dog\'s name', async () => {
@@ -296,9 +300,8 @@ test('the autopilot clears stage 1 in the browser: frame rate and first frame', 
   const fps = f.n / ((f.t1 - f.t0) / 1000);
   t.diagnostic(`frame rate over the run: ${fps.toFixed(1)} fps (${f.n} frames, ${f.slow} longer than 1/30 s)`);
   t.diagnostic(`run: ${JSON.stringify(r.run).slice(0, 300)}`);
-  // Chromium draws WebGL in software here: a frame rate far below a phone's can cost the
-  // autopilot its run, so how the run ended is told, and the run must have ended
+  // Chromium draws WebGL in software here, far slower than a phone: the game plays the same at any rate
   t.diagnostic(`the autopilot ${r.run.isFinish ? 'cleared' : 'lost'} stage 1`);
-  assert.ok(r.run.isFinish || r.run.isGameOver);
+  assert.ok(r.run.isFinish && !r.run.isGameOver, 'the autopilot did not clear stage 1');
   await context.close();
 });

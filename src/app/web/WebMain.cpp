@@ -113,9 +113,22 @@ void set_fingertip(pd::World& world) {
     world.ui().min_touch_size = kFingertipCss * static_cast<float>(page_canvas_scale());
 }
 
+// What the game set goes to the database now (the page has no writer thread), and on to the browser.
+void save_now(pd::World& world) {
+    pd::Store& store = world.store();
+    store.flush();
+    store.checkpoint();
+    store.flush();
+    pd::web::flush(store);
+}
+
 bool start_game() {
     // the records the browser kept go into the database file before the game reads it
-    pd::web::restore_into(*pd::open_sqlite_store(kSaveDir));
+    {
+        const std::unique_ptr<pd::Store> store = pd::open_sqlite_store(kSaveDir);
+        pd::web::restore_into(*store);
+        store->flush();
+    }
     auto* game = new WebGame(g_options);
     pd::World& world = game->app.world();
     // sound and the browser before the first scene, whose players are made as it loads
@@ -127,6 +140,7 @@ bool start_game() {
     wo.width = g_options.width;
     wo.height = g_options.height;
     wo.vsync = true;
+    wo.title = "pawdash";
     game->window = std::make_unique<pd::sdl::Window>(wo);
     if (!game->window->ok()) return false;
     game->window->attach(world);
@@ -151,7 +165,7 @@ void frame() {
     pd::World& world = g.app.world();
     if (g.gl_lost) return;
     if (g.app.done() || !g.window->pump(world)) {
-        world.store().checkpoint();
+        g.app.finish_saving();
         pd::web::flush(world.store());
         emscripten_cancel_main_loop();
         EM_ASM({ if (Module.pawdashEnded) Module.pawdashEnded(); });
@@ -171,6 +185,8 @@ void frame() {
         g.app.apply_actions();
         world.step(dt);
         g.app.after_frame();
+    } else {
+        world.store().frame_end();  // what was set before still reaches the save
     }
     pd::web::flush(world.store());
 
@@ -215,10 +231,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void pawdash_page_away(int away) {
     if (!g_game) return;
     WebGame& g = *g_game;
     pd::World& world = g.app.world();
-    if (away) {
-        world.store().checkpoint();
-        pd::web::flush(world.store());
-    }
+    if (away) save_now(world);
     if (static_cast<bool>(away) == g.away) return;
     g.away = away;
     if (away) {
@@ -235,12 +248,14 @@ extern "C" EMSCRIPTEN_KEEPALIVE void pawdash_save_lost() {
     if (!g_game) return;
     pd::World& world = g_game->app.world();
     g_game->window->enter_background(world);
-    world.store().checkpoint();
-    pd::web::flush(world.store());
+    save_now(world);
 }
 
-/// Keys committed but not yet handed to the browser (the page waits for none before it lets go).
-extern "C" EMSCRIPTEN_KEEPALIVE int pawdash_save_pending() { return pd::web::pending_keys(); }
+/// Changes not yet handed to the browser (the page waits for none before it lets go).
+extern "C" EMSCRIPTEN_KEEPALIVE int pawdash_save_pending() {
+    if (!g_game) return 0;
+    return pd::web::pending_keys() + g_game->app.world().store().stats().pending_changes;
+}
 
 /// The WebGL context was lost (nothing is drawn) or came back (a new renderer makes every texture again).
 extern "C" EMSCRIPTEN_KEEPALIVE void pawdash_gl_lost() {

@@ -6,9 +6,11 @@
 
 #include "platform/Log.h"
 #include "platform/Outside.h"
+#include "platform/Ui.h"
 #include "platform/World.h"
 #include "platform/sdl/MixerAudio.h"
 #include "platform/sdl/Renderer.h"
+#include "platform/sdl/TextRenderer.h"
 
 namespace pd::sdl {
 
@@ -20,6 +22,12 @@ bool install_sdl_services(World& world) {
     world.set_audio(std::make_unique<MixerAudio>());
     world.set_outside(std::make_unique<SdlOutside>());
     return true;
+}
+
+void install_glyph_check(World& world) {
+    // one set of faces for the process; the answer for a character never changes
+    static Fonts fonts;
+    world.ui().glyph_check = [](char32_t cp) { return fonts.has_glyph(cp); };
 }
 
 namespace {

@@ -13,6 +13,10 @@ namespace pd::sdl {
 /// without a device) and the outside world (browser, quit). Call before the first scene loads.
 bool install_sdl_services(World& world);
 
+/// Lets the UI ask the game's fonts whether a character can be drawn (text fields refuse the
+/// ones that would show as boxes). Works without a window; headless runs use the same fonts.
+void install_glyph_check(World& world);
+
 /// Draws the world's current frame with a software renderer into an image of the world's
 /// screen size and writes it as a PNG; needs no display. False on failure (logged).
 bool take_offscreen_screenshot(World& world, const std::string& file);

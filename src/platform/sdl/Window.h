@@ -27,7 +27,7 @@ struct WindowOptions {
     bool fullscreen = false;
     bool vsync = true;
     bool hidden = false;  ///< no visible window (tests)
-    std::string title = "pawdash";
+    std::string title;  ///< the window's caption
 };
 
 /// The Key a game reads for an SDL keycode (Key::Other for the rest).
@@ -74,7 +74,7 @@ public:
 
     /// A monotonic clock, seconds.
     static double clock_seconds();
-    /// Sleeps (then spins the last millisecond) until clock_seconds() reaches `t`.
+    /// Sleeps until about clock_seconds() reaches `t` (to the millisecond; never spins).
     static void sleep_until(double t);
 
     /// Called from SDL's event watch the moment the system says the app goes to the background
@@ -94,6 +94,7 @@ private:
     std::unique_ptr<Renderer> renderer_;
     int drawable_w_ = 0, drawable_h_ = 0;
     bool vsync_ = false;
+    void* gl_finish_ = nullptr;  // glFinish of a GL renderer, to keep one frame in the driver
     bool minimised_ = false;
     bool quit_ = false;
     bool overlay_was_showing_ = false;

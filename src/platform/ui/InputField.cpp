@@ -32,8 +32,30 @@ void InputField::on_destroy() {
     Selectable::on_destroy();
 }
 
+std::string InputField::accepted(std::string_view text, bool& refused) const {
+    const std::string readable = utf8::sanitize_line(text);
+    refused = readable.size() != text.size();
+    std::string out;
+    out.reserve(readable.size());
+    const Ui& ui = world().ui();
+    char32_t cp;
+    for (size_t i = 0; i < readable.size();) {
+        const size_t from = i;
+        utf8::next(readable, i, cp);
+        // a character the fonts lack would be drawn as an empty box
+        if (!ui.can_draw(cp)) refused = true;
+        else out.append(readable, from, i - from);
+    }
+    return out;
+}
+
+void InputField::show_hint(bool shown) {
+    if (Text* h = hint.get()) h->object().set_active(shown);
+}
+
 void InputField::set_text(std::string_view text, bool notify) {
-    std::string clean = utf8::sanitize_line(text);
+    bool refused = false;
+    std::string clean = accepted(text, refused);
     if (character_limit > 0) clean = std::string(utf8::prefix(clean, character_limit));
     caret_ = anchor_ = utf8::length(clean);
     if (clean == text_) {
@@ -72,6 +94,7 @@ std::string InputField::display_text() const {
 void InputField::activate() {
     if (focused_ || !can_interact()) return;
     focused_ = true;
+    show_hint(false);
     text_at_focus_ = text_;
     caret_ = anchor_ = utf8::length(text_);
     composition_.clear();
@@ -132,7 +155,9 @@ void InputField::erase_range(int from, int to) {
 void InputField::replace_selection(std::string_view insert) {
     const int a = std::min(anchor_, caret_), b = std::max(anchor_, caret_);
     erase_range(a, b);
-    std::string clean = utf8::sanitize_line(insert);
+    bool refused = false;
+    std::string clean = accepted(insert, refused);
+    if (!insert.empty()) show_hint(refused);
     if (character_limit > 0) {
         const int room = std::max(0, character_limit - utf8::length(text_));
         clean = std::string(utf8::prefix(clean, room));
@@ -219,7 +244,9 @@ void InputField::on_text(std::string_view text) {
 
 void InputField::on_composition(std::string_view text, int cursor) {
     if (!focused_) return;
-    std::string clean = utf8::sanitize_line(text);
+    bool refused = false;
+    std::string clean = accepted(text, refused);
+    if (refused) show_hint(true);
     if (character_limit > 0) {
         const int room = std::max(0, character_limit - utf8::length(text_) + std::abs(anchor_ - caret_));
         clean = std::string(utf8::prefix(clean, room));

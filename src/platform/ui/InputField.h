@@ -23,6 +23,9 @@ public:
     Ref<Text> text_component;
     /// Shown while the text and the composition are empty.
     Ref<Text> placeholder;
+    /// Shown after typed or pasted text held characters the field refused (control characters,
+    /// malformed text, characters the fonts cannot draw); hidden again by the next accepted edit.
+    Ref<Text> hint;
     /// Most code points allowed; 0 for no limit.
     int character_limit = 0;
     std::vector<std::function<void(const std::string&)>> on_value_changed;
@@ -32,7 +35,7 @@ public:
     std::vector<std::function<void(const std::string&)>> on_end_edit;
 
     const std::string& text() const { return text_; }
-    /// Replaces the text (trimmed to the limit, control characters removed); the caret goes to the end.
+    /// Replaces the text (trimmed to the limit, refused characters removed); the caret goes to the end.
     void set_text(std::string_view text, bool notify = true);
     /// Code points.
     int caret_position() const { return caret_; }
@@ -64,6 +67,10 @@ public:
     void on_active_changed(bool active) override;
 
 private:
+    /// What of `text` the field takes: readable characters the fonts can draw; `refused` tells
+    /// whether anything was left out.
+    std::string accepted(std::string_view text, bool& refused) const;
+    void show_hint(bool shown);
     void replace_selection(std::string_view insert);
     void erase_range(int from, int to);
     void changed();

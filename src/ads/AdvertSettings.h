@@ -3,8 +3,6 @@
 #include <string>
 #include <vector>
 
-namespace pd {
-
 struct AdvertSettings {
     std::string app_id;                      ///< the rewarded network's application id
     std::string rewarded_video_unit_id;      ///< its rewarded-video advert unit
@@ -17,5 +15,3 @@ struct AdvertSettings {
     /// Reads the file; what is missing or malformed is logged and left empty (no adverts then load).
     static AdvertSettings load(const std::string& path);
 };
-
-}  // namespace pd

@@ -6,12 +6,11 @@
 #include <string_view>
 #include <vector>
 
-namespace pd {
-
 /// One promotional banner of the exit panel.
 struct Banner {
     std::string picture;  ///< art path, e.g. "ui/banner_ko_1.svg"
     std::string url;      ///< the page it promotes
+    std::string title;    ///< the promoted game's name, in the banner's own language, written over the picture
 };
 
 struct LinkSettings {
@@ -34,5 +33,3 @@ struct LinkSettings {
     /// empty banner set borrows the other set.
     static LinkSettings load(const std::string& path);
 };
-
-}  // namespace pd

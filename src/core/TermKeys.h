@@ -6,7 +6,7 @@
 // so the spaces a sentence needs live inside the terms. The label_ keys are the fixed texts
 // of the screens.
 
-namespace pd::term {
+namespace terms {
 
 // --- message terms ----------------------------------------------------------
 inline constexpr const char* Purchase_golds_front = "Purchase_golds_front";
@@ -33,6 +33,8 @@ inline constexpr const char* Stage1_clear = "Stage1_clear";
 inline constexpr const char* Stage2_clear = "Stage2_clear";
 inline constexpr const char* Stage3_clear = "Stage3_clear";
 inline constexpr const char* Kill_hawk = "Kill_hawk";
+inline constexpr const char* New_record = "New_record";
+inline constexpr const char* Leave_run_question = "Leave_run_question";
 
 /// The dialog and achievement terms, in the order above.
 inline constexpr const char* message_terms[] = {
@@ -41,6 +43,7 @@ inline constexpr const char* message_terms[] = {
     You_unlocked_stage, Ask_level_up, Level_up_was_success, You_are_already_max_level,
     Watch_AD_and_take_diamonds_first, Watch_AD_and_take_diamonds_end, You_got_diamonds_first,
     You_got_diamonds_end, Collide_with_obstacles, Stage1_clear, Stage2_clear, Stage3_clear, Kill_hawk,
+    New_record, Leave_run_question,
 };
 
 // --- screen labels ----------------------------------------------------------
@@ -74,6 +77,7 @@ inline constexpr const char* label_right = "label_right";
 inline constexpr const char* label_language = "label_language";
 // dogs
 inline constexpr const char* label_dogs_title = "label_dogs_title";
+inline constexpr const char* label_name_cannot_use = "label_name_cannot_use";
 inline constexpr const char* label_choose = "label_choose";
 inline constexpr const char* label_chosen = "label_chosen";
 inline constexpr const char* label_buy = "label_buy";
@@ -114,6 +118,13 @@ inline constexpr const char* label_finish = "label_finish";
 inline constexpr const char* label_stage_clear = "label_stage_clear";
 inline constexpr const char* label_results_title = "label_results_title";
 inline constexpr const char* label_score = "label_score";
+inline constexpr const char* label_points = "label_points";
+inline constexpr const char* label_best_score = "label_best_score";
+inline constexpr const char* label_retry = "label_retry";
+inline constexpr const char* label_next_stage = "label_next_stage";
+inline constexpr const char* label_leave = "label_leave";
+inline constexpr const char* label_hint_jump = "label_hint_jump";
+inline constexpr const char* label_hint_throw = "label_hint_throw";
 // exit panel and links
 inline constexpr const char* label_exit_title = "label_exit_title";
 inline constexpr const char* label_our_games = "label_our_games";
@@ -122,6 +133,8 @@ inline constexpr const char* label_privacy_policy = "label_privacy_policy";
 inline constexpr const char* label_website = "label_website";
 inline constexpr const char* label_rate_us = "label_rate_us";
 inline constexpr const char* label_more_games = "label_more_games";
+inline constexpr const char* label_facebook = "label_facebook";
+inline constexpr const char* label_twitter = "label_twitter";
 // dialogs
 inline constexpr const char* label_ok = "label_ok";
 inline constexpr const char* label_cancel = "label_cancel";
@@ -130,6 +143,10 @@ inline constexpr const char* label_close = "label_close";
 inline constexpr const char* label_advert = "label_advert";
 inline constexpr const char* label_advert_close = "label_advert_close";
 inline constexpr const char* label_advert_no_reward = "label_advert_no_reward";
+/// "3 s left": the count goes before this term.
+inline constexpr const char* label_advert_left = "label_advert_left";
+/// "Video from <network>": the network's name goes after this term.
+inline constexpr const char* label_advert_from = "label_advert_from";
 
 /// Every screen label, in the order above.
 inline constexpr const char* labels[] = {
@@ -140,17 +157,18 @@ inline constexpr const char* labels[] = {
     label_settings_title, label_music, label_sound_effects, label_on, label_off,
     label_jump_key_side, label_left, label_right, label_language,
     label_dogs_title, label_choose, label_chosen, label_buy, label_price,
-    label_name_your_dog, label_name_placeholder, label_rename,
+    label_name_your_dog, label_name_placeholder, label_rename, label_name_cannot_use,
     label_upgrade_title, label_level, label_next_level, label_max_health, label_level_up, label_max_level,
     label_shop_title, label_golds_shop_title, label_diamonds, label_golds, label_free_diamonds, label_watch_video,
     label_achievements_title, label_collect, label_completed, label_reward, label_progress,
     label_health, label_jump, label_throw, label_boomerang,
     label_pause_title, label_resume, label_go_to_lobby, label_game_over, label_finish, label_stage_clear,
-    label_results_title, label_score,
+    label_results_title, label_score, label_points, label_best_score, label_retry, label_next_stage, label_leave,
+    label_hint_jump, label_hint_throw,
     label_exit_title, label_our_games, label_quit,
-    label_privacy_policy, label_website, label_rate_us, label_more_games,
+    label_privacy_policy, label_website, label_rate_us, label_more_games, label_facebook, label_twitter,
     label_ok, label_cancel, label_close,
-    label_advert, label_advert_close, label_advert_no_reward,
+    label_advert, label_advert_close, label_advert_no_reward, label_advert_left, label_advert_from,
 };
 
-}  // namespace pd::term
+}  // namespace terms

@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# The floors of the house, from the includes of src/: no circle between folders, core/ including
+# nothing from the rooms above it, and platform/ including no game code. Prints the folder graph;
+# fails with the offending includes when a rule is broken.
+set -euo pipefail
+cd "$(dirname "$0")/../src"
+
+# one line per include across folders: "from to file"
+edges="$(grep -rE --include='*.h' --include='*.cpp' '^[[:space:]]*#[[:space:]]*include[[:space:]]+"[A-Za-z_]+/' . |
+    sed -E 's#^\./([^/]+)/[^:]*:.*include[[:space:]]+"([^/]+)/.*#\1 \2 &#' |
+    awk '$1 != $2 { file = $3; sub(/:.*/, "", file); sub(/^\.\//, "", file); print $1, $2, file }')"
+
+echo "folder graph of src/ (from -> to: includes)"
+awk '{ n[$1 " -> " $2]++ } END { for (k in n) print "  " k ": " n[k] }' <<<"$edges" | sort
+
+status=0
+upper='lobby|run|ads|audio|scenes|app'
+if bad="$(awk -v up="^($upper)\$" '$1 == "core" && $2 ~ up { print "  " $3 " includes " $2 "/" }' <<<"$edges" | sort -u)" && [[ -n "$bad" ]]; then
+    echo "core/ calls a room above it (announce through core/Events.h instead):"
+    echo "$bad"
+    status=1
+fi
+if bad="$(awk '$1 == "platform" { print "  " $3 " includes " $2 "/" }' <<<"$edges" | sort -u)" && [[ -n "$bad" ]]; then
+    echo "platform/ includes game code:"
+    echo "$bad"
+    status=1
+fi
+# an include from a to b lies on a circle when b's folder reaches a's again
+if bad="$(awk '
+    { file[$1 " " $2] = file[$1 " " $2] "\n  " $3 " includes " $2 "/"; reach[$1, $2] = 1; node[$1]; node[$2] }
+    END {
+        for (k in node) for (i in node) for (j in node)
+            if ((i, k) in reach && (k, j) in reach) reach[i, j] = 1
+        for (e in file) { split(e, ab, " "); if ((ab[2], ab[1]) in reach) printf "%s", file[e] }
+    }' <<<"$edges" | sort -u | sed '/^$/d')" && [[ -n "$bad" ]]; then
+    echo "a circle between folders, through:"
+    echo "$bad"
+    status=1
+fi
+(( status == 0 )) && echo "no circle; core/ and platform/ include nothing above them"
+exit $status

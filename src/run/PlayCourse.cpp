@@ -1,0 +1,148 @@
+// The run controller: the course built block by block while the dog runs, the scenery, the
+// progress bar and the camera.
+#include <cassert>
+#include <vector>
+
+#include "platform/Camera.h"
+#include "platform/Physics.h"
+#include "platform/Sprite.h"
+#include "platform/Ui.h"
+#include "platform/World.h"
+#include "run/Play.h"
+#include "run/PlayCommon.h"
+
+using namespace play_common;
+
+// ---- the course --------------------------------------------------------------------------------
+
+void Play::make_block() {
+    const int n = current_made_block;
+    const int stage = current_stage();
+    const pd::Prefab* chosen = nullptr;
+    if (n == 0) {
+        chosen = stage == 1 ? &block_start_prefab : stage == 2 ? &block_start_prefab_stage2 : &block_start_prefab_stage3;
+    } else if (n < total_block) {
+        const auto& list = stage == 1 ? blocks_prefab : stage == 2 ? blocks_prefab_stage2 : blocks_prefab_stage3;
+        assert(!list.empty() && "a stage needs course blocks");
+        if (list.empty()) return;
+        const int count = static_cast<int>(list.size());
+        do {
+            chosen = &list[static_cast<size_t>(world().random().range(0, count))];
+        } while (count > 1 && chosen == prev_block);
+    } else {
+        chosen = stage == 1 ? &block_end_prefab : stage == 2 ? &block_end_prefab_stage2 : &block_end_prefab_stage3;
+    }
+    prev_block = chosen;
+
+    pd::Object& block = world().spawn(*chosen, blocks.get());
+    pd::Vec3 at = block.position();
+    at.x += block_pitch * static_cast<float>(n);
+    at.y = block_height;
+    block.set_position(at);
+    block.set_name("child_block");
+    block_begin = block.find_child("begin");
+    ++current_made_block;
+}
+
+void Play::delete_block() {
+    if (!blocks) return;
+    pd::Object* oldest = nullptr;
+    int count = 0;
+    // hierarchy order: parent before children, children in order; active objects only
+    std::vector<pd::Object*> pending{blocks.get()};
+    while (!pending.empty()) {
+        pd::Object* o = pending.back();
+        pending.pop_back();
+        if (o != blocks.get() && !o->active_self()) continue;
+        if (o->name() == "child_block" && !o->destroying()) {
+            if (!oldest) oldest = o;
+            ++count;
+        }
+        const auto& kids = o->children();
+        for (auto it = kids.rbegin(); it != kids.rend(); ++it) pending.push_back(*it);
+    }
+    if (count > 4 && oldest) oldest->destroy();
+}
+
+void Play::run_forward() {
+    pd::Body* body = dog_body();
+    if (isSlow)
+        set_slow_speed();
+    else if (body)
+        body->set_velocity({moveSpeed, body->velocity().y});
+    run_speed_ = body ? body->velocity().x : 0.0f;
+}
+
+void Play::keep_running_speed() {
+    // A slow frame makes several physics steps: a bump in one of them must not cost the others
+    // their speed, or the dog would cover less ground a second at a low frame rate. The speed the
+    // frame chose holds for each of its steps (at 60 a second a frame makes at most one).
+    if (!going() || run_speed_ <= 0) return;
+    if (pd::Body* body = dog_body()) body->set_velocity({run_speed_, body->velocity().y});
+}
+
+void Play::advance_progress_bar() {
+    // glides from c - 1 to c over mapSliderSpeed seconds each time c grows
+    mapSliderElapsed += world().time().delta;
+    const float c = static_cast<float>(current_block);
+    const float f = mapSliderSpeed > 0 ? pd::clamp01(mapSliderElapsed / mapSliderSpeed) : 1.0f;
+    const float v = c - 1 + (c - (c - 1)) * f;
+    if (mapSliderElapsed < mapSliderSpeed) {
+        if (mapSlider) mapSlider->set_value(v);
+    } else {
+        if (v - preMapSliderValue >= 0.9f) mapSliderElapsed = 0;
+        preMapSliderValue = v;
+    }
+}
+
+void Play::grow_course() {
+    // the course grows when the newest block's marker comes into view from the right
+    if (const pd::Camera* camera = world().main_camera(); camera && block_begin) {
+        const pd::Vec3 vp = camera->world_to_viewport(block_begin->position());
+        if (vp.x < 1 && current_made_block >= current_block) {
+            ++current_block;
+            make_block();
+            delete_block();
+        }
+    }
+}
+
+void Play::scroll_scenery() {
+    const int stage = current_stage();
+    // the steps are per tuned frame, scaled to this frame's time
+    const float k = tuned_frames(world().time().delta);
+    auto scroll_layer = [&](pd::Object* layer, float step, bool scaled_child) { this->scroll_layer(layer, step * k, scaled_child); };
+    if (stage == 1) {
+        scroll_layer(background1_stage2.get(), isSlow ? 0.005f : 0.01f, false);
+    } else if (stage == 2) {
+        scroll_layer(background1.get(), isSlow ? 0.005f : 0.01f, false);
+        scroll_layer(background2.get(), isSlow ? 0.01f : 0.03f, false);
+        scroll_layer(background3.get(), isSlow ? 0.015f : 0.05f, false);
+    } else if (stage == 3) {
+        scroll_layer(background1_stage3.get(), isSlow ? 0.005f : 0.01f, true);
+    }
+}
+
+void Play::scroll_layer(pd::Object* layer, float step, bool scaled_child) {
+    if (!layer) return;
+    pd::Vec3 p = layer->position();
+    p.x -= step;
+    layer->set_position(p);
+    const pd::Object* one = layer->find_child("1");
+    const auto* picture = one ? one->get_component<pd::SpriteRenderer>() : nullptr;
+    if (!picture) return;
+    const float repeat = picture->size.x * (scaled_child ? one->local_scale().x : 1.0f);
+    if (layer->local_position().x <= -repeat) layer->set_local_position({0, 0, 0});
+}
+
+void Play::follow_dog_with_camera() {
+    pd::Camera* camera = world().main_camera();
+    if (!camera) return;
+    const pd::Vec3 dog = theDog->position();
+    const float target = dog.y > 3.7f ? 9.0f : 6.0f;
+    const float f = pd::clamp01(world().time().fixed_delta * 3);
+    camera->ortho_size = approach(camera->ortho_size, target, f);
+    // the view grows upward, keeping its lower edge about where it was
+    const float z = camera->object().position().z;
+    camera->object().set_position({dog.x + dogAndCameraDistance, (camera->ortho_size - 6) * 0.5f * 1.94f, z});
+}

@@ -1,0 +1,71 @@
+// The run controller: the dog's health, drained every second, hurt by obstacles, animals and
+// the hawk (each hurt slows the dog for a moment), healed by food.
+#include <algorithm>
+
+#include "core/Data.h"
+#include "core/Events.h"
+#include "platform/Physics.h"
+#include "platform/Random.h"
+#include "platform/World.h"
+#include "run/HealthUI.h"
+#include "run/Play.h"
+
+pd::Routine Play::decrease_hp_coroutine() {
+    for (;;) {
+        co_await pd::seconds(1);
+        decrease_hp();
+    }
+}
+
+void Play::decrease_hp() {
+    // the drain keeps running after a game over, but does nothing
+    if (isGameOver || isFinish) return;
+    const int left = health - Data::decrease_hp;
+    if (left <= 0) {
+        health = 0;
+        game_over(DeathTypes::collision);
+    } else {
+        health = left;
+    }
+    if (HealthUI::Instance) HealthUI::Instance->update_bar();
+}
+
+void Play::damaged(int amount) {
+    // no run-state test: a hurt after the finish still counts
+    if (health - amount <= 0) {
+        health = 0;
+        game_over(DeathTypes::collision);
+    } else {
+        health -= amount;
+    }
+    if (HealthUI::Instance) HealthUI::Instance->damaged();
+    events::play_sound(world().random().range(0, 2) == 1 ? "collision2" : "collision1");
+    start_routine(slow());
+}
+
+void Play::heal(int amount) {
+    health = std::min(max_health, health + amount);
+    if (HealthUI::Instance) HealthUI::Instance->update_bar();
+}
+
+void Play::pickup_food() { start_routine(heartImageSize()); }
+
+pd::Routine Play::heartImageSize() {
+    if (heartImage) heartImage->set_local_scale({1.2f, 1.2f, 1.2f});
+    co_await pd::seconds(0.1f);
+    if (heartImage) heartImage->set_local_scale({1, 1, 1});
+}
+
+pd::Routine Play::slow() {
+    // hurts are not merged: the oldest running slow ends it
+    isSlow = true;
+    set_slow_speed();
+    co_await pd::seconds(0.5f);
+    isSlow = false;
+}
+
+void Play::set_slow_speed() {
+    if (pd::Body* body = dog_body()) body->set_velocity({moveSpeed * 0.5f, body->velocity().y});
+}
+
+void Play::ONCLICK_damaged() { damaged(world().random().range(Data::min_obstacle_damage, Data::max_obstacle_damage)); }

@@ -1,0 +1,127 @@
+// The run controller: the score, the golds that fly to the counter, the game over and the finish
+// flag, and the results panel.
+#include "core/Events.h"
+#include "core/Game.h"
+#include "lobby/Achievement.h"
+#include "lobby/SlidingNumber.h"
+#include "platform/Animation.h"
+#include "platform/Camera.h"
+#include "platform/Log.h"
+#include "platform/Ui.h"
+#include "platform/World.h"
+#include "run/Coin.h"
+#include "run/GameResults_SlidingNumber.h"
+#include "run/Play.h"
+#include "run/PlayCommon.h"
+
+using namespace play_common;
+
+// ---- score -------------------------------------------------------------------------------------
+
+void Play::set_score(int plusInt) {
+    score += plusInt;
+    if (pd::Text* t = text_of(scoreText)) t->set_text("<color=\"#4BB584\">" + std::to_string(score) + "</color> Points");
+}
+
+// ---- flying coins ------------------------------------------------------------------------------
+
+void Play::pickup_gold(pd::Object& _coin) {
+    const pd::Camera* camera = world().main_camera();
+    if (!camera || !coinParent) return;
+    const pd::Vec2 screen = camera->world_to_screen(_coin.position());
+    pd::Object& flying = world().spawn(coinPrefabs, coinParent.get());
+    if (auto* rt = flying.get_component<pd::RectTransform>()) rt->set_screen_position(screen);
+    if (auto* coin = flying.get_component<Coin>(); coin && SlidingNumber::Instance && SlidingNumber::Instance->goldsText)
+        coin->meter = &SlidingNumber::Instance->goldsText->object();
+}
+
+void Play::ONCLICK_pickup_gold() {
+    if (theDog) pickup_gold(*theDog);
+}
+
+// ---- end and results ---------------------------------------------------------------------------
+
+void Play::game_over(DeathTypes deathType) {
+    if (isGameOver) return;
+    set_dog_flag("IsDie", true);
+    isGameOver = true;
+    show(gameOverObject, true);
+    if (deathType == DeathTypes::fall) disappear_dog();
+    pd::log::info("GAME OVER");
+    if (!results_scheduled_) {
+        results_scheduled_ = true;
+        start_routine(show_game_result_IEnumerator());
+    }
+}
+
+void Play::finish() {
+    // the flag counts once: a second touch neither clears the stage again nor reopens the results
+    if (isFinish) return;
+    isFinish = true;
+    show(finishObject, true);
+    stop_routine(decreaseHpCoroutine);
+    if (Achievement::Instance) {
+        switch (current_stage()) {
+            case 1: Achievement::Instance->achievement_add(Achievement_ID::stage_a_clear, 1); break;
+            case 2: Achievement::Instance->achievement_add(Achievement_ID::stage_b_clear, 1); break;
+            case 3: Achievement::Instance->achievement_add(Achievement_ID::stage_c_clear, 1); break;
+            default: break;
+        }
+    }
+    pd::log::info("Finish");
+    if (!results_scheduled_) {
+        results_scheduled_ = true;
+        start_routine(show_game_result_IEnumerator());
+    }
+}
+
+void Play::disappear_dog() {
+    if (theDog) theDog->destroy();
+}
+
+pd::Routine Play::show_game_result_IEnumerator() {
+    co_await pd::seconds(3);
+    show_game_result();
+}
+
+void Play::game_result_set() {
+    show(gameResultMalteseSet, false);
+    show(gameResultBeagleSet, false);
+    const breedList breed = current_breed();
+    if (breed == breedList::Beagle) {
+        if (gameResultMapImage) gameResultMapImage->set_sprite(map_handle_beagle_sprite);
+        show(gameResultBeagleSet, true);
+    } else if (breed == breedList::Maltese) {
+        if (gameResultMapImage) gameResultMapImage->set_sprite(map_handle_maltese_sprite);
+        show(gameResultMalteseSet, true);
+    }
+}
+
+void Play::show_game_result() {
+    game_result_set();
+    show(gameResultStageClearBedge, false);
+    show(gameResultObject, true);
+    if (GameResults_SlidingNumber::Instance) {
+        GameResults_SlidingNumber::Instance->set_gold(static_cast<float>(gotGolds));
+        GameResults_SlidingNumber::Instance->set_score(static_cast<float>(score));
+    }
+    is_show_game_result = true;
+    start_routine(game_result_show_stage_clear_bedge());
+}
+
+pd::Routine Play::game_result_show_stage_clear_bedge() {
+    co_await pd::seconds(gameResultMapSliderSpeedTime);
+    show(gameResultStageClearBedge, isFinish);
+}
+
+void Play::ONCLICK_back_to_lobby() {
+    if (Game::Instance) Game::Instance->back_to_lobby();
+}
+
+void Play::advance_results_bar() {
+    gameResultMapSliderElapsed += world().time().delta;
+    const float f =
+        gameResultMapSliderSpeedTime > 0 ? pd::clamp01(gameResultMapSliderElapsed / gameResultMapSliderSpeedTime) : 1.0f;
+    if (gameResultMapSliderElapsed < gameResultMapSliderSpeedTime && gameResultMapSlider)
+        gameResultMapSlider->set_value(static_cast<float>(current_block) * f);
+}
