@@ -33,6 +33,11 @@ inline constexpr const char* Stage1_clear = "Stage1_clear";
 inline constexpr const char* Stage2_clear = "Stage2_clear";
 inline constexpr const char* Stage3_clear = "Stage3_clear";
 inline constexpr const char* Kill_hawk = "Kill_hawk";
+// what the player is told about the save
+inline constexpr const char* Progress_cannot_be_saved = "Progress_cannot_be_saved";
+inline constexpr const char* Save_in_use_elsewhere = "Save_in_use_elsewhere";
+inline constexpr const char* Save_restored_from_backup = "Save_restored_from_backup";
+inline constexpr const char* Save_started_afresh = "Save_started_afresh";
 
 /// The dialog and achievement terms, in the order above.
 inline constexpr const char* message_terms[] = {
@@ -41,6 +46,7 @@ inline constexpr const char* message_terms[] = {
     You_unlocked_stage, Ask_level_up, Level_up_was_success, You_are_already_max_level,
     Watch_AD_and_take_diamonds_first, Watch_AD_and_take_diamonds_end, You_got_diamonds_first,
     You_got_diamonds_end, Collide_with_obstacles, Stage1_clear, Stage2_clear, Stage3_clear, Kill_hawk,
+    Progress_cannot_be_saved, Save_in_use_elsewhere, Save_restored_from_backup, Save_started_afresh,
 };
 
 // --- screen labels ----------------------------------------------------------
