@@ -25,8 +25,8 @@ void Play::awake() {
     Instance = this;
     events::run.join(*this, *this);
     world().time().quality_level = 2;
-    // scenery steps, the action key's recharge and the boomerang's lifetime count frames
-    world().time().target_frame_rate = 60;
+    // the frame rate the run asks of the window (its per-frame steps are scaled to the frame's time)
+    world().time().target_frame_rate = kTunedFrameRate;
 
     report_id_ = pd::reporters().add([this](pd::ReportNode& root) {
         pd::ReportNode& r = root["run"];
@@ -207,6 +207,7 @@ void Play::update() {
 void Play::fixed_update() {
     if (!isGameOver && !isFinish) {
         if (!theDog) return;
+        keep_running_speed();
         follow_dog_with_camera();
         if (!isPause) hawk_follows_dog();
     } else if (!isPause) {
