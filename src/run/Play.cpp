@@ -10,6 +10,7 @@
 #include "core/Game.h"
 #include "platform/Animation.h"
 #include "platform/Input.h"
+#include "platform/Log.h"
 #include "platform/Physics.h"
 #include "platform/Report.h"
 #include "platform/Ui.h"
@@ -75,7 +76,12 @@ void Play::on_destroy() {
 }
 
 void Play::start() {
-    if (Game::Instance && Game::Instance->current_stage == 0) Game::Instance->current_stage = 1;
+    if (Game::Instance) {
+        // 0 (nothing chosen yet) is the first stage; a number that is no stage is too
+        int& stage = Game::Instance->current_stage;
+        if (stage != 0 && (stage < 1 || stage > 3)) pd::log::error("run: no stage " + std::to_string(stage) + "; playing stage 1");
+        if (stage < 1 || stage > 3) stage = 1;
+    }
     select_breed();
 
     resumeCoroutine = {};
