@@ -1,5 +1,6 @@
 // The run controller: jumping, the jump and action keys on the player's chosen sides, and the
 // pause with the countdown back into the run.
+#include "core/Events.h"
 #include "platform/Animation.h"
 #include "platform/Log.h"
 #include "platform/Physics.h"
@@ -28,6 +29,7 @@ void Play::jump() {
     set_dog_flag("IsJump", true);
     set_dog_flag("IsDoubleJump", jump_count > 1);
     isJumped = true;
+    events::play_sound(jump_count > 1 ? "double_jump" : "jump");
 }
 
 void Play::ONPOINTERUP_jump_key() {

@@ -47,6 +47,7 @@ void Play::game_over(DeathTypes deathType) {
     isGameOver = true;
     show(gameOverObject, true);
     if (deathType == DeathTypes::fall) disappear_dog();
+    events::play_sound("game_over");
     pd::log::info("GAME OVER");
     if (!results_scheduled_) {
         results_scheduled_ = true;
@@ -60,6 +61,7 @@ void Play::finish() {
     isFinish = true;
     show(finishObject, true);
     stop_routine(decreaseHpCoroutine);
+    events::play_sound("stage_clear");
     if (Achievement::Instance) {
         switch (current_stage()) {
             case 1: Achievement::Instance->achievement_add(Achievement_ID::stage_a_clear, 1); break;

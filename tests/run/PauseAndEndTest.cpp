@@ -137,8 +137,11 @@ TEST_F(EndOfRun, BannerAtOnceResultsThreeSecondsLaterAndTheBadgeOnlyAfterAFinish
     for (const Case& c : cases) {
         start_run(c.start);
         run_for(0.2);
+        const size_t sounds = sounds_now();
         if (c.end) c.end(play());
         ASSERT_TRUE(run_until([&] { return play().isGameOver || play().isFinish; }, 120)) << c.what;
+        EXPECT_EQ(played(c.finish ? "stage_clear" : "game_over", sounds), 1) << c.what;
+        EXPECT_EQ(played(c.finish ? "game_over" : "stage_clear", sounds), 0) << c.what;
         const double end = world.time().scaled_time;
         auto since = [&] { return world.time().scaled_time - end; };
         const pd::Ref<pd::Object>& banner = c.finish ? play().finishObject : play().gameOverObject;
