@@ -220,13 +220,29 @@ TEST_F(EndOfRun, TheResultsCountUpInOneSecondOfRealTimeEvenWhileFrozen) {
     EXPECT_EQ(play().gameResultGoldText->text(), "<color=\"#4BB584\">" + Functions::change_display_num(1350) + "</color> Golds");
 }
 
-TEST_F(EndOfRun, LeavingAPausedRunForTheLobbyUnfreezesTheGame) {
+TEST_F(EndOfRun, LeavingAPausedRunForTheLobbyAsksFirstThenUnfreezesTheGameAndKeepsTheGolds) {
     start_run(flat("S"));
     tap("Pause");
     ASSERT_EQ(world.time().time_scale, 0);
+    // the lobby button asks first; staying keeps the run paused, leaving keeps what was picked up
+    game().income_gold(45);  // a coin that reached the counter during the run
+    const int64_t golds = game().golds;
     tap("resumeWindow/Body/Lobby");
     frame();
+    ASSERT_TRUE(shown(play().leaveConfirmObject));
+    EXPECT_EQ(world.scene_name(), "Play");
+    tap("resumeWindow/leaveConfirm/Body/Stay");
+    frame();
+    EXPECT_FALSE(shown(play().leaveConfirmObject));
+    EXPECT_TRUE(shown(play().resumeWindow));
+    EXPECT_EQ(world.time().time_scale, 0);
+    tap("resumeWindow/Body/Lobby");
+    frame();
+    tap("resumeWindow/leaveConfirm/Body/Leave");
+    frame();
     EXPECT_EQ(world.scene_name(), "Game");
+    EXPECT_EQ(game().golds, golds);
+    EXPECT_EQ(world.store().get_string("Golds", ""), std::to_string(golds));
     EXPECT_EQ(world.time().time_scale, 1);
     EXPECT_FALSE(Play::Instance);
     frame();
