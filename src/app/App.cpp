@@ -216,15 +216,16 @@ void App::after_frame() {
     }
     // the autopilot's run ends a while after the results panel shows
     if (options_.autopilot && options_.frames < 0 && Play::Instance && Play::Instance->is_show_game_result) {
-        if (results_frames_ < 0) results_frames_ = 0;
-        if (++results_frames_ > 4 * 60) quit_ = true;
+        const double now = world_.time().unscaled_time;
+        if (results_shown_at_ < 0) results_shown_at_ = now;
+        if (now - results_shown_at_ > 4.0 - 0.5 / 60) quit_ = true;  // the 241st frame at 60 a second
     }
 }
 
 bool App::done() const {
     if (quit_ || g_quit_signal != 0) return true;
     if (options_.frames >= 0 && static_cast<int>(world_.time().frame) >= options_.frames) return true;
-    if (auto* rec = dynamic_cast<pd::RecordingOutside*>(&const_cast<pd::World&>(world_).outside()); rec && rec->quit_requested())
+    if (auto* rec = dynamic_cast<const pd::RecordingOutside*>(&world_.outside()); rec && rec->quit_requested())
         return true;
     return false;
 }
@@ -286,11 +287,13 @@ std::string App::ui_dump_json() {
 
 int run_headless(App& app) {
     pd::World& w = app.world();
-    // a generous ceiling, so a stuck script cannot run forever
-    const int limit = app.options().frames >= 0 ? app.options().frames : 60 * 60 * 30;
+    // a generous ceiling, so a stuck script cannot run forever: 30 minutes of frames
+    const int rate = app.options().frame_rate;
+    const int limit = app.options().frames >= 0 ? app.options().frames : rate * 60 * 30;
+    const float frame_seconds = 1.0f / static_cast<float>(rate);
     while (!app.done() && static_cast<int>(w.time().frame) < limit) {
         app.apply_actions();
-        w.step(1.0f / 60.0f);
+        w.step(frame_seconds);
         app.after_frame();
         for (const std::string& file : app.take_screenshot_requests())
             pd::sdl::take_offscreen_screenshot(w, file);

@@ -49,7 +49,7 @@ private:
     Script script_;
     size_t next_action_ = 0;
     bool stage_requested_ = false;
-    int results_frames_ = -1;
+    double results_shown_at_ = -1;  ///< real seconds when the autopilot's results panel showed
     bool quit_ = false;
     int exit_code_ = 0;
     std::string scene_;  // the scene loaded last

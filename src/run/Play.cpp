@@ -11,6 +11,7 @@
 #include "core/Records.h"
 #include "platform/Animation.h"
 #include "platform/Input.h"
+#include "platform/Log.h"
 #include "platform/Physics.h"
 #include "platform/Report.h"
 #include "platform/Ui.h"
@@ -26,8 +27,8 @@ void Play::awake() {
     Instance = this;
     events::run.join(*this, *this);
     world().time().quality_level = 2;
-    // scenery steps, the action key's recharge and the boomerang's lifetime count frames
-    world().time().target_frame_rate = 60;
+    // the frame rate the run asks of the window (its per-frame steps are scaled to the frame's time)
+    world().time().target_frame_rate = kTunedFrameRate;
 
     report_id_ = pd::reporters().add([this](pd::ReportNode& root) {
         pd::ReportNode& r = root["run"];
@@ -66,7 +67,7 @@ void Play::awake() {
 
     // a phone call or switching apps pauses the run behind the pause window
     pd::Ref<Play> self(this);
-    world().on_app_event([self](pd::AppEvent e) {
+    app_listener_ = world().on_app_event([self](pd::AppEvent e) {
         Play* play = self.get();
         if (!play || (e != pd::AppEvent::FocusLost && e != pd::AppEvent::WillEnterBackground)) return;
         if (play->going() && !play->is_show_game_result) play->pause_game();
@@ -75,12 +76,18 @@ void Play::awake() {
 
 void Play::on_destroy() {
     events::run.leave(*this);
+    world().remove_app_listener(app_listener_);
     pd::reporters().remove(report_id_);
     if (Instance.get() == this) Instance.reset();
 }
 
 void Play::start() {
-    if (Game::Instance && Game::Instance->current_stage == 0) Game::Instance->current_stage = 1;
+    if (Game::Instance) {
+        // 0 (nothing chosen yet) is the first stage; a number that is no stage is too
+        int& stage = Game::Instance->current_stage;
+        if (stage != 0 && (stage < 1 || stage > 3)) pd::log::error("run: no stage " + std::to_string(stage) + "; playing stage 1");
+        if (stage < 1 || stage > 3) stage = 1;
+    }
     select_breed();
     best_score_before = records::best_score(world().store(), play_common::current_stage());
 
@@ -213,6 +220,7 @@ void Play::update() {
 void Play::fixed_update() {
     if (!isGameOver && !isFinish) {
         if (!theDog) return;
+        keep_running_speed();
         follow_dog_with_camera();
         if (!isPause) hawk_follows_dog();
     } else if (!isPause) {

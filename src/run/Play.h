@@ -97,6 +97,7 @@ struct PlayHawk {
     /// Canvas units.
     float attackMaskHeight = 0;
     pd::Ref<pd::Image> actionMask;
+    float run_speed_ = 0;  ///< the dog's speed along the run, as this frame set it
     float action_mask_height_percent = 0;
     bool actionKeyCanUse = false;
 };
@@ -253,6 +254,7 @@ private:
 
     // pieces of the frame, each in the file of its job
     void run_forward();
+    void keep_running_speed();
     void advance_progress_bar();
     void grow_course();
     void scroll_scenery();
@@ -267,4 +269,6 @@ private:
     /// The results panel is already on its way: a second end event does not open it again.
     bool results_scheduled_ = false;
     int report_id_ = 0;
+    /// The pause on a phone call or an app switch; taken off when the run ends.
+    int app_listener_ = 0;
 };
