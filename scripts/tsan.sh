@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the main-thread queue and advert tests with ThreadSanitizer and runs them.
+# Builds the main-thread queue, advert and save store tests with ThreadSanitizer and runs them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh

@@ -1,6 +1,7 @@
 #include "app/App.h"
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -45,6 +46,13 @@ constexpr int64_t kScriptFinger = 9000;
 // a drag uses fingers of its own, so a tap during a drag does not end it
 constexpr int64_t kDragFinger = 9100;
 
+volatile std::sig_atomic_t g_quit_signal = 0;
+
+extern "C" void on_quit_signal(int sig) {
+    g_quit_signal = sig;
+    std::signal(sig, SIG_DFL);  // a second signal ends the process at once
+}
+
 std::string read_file(const std::string& path, bool& ok) {
     std::ifstream f(path, std::ios::binary);
     ok = static_cast<bool>(f);
@@ -77,10 +85,12 @@ bool App::start(bool headless_services) {
 
     // the save: a real database in the chosen folder, or the per-user one
     std::string dir = options_.save_dir.empty() ? pd::default_save_dir(save_folder::organisation, save_folder::application) : options_.save_dir;
-    if (!dir.empty())
+    if (!dir.empty()) {
         w.set_store(pd::open_sqlite_store(dir));
-    else
+    } else {
         pd::log::error("store: no per-user data folder; progress will not be kept");
+        w.set_store(pd::make_unsaved_store());
+    }
     if (options_.level >= 0) w.store().set_int("User_level", options_.level);
 
     // languages: the device's, unless the command line names one
@@ -111,7 +121,14 @@ bool App::start(bool headless_services) {
     register_all_scenes(w);
     w.on_scene_loaded([this](const std::string& name) {
         world_.store().checkpoint();  // a scene change is a calm moment
+        // back in the lobby after a run's results: a safe point for the backup
+        if (name == "Game" && scene_ == "Play") world_.store().refresh_backup(false);
+        scene_ = name;
         if (name == "Play" && options_.autopilot) attach_autopilot(world_);
+    });
+    // the system may stop the app soon after it loses the focus or goes to the background
+    w.on_app_event([this](pd::AppEvent e) {
+        if (e == pd::AppEvent::FocusLost || e == pd::AppEvent::WillEnterBackground) world_.store().flush();
     });
     // straight into a run: the lobby first (it loads the save), then the stage
     w.load_scene_now(options_.stage > 0 ? "Game" : "Logo");
@@ -202,17 +219,33 @@ void App::after_frame() {
     }
     // the autopilot's run ends a while after the results panel shows
     if (options_.autopilot && options_.frames < 0 && Play::Instance && Play::Instance->is_show_game_result) {
-        if (results_frames_ < 0) results_frames_ = 0;
-        if (++results_frames_ > 4 * 60) quit_ = true;
+        const double now = world_.time().unscaled_time;
+        if (results_shown_at_ < 0) results_shown_at_ = now;
+        if (now - results_shown_at_ > 4.0 - 0.5 / 60) quit_ = true;  // the 241st frame at 60 a second
     }
 }
 
 bool App::done() const {
-    if (quit_) return true;
+    if (quit_ || g_quit_signal != 0) return true;
     if (options_.frames >= 0 && static_cast<int>(world_.time().frame) >= options_.frames) return true;
     if (auto* rec = dynamic_cast<pd::RecordingOutside*>(&const_cast<pd::World&>(world_).outside()); rec && rec->quit_requested())
         return true;
     return false;
+}
+
+void App::finish_saving() {
+    pd::Store& store = world_.store();
+    store.refresh_backup(false);
+    if (!store.flush()) pd::log::error("store: quitting with changes that could not be saved");
+    store.checkpoint();
+    store.flush();
+}
+
+void App::quit_on_signals() {
+#if !defined(__EMSCRIPTEN__)
+    std::signal(SIGTERM, on_quit_signal);
+    std::signal(SIGINT, on_quit_signal);
+#endif
 }
 
 std::vector<std::string> App::take_screenshot_requests() {
@@ -257,16 +290,18 @@ std::string App::ui_dump_json() {
 
 int run_headless(App& app) {
     pd::World& w = app.world();
-    // a generous ceiling, so a stuck script cannot run forever
-    const int limit = app.options().frames >= 0 ? app.options().frames : 60 * 60 * 30;
+    // a generous ceiling, so a stuck script cannot run forever: 30 minutes of frames
+    const int rate = app.options().frame_rate;
+    const int limit = app.options().frames >= 0 ? app.options().frames : rate * 60 * 30;
+    const float frame_seconds = 1.0f / static_cast<float>(rate);
     while (!app.done() && static_cast<int>(w.time().frame) < limit) {
         app.apply_actions();
-        w.step(1.0f / 60.0f);
+        w.step(frame_seconds);
         app.after_frame();
         for (const std::string& file : app.take_screenshot_requests())
             pd::sdl::take_offscreen_screenshot(w, file);
     }
     if (!app.options().report.empty()) app.write_report(app.options().report);
-    w.store().checkpoint();
+    app.finish_saving();
     return app.exit_code();
 }

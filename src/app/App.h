@@ -19,8 +19,14 @@ public:
     void apply_actions();
     /// After World::step: the autopilot's end, requested screenshots, stage entry.
     void after_frame();
-    /// True when the game asked to quit, the frame limit is reached or the autopilot's run is over.
+    /// True when the game asked to quit, the frame limit is reached, the autopilot's run is over or the
+    /// process was asked to end (SIGTERM, SIGINT).
     bool done() const;
+    /// At quit: the backup is refreshed if it is due, and everything set waits until it is on disk.
+    void finish_saving();
+    /// SIGTERM and SIGINT end the game through its loop, so what was set is written first; a second one
+    /// ends it at once. Call before the window opens (SDL keeps a handler that is already there).
+    static void quit_on_signals();
 
     /// The automation report (docs/automation.md) as JSON text.
     std::string report_json();
@@ -43,9 +49,10 @@ private:
     Script script_;
     size_t next_action_ = 0;
     bool stage_requested_ = false;
-    int results_frames_ = -1;
+    double results_shown_at_ = -1;  ///< real seconds when the autopilot's results panel showed
     bool quit_ = false;
     int exit_code_ = 0;
+    std::string scene_;  // the scene loaded last
     std::vector<std::string> screenshots_;
     /// A scripted drag under way: the finger moves evenly from `from` to `to` over `frames` frames.
     struct Drag {

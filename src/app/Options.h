@@ -13,6 +13,7 @@ struct Options {
     std::string script;
     std::string report;
     bool uncapped = false;
+    int frame_rate = 60;       ///< headless: frames of 1/frame_rate s
     int stage = 0;             ///< 1..3: go straight into a run of that stage
     bool autopilot = false;
     int level = -1;            ///< set the user level in the save before the game starts

@@ -24,7 +24,14 @@ int run_windowed(App& app) {
     if (!window.ok()) return 1;
     window.attach(world);
     // the system may stop the app soon after this; what is set must be on disk
-    window.on_will_enter_background([&world] { world.store().checkpoint(); });
+    window.on_will_enter_background([&world] {
+        world.store().flush();
+        world.store().checkpoint();
+    });
+    // music is long; the last scene's goes with it
+    world.on_scene_loaded([&world](const std::string&) {
+        if (auto* mixer = dynamic_cast<pd::sdl::MixerAudio*>(&world.audio())) mixer->release_idle_music();
+    });
     window.on_suspend([&world](bool suspended) {
         if (auto* mixer = dynamic_cast<pd::sdl::MixerAudio*>(&world.audio())) {
             if (suspended) mixer->pause_all();
@@ -76,6 +83,6 @@ int run_windowed(App& app) {
         pd::sdl::Window::sleep_until(deadline);
     }
     if (!opts.report.empty()) app.write_report(opts.report);
-    world.store().checkpoint();
+    app.finish_saving();
     return app.exit_code();
 }

@@ -19,6 +19,7 @@ int main(int argc, char** argv) {
         std::printf("pawdash %s\n", pawdash_version());
         return 0;
     }
+    App::quit_on_signals();
     App app(opts);
     if (opts.headless) {
         if (!app.start(true)) return 1;

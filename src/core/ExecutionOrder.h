@@ -20,6 +20,8 @@ inline constexpr int AdvertScreen = -180;
 inline constexpr int SlidingNumber = -150;
 inline constexpr int top_btns = -100;
 inline constexpr int Lobby = -60;
+// the camera's distance to the dog follows the screen's shape before Play places the camera
+inline constexpr int camera_fit = -55;
 inline constexpr int Play = -50;
 inline constexpr int Dog = -40;
 inline constexpr int HealthUI = 0;

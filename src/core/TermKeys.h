@@ -33,6 +33,8 @@ inline constexpr const char* Stage1_clear = "Stage1_clear";
 inline constexpr const char* Stage2_clear = "Stage2_clear";
 inline constexpr const char* Stage3_clear = "Stage3_clear";
 inline constexpr const char* Kill_hawk = "Kill_hawk";
+inline constexpr const char* New_record = "New_record";
+inline constexpr const char* Leave_run_question = "Leave_run_question";
 
 /// The dialog and achievement terms, in the order above.
 inline constexpr const char* message_terms[] = {
@@ -41,6 +43,7 @@ inline constexpr const char* message_terms[] = {
     You_unlocked_stage, Ask_level_up, Level_up_was_success, You_are_already_max_level,
     Watch_AD_and_take_diamonds_first, Watch_AD_and_take_diamonds_end, You_got_diamonds_first,
     You_got_diamonds_end, Collide_with_obstacles, Stage1_clear, Stage2_clear, Stage3_clear, Kill_hawk,
+    New_record, Leave_run_question,
 };
 
 // --- screen labels ----------------------------------------------------------
@@ -116,6 +119,12 @@ inline constexpr const char* label_stage_clear = "label_stage_clear";
 inline constexpr const char* label_results_title = "label_results_title";
 inline constexpr const char* label_score = "label_score";
 inline constexpr const char* label_points = "label_points";
+inline constexpr const char* label_best_score = "label_best_score";
+inline constexpr const char* label_retry = "label_retry";
+inline constexpr const char* label_next_stage = "label_next_stage";
+inline constexpr const char* label_leave = "label_leave";
+inline constexpr const char* label_hint_jump = "label_hint_jump";
+inline constexpr const char* label_hint_throw = "label_hint_throw";
 // exit panel and links
 inline constexpr const char* label_exit_title = "label_exit_title";
 inline constexpr const char* label_our_games = "label_our_games";
@@ -154,7 +163,8 @@ inline constexpr const char* labels[] = {
     label_achievements_title, label_collect, label_completed, label_reward, label_progress,
     label_health, label_jump, label_throw, label_boomerang,
     label_pause_title, label_resume, label_go_to_lobby, label_game_over, label_finish, label_stage_clear,
-    label_results_title, label_score, label_points,
+    label_results_title, label_score, label_points, label_best_score, label_retry, label_next_stage, label_leave,
+    label_hint_jump, label_hint_throw,
     label_exit_title, label_our_games, label_quit,
     label_privacy_policy, label_website, label_rate_us, label_more_games, label_facebook, label_twitter,
     label_ok, label_cancel, label_close,

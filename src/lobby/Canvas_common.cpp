@@ -5,9 +5,13 @@
 #include "audio/Sound.h"
 #include "core/Data.h"
 #include "core/Game.h"
+#include "core/Records.h"
 #include "lobby/Achievement.h"
 #include "lobby/Lobby.h"
+#include "platform/Localisation.h"
+#include "core/TermKeys.h"
 #include "platform/Ui.h"
+#include "platform/World.h"
 
 namespace {
 void set_shown(const pd::Ref<pd::Object>& o, bool shown) {
@@ -15,6 +19,12 @@ void set_shown(const pd::Ref<pd::Object>& o, bool shown) {
 }
 void set_label(const pd::Ref<pd::Text>& t, const std::string& text) {
     if (t) t->set_text(text);
+}
+/// The title of a button made with a label (its child "Text").
+void set_button_title(const pd::Ref<pd::Object>& button, const std::string& text) {
+    if (!button) return;
+    if (pd::Object* t = button->find_child("Text"))
+        if (auto* label = t->get_component<pd::Text>()) label->set_text(text);
 }
 }  // namespace
 
@@ -94,6 +104,11 @@ void Canvas_common::apply_breed_check() {
     set_shown(malteseCheck, false);
     set_shown(beagleCheck, false);
     set_shown(Game::Instance->breed == breedList::Beagle ? beagleCheck : malteseCheck, true);
+    // the chosen breed's button says so; the other still offers to choose
+    const pd::Localisation& loc = world().localisation();
+    const bool beagle = Game::Instance->breed == breedList::Beagle;
+    set_button_title(chooseMalteseBtn, loc.text(beagle ? terms::label_choose : terms::label_chosen));
+    set_button_title(chooseBeagleBtn, loc.text(beagle ? terms::label_chosen : terms::label_choose));
     // the dogs panel is a lobby panel, but the canvas outlives the lobby: test for it
     if (Lobby::Instance) Lobby::Instance->apply_dog_name();
 }
@@ -145,6 +160,14 @@ void Canvas_common::apply_play() {
     if (stageA_star_image) stageA_star_image->set_sprite(return_star_sprite(a));
     if (stageB_star_image) stageB_star_image->set_sprite(return_star_sprite(b));
     if (stageC_star_image) stageC_star_image->set_sprite(return_star_sprite(c));
+    const pd::Ref<pd::Text>* best[] = {&stageA_best_text, &stageB_best_text, &stageC_best_text};
+    for (int stage = 1; stage <= 3; ++stage) {
+        const pd::Ref<pd::Text>& label = *best[stage - 1];
+        if (!label) continue;
+        const int score = records::best_score(world().store(), stage);
+        label->object().set_active(score > 0);
+        label->set_text(world().localisation().text(terms::label_best_score) + " " + std::to_string(score));
+    }
 }
 
 // ---- upgrade -------------------------------------------------------------------------------

@@ -31,6 +31,8 @@ public:
     pd::Ref<pd::Object> jumpKeyLeft, jumpKeyRight;
     // dogs
     pd::Ref<pd::Object> malteseCheck, beagleCheck, chooseBeagleBtn, buyBeagleBtn;
+    /// The Maltese's choose button; each choose button says "Chosen" on the chosen breed.
+    pd::Ref<pd::Object> chooseMalteseBtn;
     pd::Ref<pd::Text> beagleCostText;
     // stage choice
     pd::Ref<pd::Object> unlockStageC_btn, playStageC_btn;
@@ -39,6 +41,8 @@ public:
     /// Pictures for 0, 1, 2, 3, 4 and 5 or more clears.
     std::vector<std::string> star_sprites;
     pd::Ref<pd::Image> stageA_star_image, stageB_star_image, stageC_star_image;
+    /// Each stage's best score ("Best 1234"), hidden until a run of it has scored.
+    pd::Ref<pd::Text> stageA_best_text, stageB_best_text, stageC_best_text;
     // upgrade
     pd::Ref<pd::Text> levelText;
     pd::Ref<pd::Slider> levelSlider, HP_Slider;

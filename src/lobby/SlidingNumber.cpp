@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/Functions.h"
+#include "platform/Numbers.h"
 #include "platform/World.h"
 
 void SlidingNumber::awake() {
@@ -12,8 +13,8 @@ void SlidingNumber::awake() {
 void SlidingNumber::on_destroy() { events::counters.leave(*this); }
 
 void SlidingNumber::show(const pd::Ref<pd::Text>& text, float value) {
-    // std::llround rounds halves away from zero
-    if (text) text->set_text(Functions::change_display_num(std::llround(static_cast<double>(value))));
+    // halves round away from zero; the count is held within 0..2^63 - 1
+    if (text) text->set_text(Functions::change_display_num(pd::num::round_count(value)));
 }
 
 void SlidingNumber::set_gold(float number) {

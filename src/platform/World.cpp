@@ -375,6 +375,7 @@ void World::step(float real_seconds) {
     merge_new_components();
     run_routines();
     remove_destroyed();
+    store_->frame_end();  // a store without a writer thread writes here, after the frame's changes
 }
 
 void World::raise_app_event(AppEvent e) {

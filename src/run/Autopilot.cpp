@@ -320,7 +320,7 @@ void Autopilot::press_jump() {
     if (!play.jumpKeyObject) return;
     world().ui().press(*play.jumpKeyObject);
     holding_ = true;
-    last_press_frame_ = world().time().frame;
+    last_press_at_ = world().time().scaled_time;
     ++jumps;
 }
 
@@ -343,8 +343,9 @@ bool Autopilot::boomerang_would_hit() const {
     pd::Vec2 hawk_at = hawk ? play.eagleObject->position().xy() : pd::Vec2{};
     float swoop_left = play.eagleAttack && swoop_elapsed_ >= 0 ? std::max(0.0f, 0.5f - swoop_elapsed_) : 0;
     const float lifetime = 100.0f / 60.0f;
+    const float tap_delay = std::max(world().time().unscaled_delta, 1.0f / 60.0f);
     for (float t = kStep; t <= lifetime; t += kStep) {
-        const float fly = std::max(0.0f, t - 1.0f / 60.0f);  // the tap lands on the next frame
+        const float fly = std::max(0.0f, t - tap_delay);  // the tap lands on the next frame
         const pd::Rect b{from.x + speed * fly - 0.3f, from.y - 0.5f * fall * fly * fly - 0.3f, 0.6f, 0.6f};
         const float dog_x = dog_.x + vx * t;
         if (hawk) {
@@ -393,15 +394,17 @@ void Autopilot::update() {
         throw_boomerang();
 
     // a jump's force waits for the next physics step: a second press before it would add to it
-    const uint64_t frame = world().time().frame;
-    if (jumps_left_ <= 0 || frame < last_press_frame_ + 3) return;
+    // (three frames at 60 a second, less half a frame against rounding)
+    const double now = world().time().scaled_time;
+    const double frame_s = 1.0 / 60.0;
+    if (jumps_left_ <= 0 || now < last_press_at_ + 2.5 * frame_s) return;
     // a plan that jumps a while from now is looked at again only as its moment nears
-    if (frame < next_plan_frame_) return;
+    if (now < next_plan_at_ - 0.5 * frame_s) return;
     // on a calm stretch (nothing to avoid, nothing a jump would reach) there is nothing to plan
     const float stay = evaluate({-1, -1});
     if (std::fabs(stay) < 0.01f && evaluate({0, -1}) >= stay - 0.01f && (jumps_left_ < 2 || evaluate({0, 0.3f}) >= stay - 0.01f)) {
         // what comes into reach does so at the far end of the look-ahead: a few frames are soon enough
-        next_plan_frame_ = frame + 3;
+        next_plan_at_ = now + 3 * frame_s;
         return;
     }
     // the best plan that jumps now, against the best one that does not
@@ -427,5 +430,5 @@ void Autopilot::update() {
     }
     // waiting is better: look again in a few frames, or a little before the better jump is due
     const int wait = best_at < 0 ? 4 : static_cast<int>(best_at * 60.0f * 0.5f);
-    next_plan_frame_ = frame + static_cast<uint64_t>(std::clamp(wait, 1, 4));
+    next_plan_at_ = now + std::clamp(wait, 1, 4) * frame_s;
 }

@@ -55,8 +55,9 @@ private:
     float dog_vy_ = 0;
     int jumps_left_ = 2;
     bool holding_ = false;
-    uint64_t last_press_frame_ = 0;
-    uint64_t next_plan_frame_ = 0;  // the frame the jump plans are looked at again
+    // scaled seconds, so the autopilot plays the same at any frame rate
+    double last_press_at_ = -1e9;
+    double next_plan_at_ = 0;  // when the jump plans are looked at again
     float swoop_elapsed_ = -1;
     float slow_elapsed_ = 0;
     int report_id_ = 0;

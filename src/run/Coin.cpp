@@ -1,6 +1,7 @@
 #include "run/Coin.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/Data.h"
 #include "core/Game.h"
@@ -8,6 +9,7 @@
 #include "platform/Ui.h"
 #include "platform/World.h"
 #include "run/Play.h"
+#include "run/PlayCommon.h"
 
 float lobby_arrival_distance(pd::World& world) {
     if (Achievement_display::Instance && Achievement_display::Instance->coinDestroyDistance > 0)
@@ -26,9 +28,15 @@ float glide_token(pd::Object& token, const pd::Object& meter, float fraction) {
     return pd::distance(moved, target);
 }
 
+float glide_fraction(float seconds) {
+    const float frames = play_common::tuned_frames(seconds);
+    if (frames == 1.0f) return seconds * 3;  // as tuned, to the last bit
+    return 1.0f - std::pow(1.0f - 3.0f / static_cast<float>(play_common::kTunedFrameRate), frames);
+}
+
 void Coin::update() {
     if (!meter || paid_) return;
-    const float left = glide_token(object(), *meter, world().time().delta * 3);
+    const float left = glide_token(object(), *meter, glide_fraction(world().time().delta));
     if (left < 0 || !Game::Instance) return;
     const gameMunus mode = Game::Instance->currentMunu;
     float arrival = -1;

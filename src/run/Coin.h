@@ -35,3 +35,6 @@ float lobby_arrival_distance(pd::World& world);
 /// Moves a screen-space token the fraction `fraction` of the way to its meter; returns the
 /// distance left in pixels, or a negative number when either has no rect.
 float glide_token(pd::Object& token, const pd::Object& meter, float fraction);
+/// The part of the way left that a flying token covers in a frame of `seconds`: a twentieth of it
+/// per 1/60 s, compounded, so it lands at the same moment at any frame rate.
+float glide_fraction(float seconds);

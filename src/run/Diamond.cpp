@@ -7,7 +7,7 @@
 
 void Diamond::update() {
     if (!meter || paid_) return;
-    const float left = glide_token(object(), *meter, world().time().delta * 3);
+    const float left = glide_token(object(), *meter, glide_fraction(world().time().delta));
     if (left < 0 || !Game::Instance || Game::Instance->currentMunu != gameMunus::Lobby) return;
     if (left <= lobby_arrival_distance(world())) {
         pay();

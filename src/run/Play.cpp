@@ -10,6 +10,7 @@
 #include "core/Game.h"
 #include "platform/Animation.h"
 #include "platform/Input.h"
+#include "platform/Log.h"
 #include "platform/Physics.h"
 #include "platform/Report.h"
 #include "platform/Ui.h"
@@ -25,8 +26,8 @@ void Play::awake() {
     Instance = this;
     events::run.join(*this, *this);
     world().time().quality_level = 2;
-    // scenery steps, the action key's recharge and the boomerang's lifetime count frames
-    world().time().target_frame_rate = 60;
+    // the frame rate the run asks of the window (its per-frame steps are scaled to the frame's time)
+    world().time().target_frame_rate = kTunedFrameRate;
 
     report_id_ = pd::reporters().add([this](pd::ReportNode& root) {
         pd::ReportNode& r = root["run"];
@@ -75,7 +76,12 @@ void Play::on_destroy() {
 }
 
 void Play::start() {
-    if (Game::Instance && Game::Instance->current_stage == 0) Game::Instance->current_stage = 1;
+    if (Game::Instance) {
+        // 0 (nothing chosen yet) is the first stage; a number that is no stage is too
+        int& stage = Game::Instance->current_stage;
+        if (stage != 0 && (stage < 1 || stage > 3)) pd::log::error("run: no stage " + std::to_string(stage) + "; playing stage 1");
+        if (stage < 1 || stage > 3) stage = 1;
+    }
     select_breed();
 
     resumeCoroutine = {};
@@ -207,6 +213,7 @@ void Play::update() {
 void Play::fixed_update() {
     if (!isGameOver && !isFinish) {
         if (!theDog) return;
+        keep_running_speed();
         follow_dog_with_camera();
         if (!isPause) hawk_follows_dog();
     } else if (!isPause) {

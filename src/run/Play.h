@@ -95,6 +95,7 @@ struct PlayHawk {
     /// Canvas units.
     float attackMaskHeight = 0;
     pd::Ref<pd::Image> actionMask;
+    float run_speed_ = 0;  ///< the dog's speed along the run, as this frame set it
     float action_mask_height_percent = 0;
     bool actionKeyCanUse = false;
 };
@@ -232,6 +233,7 @@ private:
 
     // pieces of the frame, each in the file of its job
     void run_forward();
+    void keep_running_speed();
     void advance_progress_bar();
     void grow_course();
     void scroll_scenery();

@@ -19,6 +19,15 @@ inline pd::Image* image_of(const pd::Ref<pd::Object>& o) { return o ? o->get_com
 inline int current_stage() { return Game::Instance ? Game::Instance->current_stage : 1; }
 inline breedList current_breed() { return Game::Instance ? Game::Instance->breed : breedList::Maltese; }
 
+/// The run's per-frame steps were tuned at 60 frames a second: how many of those frames `seconds`
+/// make, exactly 1 for a frame of 1/60 s, so the scenery, the recharge and the boomerang move
+/// the same at any frame rate and exactly as tuned at 60.
+inline constexpr int kTunedFrameRate = 60;
+inline float tuned_frames(float seconds) {
+    const float frames = seconds * static_cast<float>(kTunedFrameRate);
+    return frames > 0.9999f && frames < 1.0001f ? 1.0f : frames;
+}
+
 /// Moves a toward b by the fraction t.
 inline float approach(float a, float b, float t) { return a + (b - a) * t; }
 

@@ -70,6 +70,15 @@ void Play::run_forward() {
         set_slow_speed();
     else if (body)
         body->set_velocity({moveSpeed, body->velocity().y});
+    run_speed_ = body ? body->velocity().x : 0.0f;
+}
+
+void Play::keep_running_speed() {
+    // A slow frame makes several physics steps: a bump in one of them must not cost the others
+    // their speed, or the dog would cover less ground a second at a low frame rate. The speed the
+    // frame chose holds for each of its steps (at 60 a second a frame makes at most one).
+    if (!going() || run_speed_ <= 0) return;
+    if (pd::Body* body = dog_body()) body->set_velocity({run_speed_, body->velocity().y});
 }
 
 void Play::advance_progress_bar() {
@@ -100,6 +109,9 @@ void Play::grow_course() {
 
 void Play::scroll_scenery() {
     const int stage = current_stage();
+    // the steps are per tuned frame, scaled to this frame's time
+    const float k = tuned_frames(world().time().delta);
+    auto scroll_layer = [&](pd::Object* layer, float step, bool scaled_child) { this->scroll_layer(layer, step * k, scaled_child); };
     if (stage == 1) {
         scroll_layer(background1_stage2.get(), isSlow ? 0.005f : 0.01f, false);
     } else if (stage == 2) {

@@ -80,7 +80,8 @@ void Play::set_action_mask_height(float _percent) {
 }
 
 void Play::recharge_action_key() {
-    if (action_mask_height_percent > 0) action_mask_height_percent -= 0.03f;
+    // empty again about 34 tuned frames (0.55 s) after a throw
+    if (action_mask_height_percent > 0) action_mask_height_percent -= 0.03f * tuned_frames(world().time().delta);
     set_action_mask_height(action_mask_height_percent);
 }
 

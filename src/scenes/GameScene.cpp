@@ -3,6 +3,7 @@
 // the lobby itself: the dog, its name and level, and the buttons that open the panels.
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "ads/AdNetworks.h"
 #include "ads/AdvertScreen.h"
@@ -73,12 +74,31 @@ pd::Text& label(Object& parent, const std::string& name, const std::string& text
     return pd::ui::make_text(parent, name, text, at, offset, size, font, kInk);
 }
 
+/// A stage's sky and skyline in a small window, so a card shows where the stage runs.
+void make_stage_picture(Object& card, int stage) {
+    const std::string folder = "stage" + std::to_string(stage) + "/";
+    Object& frame = pd::ui::make_rect(card, "Picture", Anchor::Top, {0, 108}, {390, 165});
+    frame.get_component<pd::RectTransform>()->clip_children = true;
+    // the layers the run scrolls, back to front, each at its own proportions
+    struct Layer {
+        const char* file;
+        Vec2 size;
+    };
+    const std::vector<Layer> layers = stage == 1   ? std::vector<Layer>{{"far.svg", {800, 160}}, {"near_static.svg", {390, 71}}}
+                                      : stage == 2 ? std::vector<Layer>{{"layer1.svg", {800, 160}}, {"layer2.svg", {600, 120}},
+                                                                        {"layer3.svg", {480, 80}}}
+                                                   : std::vector<Layer>{{"layer1.svg", {800, 160}}};
+    pd::ui::make_image(frame, "Sky", folder + "sky.svg", Anchor::Center, {}, {390, 213}).raycast_target = false;
+    for (const Layer& l : layers) pd::ui::make_image(frame, l.file, folder + l.file, Anchor::Bottom, {}, l.size).raycast_target = false;
+}
+
 /// A hidden panel on a dimmed backdrop, with a title and a close button.
 Object& make_panel(Object& canvas, const std::string& name, const std::string& title, Vec2 size,
                    std::function<void(Game&)> on_close) {
     Object& root = pd::ui::make_fill(canvas, name);
     root.add_component<pd::Image>().set_color(kDim);  // catches taps meant for what lies under
     pd::Image& body = pd::ui::make_image(root, "Body", "ui/panel.svg", Anchor::Center, {}, size, kPanel);
+    body.object().add_component<pd::FitInParent>();  // a panel wider than a 4:3 screen shrinks to fit it
     label(body.object(), "Title", title, Anchor::Top, {0, 30}, {size.x - 200, 80}, 56);
     on_game(button(body.object(), "Close", "", Anchor::TopRight, {-20, 20}, {90, 90}, "ui/icon_close.svg"),
             std::move(on_close));
@@ -147,12 +167,15 @@ void build_menu_canvas(pd::World& w, Game& game) {
         on_canvas(sound, [](Canvas_common& c) { c.sound_on_off(); });
         cc.sound_x_Object = &pd::ui::make_image(sound.object(), "x", "ui/icon_close.svg", Anchor::Center, {}, {80, 80}).object();
         label(body, "JumpKeyLabel", t(terms::label_jump_key_side), Anchor::TopLeft, {120, 430}, {400, 80});
+        // neutral pills that take the side colours: orange reads as chosen, grey as the other one
         pd::Button& left = button(body, "JumpKeyLeft", t(terms::label_left), Anchor::TopLeft, {560, 420}, {200, 100},
-                                  "ui/button_round.svg");
+                                  "ui/button_white.svg");
         pd::ui::make_image(left.object(), "check", "ui/icon_check.svg", Anchor::TopRight, {10, -10}, {50, 50});
         on_canvas(left, [](Canvas_common& c) { c.change_jumpKey_position(true); });
         pd::Button& right = button(body, "JumpKeyRight", t(terms::label_right), Anchor::TopLeft, {790, 420}, {200, 100},
-                                   "ui/button_round.svg");
+                                   "ui/button_white.svg");
+        for (pd::Button* side : {&left, &right})
+            if (Object* title = side->object().find_child("Text")) title->get_component<pd::Text>()->set_color(kInk);
         pd::ui::make_image(right.object(), "check", "ui/icon_check.svg", Anchor::TopRight, {10, -10}, {50, 50});
         on_canvas(right, [](Canvas_common& c) { c.change_jumpKey_position(false); });
         cc.jumpKeyLeft = &left.object();
@@ -222,28 +245,39 @@ void build_menu_canvas(pd::World& w, Game& game) {
 
     // stage choice
     {
-        Object& p = make_panel(canvas, "Playgame", t(terms::label_stage_select_title), {1600, 760},
+        Object& p = make_panel(canvas, "Playgame", t(terms::label_stage_select_title), {1600, 840},
                                [](Game& g) { g.close_popup("Playgame"); });
         Object& body = *p.find_child("Body");
         const char* names[] = {terms::label_stage1_name, terms::label_stage2_name, terms::label_stage3_name};
         pd::Ref<pd::Text>* counts[] = {&cc.stageA_clear_count_text, &cc.stageB_clear_count_text, &cc.stageC_clear_count_text};
         pd::Ref<pd::Image>* stars[] = {&cc.stageA_star_image, &cc.stageB_star_image, &cc.stageC_star_image};
+        pd::Ref<pd::Text>* bests[] = {&cc.stageA_best_text, &cc.stageB_best_text, &cc.stageC_best_text};
         for (int i = 0; i < 3; ++i) {
             const std::string n = std::to_string(i + 1);
-            Object& card = pd::ui::make_image(body, "Stage" + n, "ui/panel_small.svg", Anchor::Left, {100.0f + i * 480.0f, 30},
-                                              {440, 520}).object();
-            label(card, "Name", t(names[i]), Anchor::Top, {0, 30}, {400, 70}, 44);
-            *stars[i] = &pd::ui::make_image(card, "Stars", "", Anchor::Top, {0, 120}, {300, 80});
-            *counts[i] = &label(card, "Count", "(0/5)", Anchor::Top, {0, 220}, {300, 60}, 36);
+            Object& card = pd::ui::make_image(body, "Stage" + n, "ui/panel_small.svg", Anchor::Left, {100.0f + i * 480.0f, 45},
+                                              {440, 620}).object();
+            label(card, "Name", t(names[i]), Anchor::Top, {0, 22}, {400, 66}, 44);
+            make_stage_picture(card, i + 1);
+            *stars[i] = &pd::ui::make_image(card, "Stars", "", Anchor::Top, {0, 278}, {300, 70});
+            (*stars[i])->preserve_aspect = true;
+            // what the count counts, beside the count itself
+            pd::Text& clears = label(card, "Clears", t(terms::label_clear_count), Anchor::Top, {-95, 352}, {250, 54}, 34);
+            clears.h_align = pd::HAlign::Right;
+            *counts[i] = &label(card, "Count", "(0/5)", Anchor::Top, {100, 352}, {130, 54}, 34);
+            (*counts[i])->h_align = pd::HAlign::Left;
+            *bests[i] = &label(card, "Best", "", Anchor::Top, {0, 408}, {380, 50}, 32);
             const int stage = i + 1;
-            pd::Button& play = button(card, "Play", t(terms::label_play), Anchor::Bottom, {0, -40}, {300, 110});
+            pd::Button& play = button(card, "Play", t(terms::label_play), Anchor::Bottom, {0, -36}, {300, 104});
             on_game(play, [stage](Game& g) { g.ONCLICK_play_game(stage); });
             if (i == 2) {
                 cc.playStageC_btn = &play.object();
-                pd::Button& unlock = button(card, "Unlock", t(terms::label_unlock), Anchor::Bottom, {0, -40}, {300, 110},
+                pd::Button& unlock = button(card, "Unlock", t(terms::label_unlock), Anchor::Bottom, {0, -36}, {380, 104},
                                             "ui/button_orange.svg");
-                pd::ui::make_image(unlock.object(), "Lock", "ui/icon_lock.svg", Anchor::Left, {10, 0}, {60, 60});
-                cc.stageC_cost = &label(unlock.object(), "Cost", "30", Anchor::Right, {-10, 0}, {100, 80}, 40);
+                // lock, title, then the price with its diamond: each in its own part of the button
+                pd::ui::make_image(unlock.object(), "Lock", "ui/icon_lock.svg", Anchor::Left, {18, 0}, {54, 54});
+                if (Object* title = unlock.object().find_child("Text")) title->get_component<pd::RectTransform>()->stretch(76, 0, 128, 0);
+                pd::ui::make_image(unlock.object(), "Diamond", "ui/icon_diamond.svg", Anchor::Right, {-74, 0}, {46, 46});
+                cc.stageC_cost = &pd::ui::make_text(unlock.object(), "Cost", "30", Anchor::Right, {-18, 0}, {56, 70}, 38, Color::white());
                 ask(unlock, "UnlockStage", "stage_c");
                 cc.unlockStageC_btn = &unlock.object();
             }
@@ -261,8 +295,9 @@ void build_menu_canvas(pd::World& w, Game& game) {
         Object& maltese = pd::ui::make_image(body, "Maltese", "dogs/maltese_idle.svg", Anchor::Left, {150, 0}, {360, 360}).object();
         label(maltese, "Name", t(terms::Maltese), Anchor::Bottom, {0, 70}, {360, 60});
         cc.malteseCheck = &pd::ui::make_image(maltese, "Check", "ui/icon_check.svg", Anchor::TopRight, {}, {80, 80}).object();
-        on_canvas(button(maltese, "Choose", t(terms::label_choose), Anchor::Bottom, {0, 190}, {280, 100}),
-                  [](Canvas_common& c) { c.ONCLICK_select_breed_maltese(); });
+        pd::Button& choose_maltese = button(maltese, "Choose", t(terms::label_choose), Anchor::Bottom, {0, 190}, {280, 100});
+        on_canvas(choose_maltese, [](Canvas_common& c) { c.ONCLICK_select_breed_maltese(); });
+        cc.chooseMalteseBtn = &choose_maltese.object();
         Object& beagle = pd::ui::make_image(body, "Beagle", "dogs/beagle_idle.svg", Anchor::Right, {-150, 0}, {360, 360}).object();
         label(beagle, "Name", t(terms::Beagle), Anchor::Bottom, {0, 70}, {360, 60});
         cc.beagleCheck = &pd::ui::make_image(beagle, "Check", "ui/icon_check.svg", Anchor::TopRight, {}, {80, 80}).object();

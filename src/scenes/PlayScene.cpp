@@ -28,6 +28,7 @@
 #include "run/Play.h"
 #include "run/action_btn.h"
 #include "run/block_stage.h"
+#include "run/camera_fit.h"
 #include "run/jump_btn.h"
 #include "run/keyboard_keys.h"
 #include "scenes/CourseBuilder.h"
@@ -321,6 +322,7 @@ void build_screen(pd::World& w, Play& play, const Tunables& data) {
     Object& jump = pd::ui::make_image(canvas, "jump_key", "ui/key_jump.svg", Anchor::BottomLeft, {70, -70}, {220, 220}).object();
     jump.add_component<jump_btn>();
     canvas.add_component<keyboard_keys>();
+    canvas.add_component<camera_fit>();
     play.jumpKeyObject = &jump;
     Object& action = pd::ui::make_image(canvas, "action_key", "ui/key_action.svg", Anchor::BottomRight, {-70, -70}, {220, 220}).object();
     action.add_component<action_btn>();

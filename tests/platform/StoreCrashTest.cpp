@@ -1,17 +1,24 @@
-// Killing the game at any moment loses no save that had returned and never damages the file.
+// Killing the game at any moment loses nothing the writer had reported on disk, never leaves half a purchase
+// and never damages the file, even when the disk fills up in the middle of a commit.
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <array>
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <random>
 #include <string>
+#include <thread>
+#include <vector>
 
+#include "platform/FaultyVfs.h"
 #include "platform/Log.h"
 #include "platform/Store.h"
 #include "platform/StoreTestSupport.h"
@@ -20,55 +27,151 @@
 namespace pd {
 namespace {
 
-constexpr int kCounters = 4;
-constexpr int kGoldsSlot = kCounters;  // golds travel as text, like the game's
-constexpr long long kGoldsBase = 5000000000LL;
-
-struct Report {
-    std::int32_t slot;
-    std::int32_t value;
-    std::int32_t returned;  // 0: about to save, 1: the save returned
+// The player's state as this test plays with it.
+struct State {
+    std::int64_t golds = 0;
+    std::int32_t diamonds = 0;
+    std::int32_t level = 0;
+    std::int32_t beagles = 0;  // purchases of the second breed (bought again and again, for the test)
+    std::int32_t stages = 0;   // likewise for the third stage
+    std::int32_t hawks = 0;    // achievement counters, saved one key at a time as the run does
+    std::int32_t crashes = 0;
+    bool operator==(const State& o) const { return std::memcmp(this, &o, sizeof *this) == 0; }
 };
 
-std::string counter_key(int slot) { return "counter_" + std::to_string(slot); }
+State read_state(const Store& store) {
+    State s;
+    s.golds = std::stoll(store.get_string("Golds", "1000000"));
+    s.diamonds = store.get_int("Diamonds", 1000000000);
+    s.level = store.get_int("User_level", 1);
+    s.beagles = store.get_int("Bought_beagle", 0);
+    s.stages = store.get_int("Unlock_stage_c", 0);
+    s.hawks = store.get_int("Achievement_current_value_kill_hawk", 0);
+    s.crashes = store.get_int("Achievement_current_value_collide_with_obstacle", 0);
+    return s;
+}
 
-// The child: saves ever-growing counters as fast as it can and tells the parent about each save that returned.
-[[noreturn]] void run_saver(const std::string& dir, int report_fd, bool truncate) {
+enum class Kind : std::int32_t { Opened, Making, Committed, Failures };
+
+struct Message {
+    Kind kind;
+    std::int32_t purchase;  // Making: the change set is a purchase
+    std::uint64_t number;   // Making: the change set's number; Committed: the newest on disk; Failures: how many
+    State state;            // Opened: as read; Making: after the change set
+};
+static_assert(sizeof(Message) <= PIPE_BUF, "a message must reach the pipe in one piece");
+
+void send(int fd, const Message& m) {
+    if (write(fd, &m, sizeof m) != sizeof m) _exit(2);
+}
+
+struct Variant {
+    const char* name;
+    bool purchases_only;  // every change set is a purchase, back to back: every kill lands inside one
+    bool disk_fills;      // writes fail at random with a full disk, part-way through commits
+    int commit_delay_ms;
+    int longest_life_ms;  // each player is killed at a random moment up to this long after it starts
+};
+
+// The child: plays and buys as fast as a busy player could, reporting each change set before it makes it
+// and each commit the writer acknowledges.
+[[noreturn]] void run_player(const std::string& dir, int fd, const Variant& v, unsigned seed) {
     SqliteStoreOptions options;
     options.log_guard_bytes = 32 * 1024;  // so kills also land inside the guard's checkpoints
-    options.truncate_on_checkpoint = truncate;
+    options.commit_delay_ms = v.commit_delay_ms;
+    options.retry_ms = 1;
+    options.retry_max_ms = 4;
+    options.on_commit = [fd](std::uint64_t number) { send(fd, Message{Kind::Committed, 0, number, {}}); };
+    if (v.disk_fills) {
+        options.vfs = test::faulty_vfs();
+        test::faults().write_error = SQLITE_FULL;
+        test::faults().write_one_in = 3;
+    }
     auto store = open_sqlite_store(dir, options);
-    std::int32_t next = 0;
-    for (int slot = 0; slot < kCounters; ++slot) next = std::max(next, store->get_int(counter_key(slot), -1) + 1);
-    for (int writes = 0;; ++next) {
-        for (int slot = 0; slot <= kGoldsSlot; ++slot) {
-            const Report attempt{slot, next, 0};
-            if (write(report_fd, &attempt, sizeof attempt) != sizeof attempt) _exit(2);
-            if (slot == kGoldsSlot)
-                store->set_string("Golds", std::to_string(kGoldsBase + next));
-            else
-                store->set_int(counter_key(slot), next);
-            const Report done{slot, next, 1};
-            if (write(report_fd, &done, sizeof done) != sizeof done) _exit(2);
-            if (++writes % 40 == 0) store->checkpoint();
+    State s = read_state(*store);
+    send(fd, Message{Kind::Opened, 0, 0, s});
+    std::mt19937 random(seed);
+    for (int made = 1;; ++made) {
+        const int pick = std::uniform_int_distribution<int>(0, 99)(random);
+        const int op = v.purchases_only ? pick % 4 : pick < 60 ? 4 + pick % 3 : pick % 4;
+        State next = s;
+        switch (op) {
+            case 0: next.golds -= 500, next.level += 1; break;          // a level-up: golds for a level
+            case 1: next.diamonds -= 10, next.golds += 1000; break;     // a golds pack: diamonds for golds
+            case 2: next.diamonds -= 20, next.beagles += 1; break;      // the second breed
+            case 3: next.diamonds -= 30, next.stages += 1; break;       // the third stage
+            case 4: next.golds += 45; break;                            // a coin reaches the counter
+            case 5: next.hawks += 1; break;                             // achievements
+            default: next.crashes += 1; break;
         }
+        const bool purchase = op < 4;
+        send(fd, Message{Kind::Making, purchase ? 1 : 0, sqlite_store_last_change(*store) + 1, next});
+        if (purchase) {
+            const StoreBatch batch(*store);
+            switch (op) {
+                case 0:
+                    store->set_string("Golds", std::to_string(next.golds));
+                    store->set_int("User_level", next.level);
+                    break;
+                case 1:
+                    store->set_int("Diamonds", next.diamonds);
+                    store->set_string("Golds", std::to_string(next.golds));
+                    break;
+                case 2:
+                    store->set_int("Diamonds", next.diamonds);
+                    store->set_int("Bought_beagle", next.beagles);
+                    break;
+                default:
+                    store->set_int("Diamonds", next.diamonds);
+                    store->set_int("Unlock_stage_c", next.stages);
+                    break;
+            }
+        } else if (op == 4) {
+            store->set_string("Golds", std::to_string(next.golds));
+        } else if (op == 5) {
+            store->set_int("Achievement_current_value_kill_hawk", next.hawks);
+        } else {
+            store->set_int("Achievement_current_value_collide_with_obstacle", next.crashes);
+        }
+        s = next;
+        if (made % 64 == 0) {
+            store->checkpoint();
+            if (v.disk_fills) send(fd, Message{Kind::Failures, 0, static_cast<std::uint64_t>(test::faults().failed_writes.load()), {}});
+        }
+        // a frame's worth of play between changes, now and then
+        if (made % 8 == 0) std::this_thread::sleep_for(std::chrono::microseconds(300));
     }
 }
 
-TEST(StoreCrash, EveryReturnedSaveSurvivesKillNine) {
+int rounds_from_environment(int fallback) {
+    const char* text = std::getenv("PAWDASH_KILL_ROUNDS");
+    const int n = text ? std::atoi(text) : 0;
+    return n > 0 ? n : fallback;
+}
+
+void PrintTo(const Variant& v, std::ostream* out) { *out << v.name; }
+
+class StoreKill : public ::testing::TestWithParam<Variant> {};
+
+TEST_P(StoreKill, FindsEveryCommittedValueAndNoHalfPurchase) {
+    const Variant& v = GetParam();
     log::set_echo(false);
     test::TempDir dir;
     ASSERT_FALSE(dir.path().empty());
     std::mt19937 random(7741);
-    std::uniform_int_distribution<int> lifetime_ms(2, 60);
-    // Per slot: the newest value whose save returned, and the newest one a save was started for.
-    std::array<long long, kCounters + 1> returned;
-    std::array<long long, kCounters + 1> attempted;
-    returned.fill(-1);
-    attempted.fill(-1);
-    long long total_reports = 0;
+    std::uniform_int_distribution<int> lifetime_ms(3, v.longest_life_ms);
+    const int rounds = rounds_from_environment(40);
 
-    for (int round = 0; round < 30; ++round) {
+    State known;  // what the save held after the last round
+    {
+        auto store = open_sqlite_store(dir.path());
+        known = read_state(*store);
+    }
+    int kills_inside_purchases = 0;
+    int kills_with_failed_writes = 0;
+    long long commits = 0;
+    long long purchases_kept = 0;
+    for (int round = 0; round < rounds; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         int fds[2];
         ASSERT_EQ(pipe(fds), 0);
@@ -76,52 +179,74 @@ TEST(StoreCrash, EveryReturnedSaveSurvivesKillNine) {
         ASSERT_GE(child, 0);
         if (child == 0) {
             close(fds[0]);
-            run_saver(dir.path(), fds[1], round % 2 == 1);
+            run_player(dir.path(), fds[1], v, static_cast<unsigned>(round * 7919 + 1));
         }
         close(fds[1]);
 
-        auto take = [&](const Report& r) {
-            auto& newest = r.returned ? returned[r.slot] : attempted[r.slot];
-            newest = std::max<long long>(newest, r.value);
-            total_reports += r.returned;
+        // Every state the save may hold after the kill, in order, and the newest change set known on disk.
+        std::vector<std::pair<std::uint64_t, State>> candidates{{0, known}};
+        std::vector<std::uint64_t> purchases;
+        std::uint64_t committed = 0;
+        std::uint64_t failures = 0;
+        auto take = [&](const Message& m) {
+            switch (m.kind) {
+                case Kind::Opened: candidates = {{0, m.state}}; break;
+                case Kind::Making:
+                    candidates.emplace_back(m.number, m.state);
+                    if (m.purchase) purchases.push_back(m.number);
+                    break;
+                case Kind::Committed: committed = std::max(committed, m.number); break;
+                case Kind::Failures: failures = std::max(failures, m.number); break;
+            }
         };
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(lifetime_ms(random));
-        Report r;
+        Message m;
         while (std::chrono::steady_clock::now() < deadline) {
             pollfd p{fds[0], POLLIN, 0};
-            if (poll(&p, 1, 1) > 0 && read(fds[0], &r, sizeof r) == sizeof r) take(r);
+            if (poll(&p, 1, 1) > 0 && read(fds[0], &m, sizeof m) == sizeof m) take(m);
         }
         kill(child, SIGKILL);
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "the saver stopped by itself with status " << status;
-        while (read(fds[0], &r, sizeof r) == sizeof r) take(r);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the player stopped by itself with status " << status;
+        while (read(fds[0], &m, sizeof m) == sizeof m) take(m);
         close(fds[0]);
+        commits += committed > 0;
+        if (std::any_of(purchases.begin(), purchases.end(), [&](std::uint64_t n) { return n > committed; }))
+            ++kills_inside_purchases;
+        if (failures > 0) ++kills_with_failed_writes;
 
-        // a kill in the first milliseconds of the first start may come before the save file exists
-        // (it appears whole, by a rename); then no save can have returned either
-        if (!std::filesystem::exists(std::filesystem::path(dir.path()) / "save.db")) {
-            ASSERT_EQ(total_reports, 0) << "a save returned but no save file exists";
-            continue;
-        }
         ASSERT_TRUE(sqlite_integrity_ok(dir.path()));
-        // Every other round leaves the log as the kill left it, so the next saver starts on a hot log.
-        if (round % 2 == 1) continue;
         log::clear();
         auto store = open_sqlite_store(dir.path());
         EXPECT_FALSE(log::contains("store:", LogLevel::Error));
         EXPECT_TRUE(dir.entries("save.db.damaged-").empty());
-        for (int slot = 0; slot <= kGoldsSlot; ++slot) {
-            const long long stored = slot == kGoldsSlot
-                                         ? std::stoll(store->get_string("Golds", std::to_string(kGoldsBase - 1))) - kGoldsBase
-                                         : store->get_int(counter_key(slot), -1);
-            // A save cut short by the kill may or may not have landed; nothing else is uncertain.
-            EXPECT_GE(stored, returned[slot]) << "slot " << slot;
-            EXPECT_LE(stored, attempted[slot]) << "slot " << slot;
-        }
+        const State found = read_state(*store);
+        // The save holds the state after one of the change sets made, never one the writer had acknowledged
+        // and then lost, and never a state between the two halves of a purchase (no change set ends there).
+        const auto at = std::find_if(candidates.begin(), candidates.end(),
+                                     [&](const auto& c) { return c.first >= committed && c.second == found; });
+        ASSERT_NE(at, candidates.end()) << "golds " << found.golds << " diamonds " << found.diamonds << " level "
+                                        << found.level << ", the writer had acknowledged change set " << committed;
+        purchases_kept += std::count_if(purchases.begin(), purchases.end(), [&](std::uint64_t n) { return n <= at->first; });
+        known = found;
     }
-    EXPECT_GT(total_reports, 0);
+    std::printf("[ figures  ] %d kills: %d inside purchases, %d after failed writes; %lld rounds with commits, %lld purchases kept\n",
+                rounds, kills_inside_purchases, kills_with_failed_writes, commits, purchases_kept);
+    EXPECT_GT(commits, 0);
+    EXPECT_GT(purchases_kept, 0);
+    if (v.purchases_only) EXPECT_GE(kills_inside_purchases, rounds / 2);
+    if (v.disk_fills) EXPECT_GT(kills_with_failed_writes, 0);
 }
+
+const Variant kVariants[] = {
+    {"play_and_purchases", false, false, 50, 250},
+    {"purchases_back_to_back", true, false, 0, 60},
+    {"purchases_on_a_filling_disk", true, true, 0, 60},
+};
+
+INSTANTIATE_TEST_SUITE_P(Store, StoreKill, ::testing::ValuesIn(kVariants),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace pd

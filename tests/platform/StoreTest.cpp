@@ -201,14 +201,17 @@ protected:
     }
 };
 
-TEST_P(DamagedSaveTest, IsKeptAsideAndTheBackupFromThePreviousStartIsRestored) {
+TEST_P(DamagedSaveTest, IsKeptAsideAndTheBackupFromTheLastSafePointIsRestored) {
     {
         auto store = open();
         store->set_string("Golds", "5000000000");
         store->set_int("Diamonds", 25);
+        store->refresh_backup(true);  // a safe point: the backup now holds the values above
+        ASSERT_TRUE(store->flush());
+        EXPECT_EQ(store->stats().backups, 1);
     }
     {
-        auto store = open();  // a good start: the backup now holds the values above
+        auto store = open();  // a start is no safe point: the backup stays as it was
         store->set_string("Golds", "7");
         store->set_int("Diamonds", 1);
     }
@@ -221,6 +224,7 @@ TEST_P(DamagedSaveTest, IsKeptAsideAndTheBackupFromThePreviousStartIsRestored) {
         auto store = open();
         EXPECT_TRUE(error_logged());
         EXPECT_TRUE(store->stats().persistent);
+        EXPECT_EQ(store->take_notices(), std::vector<StoreNotice>{StoreNotice::RestoredFromBackup});
         EXPECT_EQ(store->get_string("Golds", "1000"), "5000000000");
         EXPECT_EQ(store->get_int("Diamonds", 5), 25);
         expect_kept_aside(damaged);
@@ -245,6 +249,7 @@ TEST_P(DamagedSaveTest, WithoutABackupTheGameStartsFromTheDefaults) {
     auto store = open();
     EXPECT_TRUE(error_logged());
     EXPECT_TRUE(store->stats().persistent);
+    EXPECT_EQ(store->take_notices(), std::vector<StoreNotice>{StoreNotice::StartedAfresh});
     EXPECT_FALSE(store->has_key("Diamonds"));
     expect_kept_aside(damaged);
     store->set_int("Diamonds", 6);
@@ -278,6 +283,7 @@ TEST_F(SqliteStoreTest, ALogWithoutItsDatabaseIsKeptAsideNotReplayed) {
     {
         auto store = open_sqlite_store(other.path());
         store->set_int("Diamonds", 999);
+        ASSERT_TRUE(store->flush());
         write_file(dir.file("save.db-wal"), read_file(other.file("save.db-wal")));
     }
     ASSERT_FALSE(read_file(dir.file("save.db-wal")).empty());
@@ -336,6 +342,7 @@ TEST_F(SqliteStoreTest, TheLogStaysBoundedWhenTheGameNeverCheckpoints) {
     std::uintmax_t largest_log = 0;
     for (int i = 0; i < 300; ++i) {
         store->set_int("Achievement_current_value_collide_with_obstacle", i);
+        ASSERT_TRUE(store->flush());  // one commit each, as when saves come a moment apart
         largest_log = std::max(largest_log, std::filesystem::file_size(dir.file("save.db-wal")));
     }
     EXPECT_GT(store->stats().guard_checkpoints, 0);
@@ -350,8 +357,10 @@ TEST_F(SqliteStoreTest, ACheckpointFoldsTheLogIntoTheFile) {
         options.truncate_on_checkpoint = truncate;
         auto store = open_sqlite_store(dir.path(), options);
         for (int i = 0; i < 20; ++i) store->set_int("Diamonds", i);
+        ASSERT_TRUE(store->flush());
         EXPECT_GT(store->stats().log_bytes, 0);
         store->checkpoint();
+        ASSERT_TRUE(store->flush());
         EXPECT_EQ(store->stats().log_bytes, 0);
         EXPECT_EQ(store->stats().guard_checkpoints, 0);
         if (truncate) {

@@ -307,6 +307,8 @@ def main():
     pill_button('button_green', GREEN, GREEN_LIP, GREEN_HI)
     pill_button('button_blue', BLUE, BLUE_LIP, BLUE_HI)
     pill_button('button_orange', ORANGE, ORANGE_LIP, ORANGE_HI)
+    # a neutral pill that takes its colour from the tint: the settings' side buttons
+    pill_button('button_white', '#F7F7F7', '#BDBDBD', WHITE)
     round_button('button_round', BLUE, BLUE_LIP, BLUE_HI)
     panel('panel', 1200, 800, 150)
     panel('panel_small', 900, 500, 120)

@@ -98,7 +98,7 @@ void frame() {
     WebGame& g = *g_game;
     pd::World& world = g.app.world();
     if (g.app.done() || !g.window->pump(world)) {
-        world.store().checkpoint();
+        g.app.finish_saving();
         emscripten_cancel_main_loop();
         EM_ASM({ if (Module.pawdashEnded) Module.pawdashEnded(); });
         return;
@@ -154,7 +154,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE void pawdash_unlock_audio() {
 /// The page is hidden or closed: what is set must reach the browser's storage now.
 extern "C" EMSCRIPTEN_KEEPALIVE void pawdash_page_hidden() {
     if (!g_game) return;
-    g_game->app.world().store().checkpoint();
+    pd::Store& store = g_game->app.world().store();
+    store.flush();  // the page has no writer thread: this writes now
+    store.checkpoint();
     pd::web::persist_soon();
 }
 

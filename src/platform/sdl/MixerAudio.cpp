@@ -68,8 +68,12 @@ void MixerAudio::destroy_player(int player) {
 void MixerAudio::play(int player, const std::string& clip, bool loop) {
     if (!open_) return silent_->play(player, clip, loop);
     if (player < 0 || player >= static_cast<int>(alive_.size()) || !alive_[player]) return;
+    Mix_Chunk* before = Mix_GetChunk(player);
     Mix_HaltChannel(player);
-    if (Mix_Chunk* c = chunk(clip)) Mix_PlayChannel(player, c, loop ? -1 : 0);
+    Mix_Chunk* c = chunk(clip);
+    if (c) Mix_PlayChannel(player, c, loop ? -1 : 0);
+    // one piece of music replacing another: the one left behind is not kept in memory
+    if (before && before != c) release_idle_music();
 }
 
 void MixerAudio::stop(int player) {
@@ -92,6 +96,22 @@ float MixerAudio::clip_length(const std::string& clip) {
 
 void MixerAudio::advance(float unscaled_seconds) {
     if (!open_) silent_->advance(unscaled_seconds);
+}
+
+void MixerAudio::release_idle_music() {
+    if (!open_) return;
+    constexpr Uint32 kLongClipBytes = 1u << 20;  // a few seconds of sound and more
+    for (auto it = chunks_.begin(); it != chunks_.end();) {
+        Mix_Chunk* c = it->second;
+        bool playing = false;
+        for (int ch = 0; c && ch < allocated_ && !playing; ++ch) playing = Mix_Playing(ch) && Mix_GetChunk(ch) == c;
+        if (c && c->alen >= kLongClipBytes && !playing) {
+            Mix_FreeChunk(c);
+            it = chunks_.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
 void MixerAudio::pause_all() {

@@ -34,6 +34,9 @@ public:
     /// Holds every channel (the app went to the background) and lets them go on again.
     void pause_all();
     void resume_all();
+    /// Frees the long clips no channel is playing (the music of the scene left behind); short
+    /// effects stay loaded, so a run never waits for the disk to play one.
+    void release_idle_music();
     /// Mixer channels allocated so far.
     int channels() const { return allocated_; }
 

@@ -14,10 +14,15 @@ namespace pd::sdl {
 
 namespace {
 constexpr int kMaxSide = 4096;
-// textures not drawn for this many frames go, when a newer size of the same picture exists
-constexpr uint64_t kStaleFrames = 300;
-// a picture's only texture is kept much longer, so going back to a screen does not re-rasterise
-constexpr uint64_t kIdleFrames = 3600;
+// a size not drawn for this long goes once a newer size of the same picture exists (a zoom
+// leaves a trail of sizes behind it)
+constexpr double kStaleSeconds = 0.25;
+// a picture's only texture is kept much longer, so going back to a popup does not re-rasterise
+constexpr double kIdleSeconds = 60.0;
+// what a new scene has not drawn this long after it began belonged to the last one
+constexpr double kSceneSeconds = 1.0;
+
+double clock_now() { return static_cast<double>(SDL_GetTicks64()) / 1000.0; }
 
 bool ends_with(const std::string& s, const char* suffix) {
     const size_t n = std::char_traits<char>::length(suffix);
@@ -28,7 +33,8 @@ bool ends_with(const std::string& s, const char* suffix) {
 }
 }  // namespace
 
-PictureCache::PictureCache(SDL_Renderer* renderer, std::string art_dir) : renderer_(renderer), dir_(std::move(art_dir)) {
+PictureCache::PictureCache(SDL_Renderer* renderer, std::string art_dir)
+    : renderer_(renderer), dir_(std::move(art_dir)), now_(clock_now()) {
 #ifdef __EMSCRIPTEN__
     synchronous_ = true;  // no worker threads in the browser build
 #endif
@@ -174,7 +180,7 @@ Picture PictureCache::get(const std::string& path, float w, float h, bool tiled)
     const Key key{path, tiled ? -qw : qw, qh};
     auto it = entries_.find(key);
     if (it != entries_.end()) {
-        it->second.last_used = frame_;
+        it->second.last_used = now_;
         return {it->second.texture, it->second.w, it->second.h, src.native_w, src.native_h};
     }
 
@@ -194,17 +200,20 @@ Picture PictureCache::get(const std::string& path, float w, float h, bool tiled)
         e.texture = upload(s);
         e.w = s->w;
         e.h = s->h;
-        e.last_used = frame_;
+        e.last_used = now_;
         SDL_FreeSurface(s);
         if (!e.texture) return {};
         entries_[key] = e;
         return {e.texture, e.w, e.h, src.native_w, src.native_h};
     }
 
-    nearest->last_used = frame_;
+    nearest->last_used = now_;
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        if (pending_.insert(key).second) jobs_.push_back({path, std::get<1>(key), qh, src.native_w, src.native_h, tiled, src.bytes});
+        if (pending_.insert(key).second) {
+            drop_queued_sizes(path, tiled);
+            jobs_.push_back({path, std::get<1>(key), qh, src.native_w, src.native_h, tiled, src.bytes});
+        }
     }
     start_worker();
     wake_.notify_one();
@@ -224,6 +233,18 @@ void PictureCache::prefetch(const std::string& path, float w, float h) {
     }
     start_worker();
     wake_.notify_one();
+}
+
+void PictureCache::drop_queued_sizes(const std::string& path, bool tiled) {
+    // a zoom asks for a new size every few frames: only the latest is worth making
+    for (auto it = jobs_.begin(); it != jobs_.end();) {
+        if (it->path == path && it->tiled == tiled) {
+            pending_.erase(Key{it->path, it->w, it->h});
+            it = jobs_.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
 void PictureCache::start_worker() {
@@ -251,8 +272,10 @@ void PictureCache::worker_loop() {
     }
 }
 
+void PictureCache::scene_changed() { scene_changed_at_ = now_; }
+
 void PictureCache::end_frame() {
-    ++frame_;
+    now_ = clock_now();
     std::vector<Done> done;
     {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -265,21 +288,26 @@ void PictureCache::end_frame() {
         e.texture = upload(d.surface);
         e.w = d.surface->w;
         e.h = d.surface->h;
-        e.last_used = frame_;
+        e.last_used = now_;
         SDL_FreeSurface(d.surface);
         if (e.texture) entries_[Key{d.path, d.w, d.h}] = e;
     }
-    if (frame_ % 60 != 0) return;
+    if (now_ < next_sweep_) return;
+    next_sweep_ = now_ + 0.25;
     // drop what has not been drawn for a while
-    std::map<std::string, uint64_t> newest;
+    const bool scene_over = scene_changed_at_ >= 0 && now_ - scene_changed_at_ > kSceneSeconds;
+    const double scene_start = scene_changed_at_;
+    if (scene_over) scene_changed_at_ = -1;
+    std::map<std::string, double> newest;
     for (const auto& [key, e] : entries_) {
-        uint64_t& n = newest[std::get<0>(key)];
+        double& n = newest[std::get<0>(key)];
         n = std::max(n, e.last_used);
     }
     for (auto it = entries_.begin(); it != entries_.end();) {
-        const uint64_t age = frame_ - it->second.last_used;
+        const double age = now_ - it->second.last_used;
         const bool superseded = newest[std::get<0>(it->first)] > it->second.last_used;
-        if ((superseded && age > kStaleFrames) || age > kIdleFrames) {
+        const bool old_scene = scene_over && it->second.last_used < scene_start;
+        if ((superseded && age > kStaleSeconds) || age > kIdleSeconds || old_scene) {
             SDL_DestroyTexture(it->second.texture);
             it = entries_.erase(it);
         } else {

@@ -57,6 +57,8 @@ public:
     void set_synchronous(bool on) { synchronous_ = on; }
     /// Takes the pictures the worker finished and drops textures unused for a while. Once per frame.
     void end_frame();
+    /// A new scene began: what it does not draw within a second goes.
+    void scene_changed();
     /// Forgets every texture (the renderer lost them, or the art changed).
     void clear();
 
@@ -79,7 +81,7 @@ private:
     struct Entry {
         SDL_Texture* texture = nullptr;
         int w = 0, h = 0;
-        uint64_t last_used = 0;
+        double last_used = 0;  // seconds on the cache's clock
     };
     struct Job {
         std::string path;
@@ -101,6 +103,8 @@ private:
     static SDL_Surface* rasterise(const std::string& bytes, int w, int h, int native_w, int native_h, bool tiled);
     static SDL_Surface* rasterise_exact(const std::string& bytes, int w, int h, int native_w, int native_h);
     void worker_loop();
+    /// Forgets the sizes of a picture still waiting for the worker. Under the lock.
+    void drop_queued_sizes(const std::string& path, bool tiled);
     void start_worker();
 
     SDL_Renderer* renderer_;
@@ -109,7 +113,10 @@ private:
     std::map<Key, Entry> entries_;
     bool synchronous_ = false;
     bool exact_ = false;
-    uint64_t frame_ = 0;
+    // ages are in seconds, so what is kept does not depend on the frame rate
+    double now_ = 0;
+    double next_sweep_ = 0;
+    double scene_changed_at_ = -1;
     uint64_t created_ = 0;
 
     std::mutex mutex_;

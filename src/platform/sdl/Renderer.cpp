@@ -143,6 +143,7 @@ void Renderer::placeholder(const Rect& r, Color c) {
 
 void Renderer::draw(World& world) {
     counters_ = {};
+    labels_drawn_.clear();
     SDL_GetRendererOutputSize(renderer_, &out_w_, &out_h_);
     // the world's screen size is what the game and the UI measure with; stretch if the target differs
     const float sx = static_cast<float>(out_w_) / static_cast<float>(world.screen_width());
@@ -391,7 +392,7 @@ void Renderer::draw_text(World& world, const Text& text, const UiDrawItem& item)
     const float k = rt ? rt->placement().pixels_per_unit.y / scale : 1.0f;
     if (k <= 0) return;
     const Rect& r = item.rect;
-    const LabelTexture& tex = text_->label(text, r.w / k, scale, text.object().get_component<TextEffect>());
+    const LabelTexture& tex = text_->label(text, r.w / k, r.h / k, scale, text.object().get_component<TextEffect>());
     ++counters_.labels;
 
     const float content_w = static_cast<float>(tex.w - 2 * tex.pad) * k, content_h = static_cast<float>(tex.h - 2 * tex.pad) * k;
@@ -400,6 +401,7 @@ void Renderer::draw_text(World& world, const Text& text, const UiDrawItem& item)
     else if (text.h_align == HAlign::Right) x += r.w - content_w;
     if (text.v_align == VAlign::Middle) y += (r.h - content_h) / 2;
     else if (text.v_align == VAlign::Bottom) y += r.h - content_h;
+    if (tex.texture) labels_drawn_.push_back({&text.object(), r, {x, y, content_w, content_h}, tex.smallest_px});
     const Color tint = text.tint();
     if (tex.texture && tint.a > 0.002f) {
         set_tint(tex.texture, tint);

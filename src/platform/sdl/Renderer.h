@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/Math.h"
+#include "platform/Object.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -53,6 +54,14 @@ struct DrawCounters {
     int labels = 0;
 };
 
+/// A label as the last draw laid it out: its rect, where its text landed and its smallest size.
+struct DrawnLabel {
+    Ref<Object> object;
+    Rect rect;
+    Rect content;
+    int smallest_px = 0;
+};
+
 class Renderer final {
 public:
     explicit Renderer(SDL_Renderer* renderer);
@@ -79,6 +88,8 @@ public:
     PictureCache& pictures() { return *pictures_; }
     TextRenderer& text() { return *text_; }
     const DrawCounters& counters() const { return counters_; }
+    /// Every label of the last draw (the fit tests read it).
+    const std::vector<DrawnLabel>& labels_drawn() const { return labels_drawn_; }
     /// Textures made for pictures and labels since the renderer was created.
     uint64_t textures_created() const;
     /// Forgets every texture (after a device reset, or when the art changed).
@@ -105,6 +116,7 @@ private:
     std::vector<AdOverlay*> overlays_;
     FrameStats stats_;
     DrawCounters counters_;
+    std::vector<DrawnLabel> labels_drawn_;
     int out_w_ = 0, out_h_ = 0;
     struct SpriteItem;
     std::vector<SpriteItem> sprites_;

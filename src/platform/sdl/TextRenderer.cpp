@@ -320,17 +320,20 @@ LabelTexture TextRenderer::build(const std::vector<Run>& runs, const Style& styl
     return out;
 }
 
-const LabelTexture& TextRenderer::label(const Text& text, float wrap_width, float scale, const TextEffect* effect) {
+const LabelTexture& TextRenderer::label(const Text& text, float box_w, float box_h, float scale, const TextEffect* effect) {
     Entry& e = labels_[&text];
     e.last_used = frame_;
     const auto fx = effect ? std::make_tuple(effect->outline, effect->outline_color.r, effect->outline_color.g, effect->outline_color.b,
                                              effect->outline_color.a, effect->shadow_offset.x, effect->shadow_offset.y,
                                              effect->shadow_color.r, effect->shadow_color.g, effect->shadow_color.b, effect->shadow_color.a)
                            : decltype(e.effect){};
-    const float wrap = text.wrap ? std::floor(wrap_width) : 0.0f;
+    box_w = std::floor(box_w);
+    box_h = std::floor(box_h);
+    const float wrap = text.wrap ? box_w : 0.0f;
     const int align = static_cast<int>(text.h_align);
     const bool same = e.owner.get() == &text.object() && e.revision == text.revision() && e.rich == text.rich_text &&
-                      e.wrap_width == wrap && e.scale == scale && e.h_align == align && e.effect == fx;
+                      e.wrap_width == wrap && e.box_w == box_w && e.box_h == box_h && e.scale == scale && e.h_align == align &&
+                      e.effect == fx;
     if (same) return e.tex;
 
     release(e.tex);
@@ -338,12 +341,11 @@ const LabelTexture& TextRenderer::label(const Text& text, float wrap_width, floa
     e.revision = text.revision();
     e.rich = text.rich_text;
     e.wrap_width = wrap;
+    e.box_w = box_w;
+    e.box_h = box_h;
     e.scale = scale;
     e.h_align = align;
     e.effect = fx;
-    std::vector<Run> runs;
-    for (const TextRun& r : text.runs())
-        runs.push_back({r.text, r.color, static_cast<int>(std::lround(r.size * scale)), r.bold, r.italic});
     Style style;
     style.wrap_width = wrap;
     style.h_align = align;
@@ -354,7 +356,30 @@ const LabelTexture& TextRenderer::label(const Text& text, float wrap_width, floa
         style.shadow_y = static_cast<int>(std::lround(effect->shadow_offset.y * scale));
         style.shadow_color = effect->shadow_color;
     }
-    e.tex = build(runs, style);
+    // Laid out at its own size first; a label too big for its rect is laid out again smaller
+    // (a wrapped one flows anew at each size), never below the smallest readable size.
+    const int floor_px = std::max(1, static_cast<int>(std::lround(text.min_font_size * scale)));
+    float fit = 1;
+    for (int attempt = 0;; ++attempt) {
+        std::vector<Run> runs;
+        bool above_floor = false;
+        int smallest = 0;
+        for (const TextRun& r : text.runs()) {
+            const int px = std::max(floor_px, static_cast<int>(std::lround(r.size * scale * fit)));
+            above_floor = above_floor || px > floor_px;
+            smallest = smallest ? std::min(smallest, px) : px;
+            runs.push_back({r.text, r.color, px, r.bold, r.italic});
+        }
+        e.tex = build(runs, style);
+        e.tex.fit = fit;
+        e.tex.smallest_px = smallest;
+        if (!text.best_fit || !e.tex.texture || !above_floor || attempt >= 6 || box_w <= 0 || box_h <= 0) break;
+        const float over = std::max(static_cast<float>(e.tex.w - 2 * e.tex.pad) / box_w,
+                                    static_cast<float>(e.tex.h - 2 * e.tex.pad) / box_h);
+        if (over <= 1.0f) break;
+        release(e.tex);
+        fit *= std::min(0.97f, 0.99f / over);
+    }
     return e.tex;
 }
 

@@ -69,6 +69,9 @@ struct LabelTexture {
     };
     std::vector<Piece> pieces;
     std::vector<Line> lines;
+    /// How far the label was shrunk to fit its rect (1: not at all), and its smallest run's size.
+    float fit = 1;
+    int smallest_px = 0;
     /// X of the gap before code point `index` on its line, and the line. Texture pixels.
     std::pair<float, int> caret(int index) const;
 };
@@ -80,9 +83,10 @@ public:
     TextRenderer(const TextRenderer&) = delete;
     TextRenderer& operator=(const TextRenderer&) = delete;
 
-    /// The texture of `text` laid out for a rect `wrap_width` texture pixels wide at `scale`
-    /// pixels per canvas unit. Null texture for an empty label or when no font is available.
-    const LabelTexture& label(const Text& text, float wrap_width, float scale, const TextEffect* effect);
+    /// The texture of `text` laid out for a rect `box_w` x `box_h` texture pixels at `scale`
+    /// pixels per canvas unit, wrapped to the width when the label wraps and shrunk to fit the
+    /// rect when it fits. Null texture for an empty label or when no font is available.
+    const LabelTexture& label(const Text& text, float box_w, float box_h, float scale, const TextEffect* effect);
     /// A one-off string (overlays): cached by its content, colour and size.
     const LabelTexture& string(const std::string& utf8, int px, Color color, bool bold, float outline_px = 0);
     /// Width in pixels of `utf8` at `px`.
@@ -114,6 +118,7 @@ private:
         uint64_t revision = 0;
         bool rich = true;
         float wrap_width = -1;
+        float box_w = -1, box_h = -1;
         float scale = 0;
         int h_align = -1;
         std::tuple<float, float, float, float, float, float, float, float, float, float, float> effect{};

@@ -2,10 +2,14 @@
 
 #include <SDL.h>
 
+#include <cmath>
+#include <string>
+
 #include "platform/Adverts.h"
 #include "platform/Log.h"
 #include "platform/Ui.h"
 #include "platform/World.h"
+#include "platform/sdl/Pictures.h"
 #include "platform/sdl/Renderer.h"
 
 namespace pd::sdl {
@@ -73,6 +77,10 @@ Window::Window(const WindowOptions& o) {
     SDL_RendererInfo info{};
     if (SDL_GetRendererInfo(sdl_renderer_, &info) == 0) {
         vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+#ifndef __EMSCRIPTEN__
+        // (a browser paces its own frames; a finish there would stall the page)
+        if (std::string(info.name).rfind("opengl", 0) == 0) gl_finish_ = SDL_GL_GetProcAddress("glFinish");
+#endif
         log::info(std::string("render: ") + info.name + (vsync_ ? " with vsync" : " without vsync"));
     }
     renderer_ = std::make_unique<Renderer>(sdl_renderer_);
@@ -101,11 +109,11 @@ double Window::clock_seconds() {
 }
 
 void Window::sleep_until(double t) {
-    for (;;) {
-        const double left = t - clock_seconds();
-        if (left <= 0) return;
-        if (left > 0.002) SDL_Delay(static_cast<Uint32>((left - 0.001) * 1000));
-    }
+    // sleep, never spin: a frame that starts up to a millisecond late costs nothing the player
+    // sees (the frame time says how long it was), a spinning core drains a phone's battery
+    const double left = t - clock_seconds();
+    if (left <= 0.0005) return;
+    SDL_Delay(static_cast<Uint32>(std::lround(left * 1000)));
 }
 
 int Window::refresh_rate() const {
@@ -139,6 +147,10 @@ Vec2 Window::to_pixels(float x, float y) const {
 
 void Window::attach(World& world) {
     update_drawable_size(nullptr);
+    // the pictures of the scene left behind go with it
+    world.on_scene_loaded([this](const std::string&) {
+        if (renderer_) renderer_->pictures().scene_changed();
+    });
     if (drawable_w_ > 0 && drawable_h_ > 0) world.set_screen_size(drawable_w_, drawable_h_);
     Ui& ui = world.ui();
     ui.text_input_hook = [this](bool start, Rect where) {
@@ -175,7 +187,13 @@ void Window::toggle_fullscreen() {
 }
 
 void Window::present() {
-    if (sdl_renderer_) SDL_RenderPresent(sdl_renderer_);
+    if (!sdl_renderer_) return;
+    SDL_RenderPresent(sdl_renderer_);
+    // Without a real vsync some GL drivers (Mesa's software one among them) take every frame
+    // presented and queue it: drawing faster than they rasterise, memory grows with the frame
+    // rate (1.7 GB in 12 s for an uncapped lobby). Waiting for the frame just handed over keeps
+    // at most one in the driver.
+    if (gl_finish_ && (!vsync_ || refresh_rate() <= 0)) reinterpret_cast<void (*)()>(gl_finish_)();
 }
 
 bool Window::overlay_pointer(World& world, bool down, bool up, Vec2 at) {

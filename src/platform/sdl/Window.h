@@ -66,7 +66,7 @@ public:
 
     /// A monotonic clock, seconds.
     static double clock_seconds();
-    /// Sleeps (then spins the last millisecond) until clock_seconds() reaches `t`.
+    /// Sleeps until about clock_seconds() reaches `t` (to the millisecond; never spins).
     static void sleep_until(double t);
 
     /// Called from SDL's event watch the moment the system says the app goes to the background
@@ -86,6 +86,7 @@ private:
     std::unique_ptr<Renderer> renderer_;
     int drawable_w_ = 0, drawable_h_ = 0;
     bool vsync_ = false;
+    void* gl_finish_ = nullptr;  // glFinish of a GL renderer, to keep one frame in the driver
     bool minimised_ = false;
     bool quit_ = false;
     bool overlay_was_showing_ = false;

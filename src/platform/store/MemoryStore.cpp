@@ -10,6 +10,10 @@ namespace {
 
 class MemoryStore final : public Store {
 public:
+    explicit MemoryStore(bool unsaved) : unsaved_(unsaved) {
+        if (unsaved) notices_.push_back(StoreNotice::CannotSave);
+    }
+
     int get_int(std::string_view key, int fallback) const override {
         std::lock_guard<std::mutex> lock(mutex_);
         const auto it = values_.find(key);
@@ -47,18 +51,38 @@ public:
         if (it != values_.end()) values_.erase(it);
     }
 
+    // Memory has nothing to wait for: every change is whole the moment it is made.
+    void begin_batch() override {}
+    void end_batch() override {}
+    bool flush() override { return true; }
     void checkpoint() override {}
+    void refresh_backup(bool) override {}
 
-    StoreStats stats() const override { return {}; }
+    std::vector<StoreNotice> take_notices() override {
+        std::lock_guard<std::mutex> lock(mutex_);
+        std::vector<StoreNotice> out;
+        out.swap(notices_);
+        return out;
+    }
+
+    StoreStats stats() const override {
+        std::lock_guard<std::mutex> lock(mutex_);
+        StoreStats s;
+        s.saving = !unsaved_;
+        return s;
+    }
 
 private:
     using Value = std::variant<int, std::string>;
     mutable std::mutex mutex_;
     std::map<std::string, Value, std::less<>> values_;
+    std::vector<StoreNotice> notices_;
+    const bool unsaved_;
 };
 
 }  // namespace
 
-std::unique_ptr<Store> make_memory_store() { return std::make_unique<MemoryStore>(); }
+std::unique_ptr<Store> make_memory_store() { return std::make_unique<MemoryStore>(false); }
+std::unique_ptr<Store> make_unsaved_store() { return std::make_unique<MemoryStore>(true); }
 
 }  // namespace pd

@@ -51,10 +51,14 @@ Button& make_button(Object& parent, std::string name, std::string sprite, std::s
     Image& img = make_image(parent, std::move(name), std::move(sprite), where, offset, size);
     Object& o = img.object();
     if (!label.empty()) {
+        // the title keeps clear of the rounded ends, on one line, shrinking when it is long
         Object& t = make_fill(o, "Text");
+        const float inset = std::max(16.0f, size.y * 0.25f);
+        t.get_component<RectTransform>()->stretch(inset, 0, inset, 0);
         Text& text = t.add_component<Text>();
         text.set_text(std::move(label));
         text.set_font_size(size.y * 0.45f);
+        text.wrap = false;
         text.h_align = HAlign::Center;
         text.v_align = VAlign::Middle;
         text.raycast_target = false;

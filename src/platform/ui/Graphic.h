@@ -102,6 +102,11 @@ public:
     HAlign h_align = HAlign::Left;
     VAlign v_align = VAlign::Top;
     bool wrap = true;
+    /// Shrinks the whole label to fit its rect rather than overflow it (never below min_font_size).
+    bool best_fit = true;
+    /// Canvas units; no run is drawn smaller, whatever its mark-up or the fit asks
+    /// (18 units are 12 pixels on a 720-pixel screen).
+    float min_font_size = 18;
     /// Whether mark-up tags are read (otherwise the text is shown as it stands).
     bool rich_text = true;
 

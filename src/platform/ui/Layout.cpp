@@ -1,5 +1,7 @@
 #include "platform/ui/Layout.h"
 
+#include <algorithm>
+
 #include "platform/ui/RectTransform.h"
 
 namespace pd {
@@ -52,6 +54,31 @@ void ListLayout::apply() {
     const RectPlacement p = own->placement();
     if (vertical) own->size_delta.y += total - p.size.y;
     else own->size_delta.x += total - p.size.x;
+}
+
+}  // namespace pd
+
+namespace pd {
+
+void FitInParent::apply() {
+    const RectTransform* own = object().get_component<RectTransform>();
+    if (!own) return;
+    const Vec2 parent = RectTransform::parent_placement_of(object().parent()).size;
+    // the own rect at scale 1: its pivot's place in the parent and its extent around it
+    const Vec2 size{own->size_delta.x + parent.x * (own->anchor_max.x - own->anchor_min.x),
+                    own->size_delta.y + parent.y * (own->anchor_max.y - own->anchor_min.y)};
+    const Vec2 anchor{parent.x * (own->anchor_min.x + own->anchor_max.x) / 2, parent.y * (own->anchor_min.y + own->anchor_max.y) / 2};
+    const Vec2 at = anchor + own->anchored_position;
+    float s = 1;
+    auto limit = [&](float room, float extent) {
+        if (extent > 0) s = std::min(s, std::max(0.0f, room) / extent);
+    };
+    limit(at.x - margin, own->pivot.x * size.x);
+    limit(parent.x - margin - at.x, (1 - own->pivot.x) * size.x);
+    limit(at.y - margin, own->pivot.y * size.y);
+    limit(parent.y - margin - at.y, (1 - own->pivot.y) * size.y);
+    const Vec3 current = object().local_scale();
+    if (current.x != s || current.y != s) object().set_local_scale({s, s, current.z});
 }
 
 }  // namespace pd

@@ -24,4 +24,18 @@ public:
     void update() override { apply(); }
 };
 
+/// Scales its object down (never up) so that its rect, at its own size and place, lies inside the
+/// parent's rect with `margin` canvas units to spare: a panel laid out for a wide screen still
+/// fits a 4:3 one, close button and all.
+class FitInParent final : public Component {
+public:
+    static constexpr int execution_order = 990;
+    float margin = 16;
+
+    /// Scales now (it also runs every frame, so it follows the window's shape).
+    void apply();
+    void start() override { apply(); }
+    void update() override { apply(); }
+};
+
 }  // namespace pd

@@ -1,0 +1,43 @@
+#include "run/camera_fit.h"
+
+#include <algorithm>
+
+#include "platform/Camera.h"
+#include "platform/Sprite.h"
+#include "platform/Ui.h"
+#include "platform/World.h"
+#include "run/Play.h"
+
+void camera_fit::start() {
+    if (Play::Instance) scene_distance_ = Play::Instance->dogAndCameraDistance;
+}
+
+void camera_fit::update() {
+    if (!Play::Instance) return;
+    Play& play = *Play::Instance;
+    const pd::Camera* camera = world().main_camera();
+    const float w = static_cast<float>(world().screen_width()), h = static_cast<float>(world().screen_height());
+    if (!camera || w <= 0 || h <= 0) return;
+    // the right edge of what sits at the bottom left (a key, the boomerang stock beside it), as an
+    // offset from the screen's centre
+    float key_edge = -1;
+    for (const pd::Ref<pd::Object>& key : {play.jumpKeyObject, play.actionKeyObject, play.boomerangLeftObject, play.boomerangRightObject}) {
+        if (!key || !key->active_in_hierarchy()) continue;
+        const auto* rt = key->get_component<pd::RectTransform>();
+        if (!rt) continue;
+        const pd::Rect r = rt->screen_rect();
+        if (r.x + r.w / 2 < w / 2) key_edge = std::max(key_edge, r.x + r.w);
+    }
+    if (key_edge < 0) {
+        play.dogAndCameraDistance = scene_distance_;
+        return;
+    }
+    const float units_per_pixel = 2 * camera->ortho_size / h;
+    const float key_offset = (key_edge - w / 2) * units_per_pixel;  // negative: left of the centre
+    // the dog's back: how far its picture reaches behind its position
+    float back = 0.8f;
+    if (play.theDog)
+        if (const auto* s = play.theDog->get_component<pd::SpriteRenderer>()) back = s->size.x * s->pivot.x;
+    const float room = -key_offset - margin - back;
+    play.dogAndCameraDistance = std::min(scene_distance_, room);
+}
