@@ -228,7 +228,7 @@ void App::after_frame() {
 bool App::done() const {
     if (quit_ || g_quit_signal != 0) return true;
     if (options_.frames >= 0 && static_cast<int>(world_.time().frame) >= options_.frames) return true;
-    if (auto* rec = dynamic_cast<pd::RecordingOutside*>(&const_cast<pd::World&>(world_).outside()); rec && rec->quit_requested())
+    if (auto* rec = dynamic_cast<const pd::RecordingOutside*>(&world_.outside()); rec && rec->quit_requested())
         return true;
     return false;
 }

@@ -62,7 +62,7 @@ void Play::awake() {
 
     // a phone call or switching apps pauses the run behind the pause window
     pd::Ref<Play> self(this);
-    world().on_app_event([self](pd::AppEvent e) {
+    app_listener_ = world().on_app_event([self](pd::AppEvent e) {
         Play* play = self.get();
         if (!play || (e != pd::AppEvent::FocusLost && e != pd::AppEvent::WillEnterBackground)) return;
         if (play->going() && !play->is_show_game_result) play->pause_game();
@@ -71,6 +71,7 @@ void Play::awake() {
 
 void Play::on_destroy() {
     events::run.leave(*this);
+    world().remove_app_listener(app_listener_);
     pd::reporters().remove(report_id_);
     if (Instance.get() == this) Instance.reset();
 }

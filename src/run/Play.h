@@ -248,4 +248,6 @@ private:
     /// The results panel is already on its way: a second end event does not open it again.
     bool results_scheduled_ = false;
     int report_id_ = 0;
+    /// The pause on a phone call or an app switch; taken off when the run ends.
+    int app_listener_ = 0;
 };

@@ -109,4 +109,21 @@ TEST_F(Adverts, ThePayoutReachesBothEndsOfTheRange) {
     EXPECT_EQ(seen, (std::set<int>{5, 6, 7, 8, 9}));
 }
 
+// The first network raises its reward on its own thread; the game pays it on the main thread, in
+// the next frame, never from the network's thread while a frame may be running.
+TEST_F(Adverts, TheRewardIsPaidOnTheMainThreadInTheNextFrame) {
+    start(1.0f, 0.0f);
+    ASSERT_TRUE(rewarded->is_loaded());
+    game().RewardVideo();
+    for (int i = 0; i < 60 && rewarded->showing(); ++i) frame();
+    ASSERT_FALSE(rewarded->showing());
+    rewarded->wait_for_events();  // the network's thread has raised both events and is gone
+    EXPECT_EQ(game().diamonds, 5) << "paid from the network's thread";
+    EXPECT_TRUE(Admob::Instance->startVideo);
+    frame();
+    EXPECT_GE(game().diamonds, 5 + 5);
+    EXPECT_LE(game().diamonds, 5 + 9);
+    EXPECT_FALSE(Admob::Instance->startVideo);
+}
+
 }  // namespace

@@ -230,4 +230,50 @@ TEST_F(EndOfRun, LeavingAPausedRunForTheLobbyUnfreezesTheGame) {
     EXPECT_EQ(game().currentMunu, gameMunus::Lobby);
 }
 
+// A phone call or an app switch pauses the run behind the pause window; the run stops listening
+// when it ends, so ten runs leave as many listeners as the lobby alone has.
+TEST_F(PauseAndEnd, LosingFocusPausesTheRunAndEveryRunStopsListeningWhenItEnds) {
+    start_lobby();
+    const size_t lobby_listeners = world.app_listener_count();
+    for (int run = 0; run < 10; ++run) {
+        start_run(flat("S"));
+        frame();
+        ASSERT_FALSE(play().isPause) << "run " << run;
+        world.raise_app_event(pd::AppEvent::FocusLost);
+        frame();
+        EXPECT_TRUE(play().isPause) << "run " << run;
+        EXPECT_TRUE(shown(play().resumeWindow)) << "run " << run;
+        game().back_to_lobby();
+        frame();
+        frame();
+        ASSERT_EQ(world.scene_name(), "Game");
+        EXPECT_EQ(world.app_listener_count(), lobby_listeners) << "after run " << run;
+    }
+}
+
+// A menu panel opened from the top bar over a running run freezes it, without the pause window;
+// closing the panel counts the run back in.
+TEST_F(PauseAndEnd, APanelOpenedOverARunFreezesItUntilItCloses) {
+    start_run(flat("S"));
+    run_for(0.5);
+    ASSERT_FALSE(play().isPause);
+    tap("TopBar/Bar/Settings");
+    EXPECT_TRUE(game().check_activeself("Settings"));
+    EXPECT_TRUE(play().isPause);
+    EXPECT_EQ(world.time().time_scale, 0);
+    EXPECT_FALSE(shown(play().resumeWindow));
+    const float x = dog().position().x;
+    const int health = play().health;
+    run_for(2);
+    EXPECT_FLOAT_EQ(dog().position().x, x);
+    EXPECT_EQ(play().health, health);
+
+    tap("Canvas_common/Settings/Body/Close");
+    EXPECT_FALSE(game().check_activeself("Settings"));
+    EXPECT_EQ(countdown(), "3");
+    run_for(3.1);
+    EXPECT_FALSE(play().isPause);
+    EXPECT_EQ(world.time().time_scale, 1);
+}
+
 }  // namespace
