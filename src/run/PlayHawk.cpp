@@ -56,6 +56,7 @@ void Play::action() {
     if (theDog) {
         pd::Object& boomerang = world().spawn_at(booMeRangPrefab, theDog->position() + pd::Vec3{tuning.boomerang_start_ahead, 0, 0});
         if (auto* body = boomerang.get_component<pd::Body>()) body->add_force({tuning.boomerang_throw_force, 0});
+        events::play_sound("throw_boomerang");
     }
     if (pd::Image* key = image_of(actionKeyObject)) key->set_color(kActionKeyRecharging);
     actionKeyCanUse = false;
