@@ -138,8 +138,11 @@ TEST_F(EndOfRun, BannerAtOnceResultsThreeSecondsLaterAndTheBadgeOnlyAfterAFinish
     for (const Case& c : cases) {
         start_run(c.start);
         run_for(0.2);
+        const size_t sounds = sounds_now();
         if (c.end) c.end(play());
         ASSERT_TRUE(run_until([&] { return play().isGameOver || play().isFinish; }, 120)) << c.what;
+        EXPECT_EQ(played(c.finish ? "stage_clear" : "game_over", sounds), 1) << c.what;
+        EXPECT_EQ(played(c.finish ? "game_over" : "stage_clear", sounds), 0) << c.what;
         const double end = world.time().scaled_time;
         auto since = [&] { return world.time().scaled_time - end; };
         const pd::Ref<pd::Object>& banner = c.finish ? play().finishObject : play().gameOverObject;
@@ -218,13 +221,29 @@ TEST_F(EndOfRun, TheResultsCountUpInOneSecondOfRealTimeEvenWhileFrozen) {
     EXPECT_EQ(play().gameResultGoldText->text(), "<color=\"#4BB584\">" + Functions::change_display_num(1350) + "</color> Golds");
 }
 
-TEST_F(EndOfRun, LeavingAPausedRunForTheLobbyUnfreezesTheGame) {
+TEST_F(EndOfRun, LeavingAPausedRunForTheLobbyAsksFirstThenUnfreezesTheGameAndKeepsTheGolds) {
     start_run(flat("S"));
     tap("Pause");
     ASSERT_EQ(world.time().time_scale, 0);
+    // the lobby button asks first; staying keeps the run paused, leaving keeps what was picked up
+    game().income_gold(45);  // a coin that reached the counter during the run
+    const int64_t golds = game().golds;
     tap("resumeWindow/Body/Lobby");
     frame();
+    ASSERT_TRUE(shown(play().leaveConfirmObject));
+    EXPECT_EQ(world.scene_name(), "Play");
+    tap("resumeWindow/leaveConfirm/Body/Stay");
+    frame();
+    EXPECT_FALSE(shown(play().leaveConfirmObject));
+    EXPECT_TRUE(shown(play().resumeWindow));
+    EXPECT_EQ(world.time().time_scale, 0);
+    tap("resumeWindow/Body/Lobby");
+    frame();
+    tap("resumeWindow/leaveConfirm/Body/Leave");
+    frame();
     EXPECT_EQ(world.scene_name(), "Game");
+    EXPECT_EQ(game().golds, golds);
+    EXPECT_EQ(world.store().get_string("Golds", ""), std::to_string(golds));
     EXPECT_EQ(world.time().time_scale, 1);
     EXPECT_FALSE(Play::Instance);
     frame();
@@ -281,11 +300,13 @@ TEST_F(PauseAndEnd, APanelOpenedOverARunFreezesItUntilItCloses) {
 
 namespace {
 
-TEST_F(EndOfRun, ClosingTheSettingsOverTheResultsStartsNoCountdown) {
+TEST_F(EndOfRun, ClosingTheSettingsOverARunThatIsOverStartsNoCountdown) {
     start_run(flat("S"));
     run_for(0.2);
     play().damaged(play().health);
-    ASSERT_TRUE(run_until([&] { return play().is_show_game_result; }, 400));
+    ASSERT_TRUE(play().isGameOver);
+    run_for(1);
+    // the settings, opened while the run's end waits for its results, and closed again
     tap("TopBar/Bar/Settings");
     ASSERT_TRUE(game().check_activeself("Settings"));
     tap("Canvas_common/Settings/Body/Close");
@@ -293,9 +314,9 @@ TEST_F(EndOfRun, ClosingTheSettingsOverTheResultsStartsNoCountdown) {
     EXPECT_EQ(countdown(), "") << "no 3-2-1 over a run that is over";
     EXPECT_FALSE(play().isPause);
     EXPECT_EQ(world.time().time_scale, 1);
-    run_for(3.5);
+    run_for(2.5);
     EXPECT_EQ(countdown(), "");
-    EXPECT_TRUE(shown(play().gameResultObject));
+    EXPECT_TRUE(shown(play().gameResultObject)) << "the results still come";
 }
 
 TEST_F(PauseAndEnd, TheGoldsShopBuysOverAPausedRunThroughItsDialogs) {
