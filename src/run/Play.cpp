@@ -8,6 +8,7 @@
 #include "audio/Sound.h"
 #include "core/Data.h"
 #include "core/Game.h"
+#include "core/Records.h"
 #include "platform/Animation.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
@@ -41,6 +42,7 @@ void Play::awake() {
         r.set("isFinish", isFinish);
         r.set("isPause", isPause);
         r.set("is_show_game_result", is_show_game_result);
+        r.set("best_score_before", best_score_before);
         r.set("gotGolds", gotGolds);
         r.set("jump_count", jump_count);
         r.set("appearedEagle", appearedEagle);
@@ -58,11 +60,14 @@ void Play::awake() {
         p.set("finish", shown(finishObject));
         p.set("gameResult", shown(gameResultObject));
         p.set("stageClearBadge", shown(gameResultStageClearBedge));
+        p.set("retry", shown(retryButton));
+        p.set("nextStage", shown(nextStageButton));
+        p.set("newRecord", is_show_game_result && score > best_score_before);
     });
 
     // a phone call or switching apps pauses the run behind the pause window
     pd::Ref<Play> self(this);
-    world().on_app_event([self](pd::AppEvent e) {
+    app_listener_ = world().on_app_event([self](pd::AppEvent e) {
         Play* play = self.get();
         if (!play || (e != pd::AppEvent::FocusLost && e != pd::AppEvent::WillEnterBackground)) return;
         if (play->going() && !play->is_show_game_result) play->pause_game();
@@ -71,6 +76,7 @@ void Play::awake() {
 
 void Play::on_destroy() {
     events::run.leave(*this);
+    world().remove_app_listener(app_listener_);
     pd::reporters().remove(report_id_);
     if (Instance.get() == this) Instance.reset();
 }
@@ -83,6 +89,7 @@ void Play::start() {
         if (stage < 1 || stage > 3) stage = 1;
     }
     select_breed();
+    best_score_before = records::best_score(world().store(), play_common::current_stage());
 
     resumeCoroutine = {};
     const int level = Game::Instance ? Game::Instance->user_level : 0;

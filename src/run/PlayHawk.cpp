@@ -55,6 +55,7 @@ void Play::action() {
     if (theDog) {
         pd::Object& boomerang = world().spawn_at(booMeRangPrefab, theDog->position() + pd::Vec3{0.34f, 0, 0});
         if (auto* body = boomerang.get_component<pd::Body>()) body->add_force({1000, 0});
+        events::play_sound("throw_boomerang");
     }
     if (pd::Image* key = image_of(actionKeyObject)) key->set_color(kActionKeyRecharging);
     actionKeyCanUse = false;

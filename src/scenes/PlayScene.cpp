@@ -290,7 +290,8 @@ pd::Button& make_button(Object& parent, const std::string& name, const std::stri
 void build_screen(pd::World& w, Play& play, const Tunables& data) {
     const pd::Localisation& loc = w.localisation();
     auto t = [&loc](const char* k) { return loc.text(k); };
-    Object& canvas = pd::ui::make_canvas(w, "PlayCanvas", 0);
+    // above the top bar (10), so the pause window and the results dim it too; below the menu panels (20)
+    Object& canvas = pd::ui::make_canvas(w, "PlayCanvas", 12);
 
     // health: the heart, the bar and the number
     Object& health_ui = pd::ui::make_rect(canvas, "Health", Anchor::TopLeft, {30, 125}, {680, 100});
@@ -357,8 +358,22 @@ void build_screen(pd::World& w, Play& play, const Tunables& data) {
     play.resume_btn = &resume;
     on_play(make_button(pause_body, "Lobby", "ui/button_blue.svg", t(terms::label_go_to_lobby), Anchor::Bottom, {200, -70},
                         {340, 120}),
-            &Play::ONCLICK_back_to_lobby);
+            &Play::ONCLICK_ask_leave_run);
     play.resumeWindow = &pause;
+    // leaving asks first, over the pause window
+    Object& leave = pd::ui::make_fill(pause, "leaveConfirm");
+    leave.add_component<pd::Image>().set_color(kDim);
+    Object& leave_body = pd::ui::make_image(leave, "Body", "ui/panel_small.svg", Anchor::Center, {}, {1000, 460}, kPanel).object();
+    label(leave_body, "Text", t(terms::Leave_run_question), Anchor::Top, {0, 60}, {860, 200}, 44).wrap = true;
+    pd::Button& stay = make_button(leave_body, "Stay", "ui/button_blue.svg", t(terms::label_cancel), Anchor::Bottom, {-200, -50},
+                                   {340, 110});
+    on_play(stay, &Play::ONCLICK_stay_in_run);
+    pd::Button& go = make_button(leave_body, "Leave", "ui/button_orange.svg", t(terms::label_leave), Anchor::Bottom, {200, -50},
+                                 {340, 110});
+    go.enter_clicks = true;
+    on_play(go, &Play::ONCLICK_leave_run);
+    leave.set_active(false);
+    play.leaveConfirmObject = &leave;
 
     // the results panel
     Object& results = pd::ui::make_fill(canvas, "gameResult");
@@ -368,7 +383,7 @@ void build_screen(pd::World& w, Play& play, const Tunables& data) {
     play.gameResultScoreText = &label(body, "Score", kZeroPoints, Anchor::Top, {0, 190}, {800, 90}, 64);
     play.gameResultGoldText = &label(body, "Golds", kZeroGolds, Anchor::Top, {0, 290}, {800, 90}, 64);
     pd::Image* result_handle = nullptr;
-    play.gameResultMapSlider = &make_bar(body, "gameResultMapSlider", Anchor::Top, {0, 440}, {800, 44},
+    play.gameResultMapSlider = &make_bar(body, "gameResultMapSlider", Anchor::Top, {0, 456}, {800, 44},
                                          "ui/bar_fill_green.svg", &result_handle, "ui/handle_maltese.svg");
     play.gameResultMapImage = result_handle;
     play.gameResultMalteseSet =
@@ -382,9 +397,23 @@ void build_screen(pd::World& w, Play& play, const Tunables& data) {
         .add_component<pd::TextEffect>()
         .outline = 4;
     play.gameResultStageClearBedge = &badge;
-    on_play(make_button(body, "BackToLobby", "ui/button_green.svg", t(terms::label_go_to_lobby), Anchor::Bottom, {0, -60},
-                        {420, 130}),
+    // the way back to the lobby, then the same stage again and, after a clear, the next one
+    on_play(make_button(body, "BackToLobby", "ui/button_blue.svg", t(terms::label_go_to_lobby), Anchor::Bottom, {-125, -50},
+                        {260, 110}),
             &Play::ONCLICK_back_to_lobby);
+    pd::Button& retry = make_button(body, "Retry", "ui/button_green.svg", t(terms::label_retry), Anchor::Bottom, {150, -50}, {260, 110});
+    on_play(retry, &Play::ONCLICK_retry);
+    play.retryButton = &retry.object();
+    retry.object().set_active(false);
+    pd::Button& next = make_button(body, "NextStage", "ui/button_orange.svg", t(terms::label_next_stage), Anchor::Bottom, {425, -50},
+                                   {260, 110});
+    on_play(next, &Play::ONCLICK_next_stage);
+    play.nextStageButton = &next.object();
+    next.object().set_active(false);
+    pd::Text& record = label(body, "Record", "", Anchor::Top, {0, 384}, {700, 56}, 46, Color::rgba8(255, 154, 46));
+    record.object().add_component<pd::TextEffect>().outline = 3;
+    record.object().set_active(false);
+    play.recordText = &record;
     auto& counters = results.add_component<GameResults_SlidingNumber>();
     counters.animationTime = data.get("animationTime", 1.0f);
     play.gameResultObject = &results;

@@ -208,7 +208,7 @@ TEST_P(DamagedSaveTest, IsKeptAsideAndTheBackupFromTheLastSafePointIsRestored) {
         store->set_int("Diamonds", 25);
         store->refresh_backup(true);  // a safe point: the backup now holds the values above
         ASSERT_TRUE(store->flush());
-        EXPECT_EQ(store->stats().backups, 1);
+        EXPECT_GE(store->stats().backups, 1);  // the first start also took one, of the empty save, if it came first
     }
     {
         auto store = open();  // a start is no safe point: the backup stays as it was

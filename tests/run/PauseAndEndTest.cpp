@@ -137,8 +137,11 @@ TEST_F(EndOfRun, BannerAtOnceResultsThreeSecondsLaterAndTheBadgeOnlyAfterAFinish
     for (const Case& c : cases) {
         start_run(c.start);
         run_for(0.2);
+        const size_t sounds = sounds_now();
         if (c.end) c.end(play());
         ASSERT_TRUE(run_until([&] { return play().isGameOver || play().isFinish; }, 120)) << c.what;
+        EXPECT_EQ(played(c.finish ? "stage_clear" : "game_over", sounds), 1) << c.what;
+        EXPECT_EQ(played(c.finish ? "game_over" : "stage_clear", sounds), 0) << c.what;
         const double end = world.time().scaled_time;
         auto since = [&] { return world.time().scaled_time - end; };
         const pd::Ref<pd::Object>& banner = c.finish ? play().finishObject : play().gameOverObject;
@@ -217,17 +220,79 @@ TEST_F(EndOfRun, TheResultsCountUpInOneSecondOfRealTimeEvenWhileFrozen) {
     EXPECT_EQ(play().gameResultGoldText->text(), "<color=\"#4BB584\">" + Functions::change_display_num(1350) + "</color> Golds");
 }
 
-TEST_F(EndOfRun, LeavingAPausedRunForTheLobbyUnfreezesTheGame) {
+TEST_F(EndOfRun, LeavingAPausedRunForTheLobbyAsksFirstThenUnfreezesTheGameAndKeepsTheGolds) {
     start_run(flat("S"));
     tap("Pause");
     ASSERT_EQ(world.time().time_scale, 0);
+    // the lobby button asks first; staying keeps the run paused, leaving keeps what was picked up
+    game().income_gold(45);  // a coin that reached the counter during the run
+    const int64_t golds = game().golds;
     tap("resumeWindow/Body/Lobby");
     frame();
+    ASSERT_TRUE(shown(play().leaveConfirmObject));
+    EXPECT_EQ(world.scene_name(), "Play");
+    tap("resumeWindow/leaveConfirm/Body/Stay");
+    frame();
+    EXPECT_FALSE(shown(play().leaveConfirmObject));
+    EXPECT_TRUE(shown(play().resumeWindow));
+    EXPECT_EQ(world.time().time_scale, 0);
+    tap("resumeWindow/Body/Lobby");
+    frame();
+    tap("resumeWindow/leaveConfirm/Body/Leave");
+    frame();
     EXPECT_EQ(world.scene_name(), "Game");
+    EXPECT_EQ(game().golds, golds);
+    EXPECT_EQ(world.store().get_string("Golds", ""), std::to_string(golds));
     EXPECT_EQ(world.time().time_scale, 1);
     EXPECT_FALSE(Play::Instance);
     frame();
     EXPECT_EQ(game().currentMunu, gameMunus::Lobby);
+}
+
+// A phone call or an app switch pauses the run behind the pause window; the run stops listening
+// when it ends, so ten runs leave as many listeners as the lobby alone has.
+TEST_F(PauseAndEnd, LosingFocusPausesTheRunAndEveryRunStopsListeningWhenItEnds) {
+    start_lobby();
+    const size_t lobby_listeners = world.app_listener_count();
+    for (int run = 0; run < 10; ++run) {
+        start_run(flat("S"));
+        frame();
+        ASSERT_FALSE(play().isPause) << "run " << run;
+        world.raise_app_event(pd::AppEvent::FocusLost);
+        frame();
+        EXPECT_TRUE(play().isPause) << "run " << run;
+        EXPECT_TRUE(shown(play().resumeWindow)) << "run " << run;
+        game().back_to_lobby();
+        frame();
+        frame();
+        ASSERT_EQ(world.scene_name(), "Game");
+        EXPECT_EQ(world.app_listener_count(), lobby_listeners) << "after run " << run;
+    }
+}
+
+// A menu panel opened from the top bar over a running run freezes it, without the pause window;
+// closing the panel counts the run back in.
+TEST_F(PauseAndEnd, APanelOpenedOverARunFreezesItUntilItCloses) {
+    start_run(flat("S"));
+    run_for(0.5);
+    ASSERT_FALSE(play().isPause);
+    tap("TopBar/Bar/Settings");
+    EXPECT_TRUE(game().check_activeself("Settings"));
+    EXPECT_TRUE(play().isPause);
+    EXPECT_EQ(world.time().time_scale, 0);
+    EXPECT_FALSE(shown(play().resumeWindow));
+    const float x = dog().position().x;
+    const int health = play().health;
+    run_for(2);
+    EXPECT_FLOAT_EQ(dog().position().x, x);
+    EXPECT_EQ(play().health, health);
+
+    tap("Canvas_common/Settings/Body/Close");
+    EXPECT_FALSE(game().check_activeself("Settings"));
+    EXPECT_EQ(countdown(), "3");
+    run_for(3.1);
+    EXPECT_FALSE(play().isPause);
+    EXPECT_EQ(world.time().time_scale, 1);
 }
 
 }  // namespace
