@@ -99,6 +99,11 @@ void Play::pause_game_system_only() {
 void Play::resume_game() {
     show(resumeWindow, false);
     show(leaveConfirmObject, false);
+    // a run that is over has nothing to count back into: a panel closed over its results only lets time go on
+    if (isGameOver || isFinish) {
+        if (isPause) resume_game_system_only();
+        return;
+    }
     pd::log::info("resume game");
     // one countdown at a time: a second resume starts it again from "3"
     if (resumeCoroutine) stop_routine(resumeCoroutine);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/Game.h"
+#include "core/Qna.h"
 #include "platform/Animation.h"
 #include "platform/Audio.h"
 #include "platform/Camera.h"
@@ -427,6 +428,8 @@ void build_play(pd::World& w) {
 
     Object& controller = w.create("Play");
     Play& play = controller.add_component<Play>();
+    // the buying buttons of the panels a run can open (the golds shop) ask their questions through the scene's Qna
+    w.create("Qna").add_component<Qna>();
     play.moveSpeed = data.get("moveSpeed", 8);
     play.jumpPower = data.get_int("jumpPower", 720);
     play.dogAndCameraDistance = data.get("dogAndCameraDistance", 6);

@@ -3,6 +3,7 @@
 #include "run/RunWorld.h"
 
 #include "core/Functions.h"
+#include "core/TermKeys.h"
 #include "run/MultiImageButton.h"
 
 namespace {
@@ -293,6 +294,58 @@ TEST_F(PauseAndEnd, APanelOpenedOverARunFreezesItUntilItCloses) {
     run_for(3.1);
     EXPECT_FALSE(play().isPause);
     EXPECT_EQ(world.time().time_scale, 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(EndOfRun, ClosingTheSettingsOverARunThatIsOverStartsNoCountdown) {
+    start_run(flat("S"));
+    run_for(0.2);
+    play().damaged(play().health);
+    ASSERT_TRUE(play().isGameOver);
+    run_for(1);
+    // the settings, opened while the run's end waits for its results, and closed again
+    tap("TopBar/Bar/Settings");
+    ASSERT_TRUE(game().check_activeself("Settings"));
+    tap("Canvas_common/Settings/Body/Close");
+    EXPECT_FALSE(game().check_activeself("Settings"));
+    EXPECT_EQ(countdown(), "") << "no 3-2-1 over a run that is over";
+    EXPECT_FALSE(play().isPause);
+    EXPECT_EQ(world.time().time_scale, 1);
+    run_for(2.5);
+    EXPECT_EQ(countdown(), "");
+    EXPECT_TRUE(shown(play().gameResultObject)) << "the results still come";
+}
+
+TEST_F(PauseAndEnd, TheGoldsShopBuysOverAPausedRunThroughItsDialogs) {
+    start_run(flat("S"));
+    run_for(0.5);
+    game().diamonds = 15;
+    const int64_t golds = game().golds;
+    tap("TopBar/Bar/GoldsShop");
+    ASSERT_TRUE(play().isPause);
+    frame();  // the row of packs takes its places before its first frame
+    tap("Canvas_common/GoldsShop/Body/List/Content/Pack1/Buy");
+    ASSERT_TRUE(shown(game().qnaObject)) << "the question shows over the run";
+    EXPECT_EQ(game().qnaText->text(), text(terms::Purchase_golds_front) + "5,000" + text(terms::Purchase_golds_end));
+    tap("Canvas_common/Qna/Body/Ok");
+    EXPECT_EQ(game().golds, golds + 5000);
+    EXPECT_EQ(game().diamonds, 5);
+    ASSERT_TRUE(shown(game().confirmObject));
+    EXPECT_EQ(game().confirmText->text(), text(terms::You_bought_golds));
+    tap("Canvas_common/Confirm/Body/Ok");
+    EXPECT_TRUE(play().isPause) << "the shop is still open over the frozen run";
+    EXPECT_EQ(world.time().time_scale, 0);
+    // not enough diamonds for the next: the dialog says so, the run stays frozen
+    tap("Canvas_common/GoldsShop/Body/List/Content/Pack1/Buy");
+    tap("Canvas_common/Qna/Body/Ok");
+    EXPECT_EQ(game().confirmText->text(), text(terms::You_do_not_enough_diamonds));
+    EXPECT_EQ(game().golds, golds + 5000);
+    tap("Canvas_common/Confirm/Body/Ok");
+    tap("Canvas_common/GoldsShop/Body/Close");
+    EXPECT_EQ(countdown(), "3");
 }
 
 }  // namespace
