@@ -95,4 +95,12 @@ void Admob::HandleRewardBasedVideoRewarded(double amount, const std::string& typ
     pd::log::info("HandleRewardBasedVideoRewarded event received for " + amount_text + " " + type);
 }
 
-void Admob::HandleRewardBasedVideoClosed() { RequestRewardBasedVideo(); }
+void Admob::HandleRewardBasedVideoClosed() {
+    // closed before the end: no reward came, and the player hears why rather than nothing
+    if (startVideo) {
+        startVideo = false;
+        pd::log::warning("Video was skipped - Do NOT reward the player");
+        if (Game::Instance) Game::Instance->confirm_popup("Video was skipped", false);
+    }
+    RequestRewardBasedVideo();
+}

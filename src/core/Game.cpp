@@ -7,6 +7,7 @@
 #include "core/Events.h"
 #include "core/GameCommon.h"
 #include "core/SavedState.h"
+#include "core/TermKeys.h"
 #include "platform/Localisation.h"
 #include "platform/Log.h"
 #include "platform/Report.h"
@@ -60,7 +61,27 @@ void Game::start() {
     pd::log::info("current breed - " + enum_string(breed));
 }
 
-void Game::update() { on_escape(); }
+void Game::update() {
+    on_escape();
+    tell_save_notices();
+}
+
+void Game::tell_save_notices() {
+    for (const pd::StoreNotice n : world().store().take_notices()) save_notices_.push_back(n);
+    // a run has no dialog, and a message on show (a purchase's, say) is read first
+    if (save_notices_.empty() || currentMunu != gameMunus::Lobby || !confirmObject || confirmObject->active_self()) return;
+    const pd::StoreNotice notice = save_notices_.front();
+    save_notices_.erase(save_notices_.begin());
+    const char* text = terms::Progress_cannot_be_saved;
+    switch (notice) {
+        case pd::StoreNotice::CannotSave: text = terms::Progress_cannot_be_saved; break;
+        case pd::StoreNotice::InUseByAnotherCopy: text = terms::Save_in_use_elsewhere; break;
+        case pd::StoreNotice::RestoredFromBackup: text = terms::Save_restored_from_backup; break;
+        case pd::StoreNotice::StartedAfresh: text = terms::Save_started_afresh; break;
+    }
+    pd::log::warning(std::string("game: told the player: ") + text);
+    confirm_popup(term(text), notice == pd::StoreNotice::CannotSave || notice == pd::StoreNotice::InUseByAnotherCopy);
+}
 
 void Game::on_destroy() {
     if (Instance.get() != this) return;

@@ -8,6 +8,7 @@
 #include "audio/Sound.h"
 #include "core/Data.h"
 #include "core/Game.h"
+#include "core/Records.h"
 #include "platform/Animation.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
@@ -41,6 +42,7 @@ void Play::awake() {
         r.set("isFinish", isFinish);
         r.set("isPause", isPause);
         r.set("is_show_game_result", is_show_game_result);
+        r.set("best_score_before", best_score_before);
         r.set("gotGolds", gotGolds);
         r.set("jump_count", jump_count);
         r.set("appearedEagle", appearedEagle);
@@ -50,6 +52,16 @@ void Play::awake() {
             r.set("dog_x", theDog->position().x);
             r.set("dog_y", theDog->position().y);
         }
+        pd::ReportNode& tuned = r["tuning"];
+        tuning.report(tuned);
+        tuned.set("moveSpeed", moveSpeed);
+        tuned.set("jumpPower", jumpPower);
+        tuned.set("dogAndCameraDistance", dogAndCameraDistance);
+        tuned.set("total_block", total_block);
+        tuned.set("getEagleTime_block", getEagleTime_block);
+        tuned.set("eagleAndDogDistance", eagleAndDogDistance);
+        tuned.set("mapSliderSpeed", mapSliderSpeed);
+        tuned.set("gameResultMapSliderSpeedTime", gameResultMapSliderSpeedTime);
         pd::ReportNode& p = r["panels"];
         auto shown = [](const pd::Ref<pd::Object>& o) { return o && o->active_self(); };
         p.set("resumeWindow", shown(resumeWindow));
@@ -58,6 +70,9 @@ void Play::awake() {
         p.set("finish", shown(finishObject));
         p.set("gameResult", shown(gameResultObject));
         p.set("stageClearBadge", shown(gameResultStageClearBedge));
+        p.set("retry", shown(retryButton));
+        p.set("nextStage", shown(nextStageButton));
+        p.set("newRecord", is_show_game_result && score > best_score_before);
     });
 
     // a phone call or switching apps pauses the run behind the pause window
@@ -84,6 +99,7 @@ void Play::start() {
         if (stage < 1 || stage > 3) stage = 1;
     }
     select_breed();
+    best_score_before = records::best_score(world().store(), play_common::current_stage());
 
     resumeCoroutine = {};
     const int level = Game::Instance ? Game::Instance->user_level : 0;

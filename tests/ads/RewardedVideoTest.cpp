@@ -15,18 +15,9 @@ public:
     pd::SimulatedPlacementAdNetwork* placement = nullptr;
 
     void start(float rewarded_fill, float placement_fill) {
-        pd::SimulatedAdConfig r;
-        r.fill_rate = rewarded_fill;
-        r.load_seconds = 0.05f;
-        r.video_seconds = 0.2f;
-        pd::SimulatedAdConfig p = r;
-        p.fill_rate = placement_fill;
-        auto rn = std::make_unique<pd::SimulatedRewardedAdNetwork>(r);
-        rewarded = rn.get();
-        ad_networks().rewarded = std::move(rn);
-        auto pn = std::make_unique<pd::SimulatedPlacementAdNetwork>(p, "game", std::vector<std::string>{"rewardedVideo"});
-        placement = pn.get();
-        ad_networks().placement = std::move(pn);
+        const Networks n = use_networks(rewarded_fill, placement_fill, 0.2f);
+        rewarded = n.rewarded;
+        placement = n.placement;
         start_lobby();
         frames(10);  // both networks have had time to fill
     }
