@@ -28,7 +28,6 @@ void Admob::start() {
     builder.add_keyword("game");
     adRequest = builder.build();
     network_ = n.rewarded.get();
-    rewardBasedVideo = &n.rewarded->rewarded_video();
     RequestRewardBasedVideo();
 }
 
@@ -39,39 +38,45 @@ void Admob::update() {
 }
 
 void Admob::on_destroy() {
-    *alive_ = false;
     events::rewarded_videos.leave(*this);
-    if (rewardBasedVideo && subscribed_ && ad_networks().rewarded.get() == network_) {
-        rewardBasedVideo->unsubscribe(rewarded_sub_);
-        rewardBasedVideo->unsubscribe(closed_sub_);
+    if (pd::RewardedVideo* video = rewardBasedVideo(); video && subscribed_) {
+        video->unsubscribe(rewarded_sub_);
+        video->unsubscribe(closed_sub_);
     }
     if (Instance.get() == this) Instance.reset();
 }
 
+pd::RewardedVideo* Admob::rewardBasedVideo() const {
+    pd::RewardedAdNetwork* network = ad_networks().rewarded.get();
+    return network && network == network_ ? &network->rewarded_video() : nullptr;
+}
+
 bool Admob::startRewardVideo() {
-    if (ad_networks().rewarded.get() != network_) rewardBasedVideo = nullptr;  // the network was replaced
-    if (!rewardBasedVideo || !rewardBasedVideo->is_loaded()) return false;
-    rewardBasedVideo->show();
+    pd::RewardedVideo* video = rewardBasedVideo();
+    if (!video || !video->is_loaded()) return false;
+    video->show();
     startVideo = true;
     return true;
 }
 
 void Admob::RequestRewardBasedVideo() {
-    if (!rewardBasedVideo) return;
-    rewardBasedVideo->load(adRequest, ad_networks().settings.rewarded_video_unit_id);
+    pd::RewardedVideo* video = rewardBasedVideo();
+    if (!video) return;
+    video->load(adRequest, ad_networks().settings.rewarded_video_unit_id);
     if (subscribed_) return;
     subscribed_ = true;
-    // The network may raise these on its own thread: hand each to the main thread first.
+    // The network may raise these on its own thread: each is handed to the main thread first,
+    // and only there is the handle looked at (the events may outlive this object).
     pd::MainThreadQueue* queue = &world().main_queue();
-    std::shared_ptr<bool> alive = alive_;
-    rewarded_sub_ = rewardBasedVideo->on_rewarded([this, queue, alive](double amount, const std::string& type) {
-        queue->post([this, alive, amount, type] {
-            if (*alive) HandleRewardBasedVideoRewarded(amount, type);
+    const pd::Ref<Admob> self = this;
+    rewarded_sub_ = video->on_rewarded([self, queue](double amount, const std::string& type) {
+        queue->post([self, amount, type] {
+            if (Admob* admob = self.get()) admob->HandleRewardBasedVideoRewarded(amount, type);
         });
     });
-    closed_sub_ = rewardBasedVideo->on_closed([this, queue, alive] {
-        queue->post([this, alive] {
-            if (*alive) HandleRewardBasedVideoClosed();
+    closed_sub_ = video->on_closed([self, queue] {
+        queue->post([self] {
+            if (Admob* admob = self.get()) admob->HandleRewardBasedVideoClosed();
         });
     });
 }
@@ -90,4 +95,12 @@ void Admob::HandleRewardBasedVideoRewarded(double amount, const std::string& typ
     pd::log::info("HandleRewardBasedVideoRewarded event received for " + amount_text + " " + type);
 }
 
-void Admob::HandleRewardBasedVideoClosed() { RequestRewardBasedVideo(); }
+void Admob::HandleRewardBasedVideoClosed() {
+    // closed before the end: no reward came, and the player hears why rather than nothing
+    if (startVideo) {
+        startVideo = false;
+        pd::log::warning("Video was skipped - Do NOT reward the player");
+        if (Game::Instance) Game::Instance->confirm_popup("Video was skipped", false);
+    }
+    RequestRewardBasedVideo();
+}

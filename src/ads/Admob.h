@@ -16,7 +16,6 @@ public:
     static inline pd::Ref<Admob> Instance;
 
     pd::AdRequest adRequest;
-    pd::RewardedVideo* rewardBasedVideo = nullptr;
     /// A video was started here and its reward is still due.
     bool startVideo = false;
 
@@ -27,15 +26,16 @@ public:
 
     /// Shows the loaded video; false when none is loaded.
     bool startRewardVideo() override;
+    /// The shared video object of the network set up at start, or nullptr once that network is gone.
+    pd::RewardedVideo* rewardBasedVideo() const;
     void RequestRewardBasedVideo();
     void HandleRewardBasedVideoRewarded(double amount, const std::string& type);
     void HandleRewardBasedVideoClosed();
 
 private:
-    /// The network the video object belongs to (the handlers are taken off it only while it lives).
-    pd::RewardedAdNetwork* network_ = nullptr;
+    /// Which network the handlers were given to: compared with the current one, never followed,
+    /// so that a replaced network is neither used nor unsubscribed from.
+    const pd::RewardedAdNetwork* network_ = nullptr;
     bool subscribed_ = false;
     pd::RewardedVideo::Subscription rewarded_sub_ = 0, closed_sub_ = 0;
-    /// Lets queued events see that this object is gone (they may outlive it).
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

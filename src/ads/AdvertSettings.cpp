@@ -1,5 +1,6 @@
 #include "ads/AdvertSettings.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "platform/DataFile.h"
@@ -49,5 +50,16 @@ AdvertSettings AdvertSettings::load(const std::string& path) {
     settings.game_id = text_field(doc, "placement_network.game_id", "placement network game id");
     settings.placements = texts_field(doc, "placement_network.placements");
     if (settings.placements.empty()) pd::log::warning("adverts: the placement network has no placements");
+    settings.rewarded_name = doc.get_string("rewarded_network.name", "");
+    settings.placement_name = doc.get_string("placement_network.name", "");
+    for (auto [config, key] : {std::pair{&settings.simulated_rewarded, "simulated.rewarded."},
+                               std::pair{&settings.simulated_placement, "simulated.placement."}}) {
+        const std::string k = key;
+        // chances are kept within 0 and 1, times at least a frame
+        config->fill_rate = std::clamp(doc.get_float(k + "fill_rate", config->fill_rate), 0.0f, 1.0f);
+        config->show_failure_rate = std::clamp(doc.get_float(k + "show_failure_rate", config->show_failure_rate), 0.0f, 1.0f);
+        config->load_seconds = std::max(doc.get_float(k + "load_seconds", config->load_seconds), 0.0f);
+        config->video_seconds = std::max(doc.get_float(k + "video_seconds", config->video_seconds), 0.1f);
+    }
     return settings;
 }

@@ -8,6 +8,7 @@
 #include <sstream>
 #include <utility>
 
+#include "ads/AdNetworks.h"
 #include "core/Game.h"
 #include "core/SaveFolder.h"
 #include "platform/Audio.h"
@@ -115,6 +116,8 @@ bool App::start(bool headless_services) {
         if (!script_.errors.empty()) return false;
     }
 
+    // the simulated advert networks follow the seed, so a script meets the same videos every time
+    AdNetworks::use_simulated_from_settings(options_.seed);
     register_all_scenes(w);
     w.on_scene_loaded([this](const std::string& name) {
         world_.store().checkpoint();  // a scene change is a calm moment
@@ -225,7 +228,7 @@ void App::after_frame() {
 bool App::done() const {
     if (quit_ || g_quit_signal != 0) return true;
     if (options_.frames >= 0 && static_cast<int>(world_.time().frame) >= options_.frames) return true;
-    if (auto* rec = dynamic_cast<pd::RecordingOutside*>(&const_cast<pd::World&>(world_).outside()); rec && rec->quit_requested())
+    if (auto* rec = dynamic_cast<const pd::RecordingOutside*>(&world_.outside()); rec && rec->quit_requested())
         return true;
     return false;
 }

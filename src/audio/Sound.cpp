@@ -109,7 +109,7 @@ void Sound::play_bgm() {
 }
 
 void Sound::bgm_control(Musics theMusic) {
-    if (!is_play_music || !gameBgm) return;
+    if (!is_play_music || !gameBgm || music_held_) return;
     if (theMusic == Musics::play_bgm)
         gameBgm->clip = playBgmClip;
     else if (theMusic == Musics::lobby_bgm)
@@ -140,6 +140,12 @@ bool Sound::sound_on_off() {
 void Sound::stop_all_sound() {
     for (auto& p : gameSound)
         if (p) p->stop();
+}
+
+void Sound::hold_music(bool held) {
+    music_held_ = held;
+    if (held) stop_musics();
+    else play_bgm();
 }
 
 void Sound::stop_musics() {

@@ -61,6 +61,7 @@ public:
         is_play_music = music;
         is_play_sound = sound;
     }
+    void hold_music(bool held) override;
     /// Starts the tune of the running scene (or only stops the music in neither).
     void play_bgm();
     void bgm_control(Musics theMusic);
@@ -76,4 +77,5 @@ public:
 
 private:
     int report_id_ = 0;
+    bool music_held_ = false;
 };

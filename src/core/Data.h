@@ -8,6 +8,7 @@
 
 #include "core/Enums.h"
 #include "core/ExecutionOrder.h"
+#include "platform/Numbers.h"
 #include "platform/Object.h"
 
 /// One dog breed: its display name in the language of the moment Data was created, and its price.
@@ -61,8 +62,7 @@ public:
     /// The dog's maximum health at a level: basic_hp + level * level_per_HP, worked out in 64 bits
     /// and held within what a health count can carry, so a hand-edited level cannot wrap it.
     static int32_t max_hp(int64_t level) {
-        const int64_t hp = static_cast<int64_t>(basic_hp) + level * static_cast<int64_t>(level_per_HP);
-        return static_cast<int32_t>(std::clamp<int64_t>(hp, INT32_MIN, INT32_MAX));
+        return pd::num::to_int32_sat(pd::num::add_sat(basic_hp, pd::num::mul_sat(level, level_per_HP)));
     }
 
     void awake() override;

@@ -116,6 +116,8 @@ public:
     virtual bool sound_on() const = 0;
     /// The saved switches, as the game loads them.
     virtual void load_switches(bool music, bool sound) = 0;
+    /// Held, the music is silent (a video plays over the game); let go, the scene's tune plays again.
+    virtual void hold_music(bool held) = 0;
 
 protected:
     ~SoundPlayer() = default;

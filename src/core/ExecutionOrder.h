@@ -16,6 +16,7 @@ inline constexpr int Achievement_display = -300;
 inline constexpr int Canvas_common = -250;
 inline constexpr int Admob = -200;
 inline constexpr int PlacementAds = -190;
+inline constexpr int AdvertScreen = -180;
 inline constexpr int SlidingNumber = -150;
 inline constexpr int top_btns = -100;
 inline constexpr int Lobby = -60;

@@ -2,36 +2,24 @@
 #include "core/Game.h"
 
 #include <cassert>
-#include <cctype>
-#include <charconv>
 
 #include "core/Data.h"
 #include "core/Events.h"
 #include "core/GameCommon.h"
+#include "core/SavedState.h"
+#include "core/TermKeys.h"
 #include "platform/Localisation.h"
 #include "platform/Log.h"
 #include "platform/Report.h"
 #include "platform/Store.h"
+#include "platform/Utf8.h"
 #include "platform/World.h"
 
 using namespace game_common;
 
 namespace {
 
-constexpr int64_t kDefaultGolds = 1000;
-
 std::string key(StoreKeyList k) { return enum_string(k); }
-
-/// A signed 64-bit decimal count, allowing the spaces and the sign a hand-edited save might carry.
-bool parse_golds(const std::string& text, int64_t& out) {
-    size_t b = 0, e = text.size();
-    while (b < e && std::isspace(static_cast<unsigned char>(text[b]))) ++b;
-    while (e > b && std::isspace(static_cast<unsigned char>(text[e - 1]))) --e;
-    if (b < e && text[b] == '+') ++b;
-    if (b == e) return false;
-    const auto r = std::from_chars(text.data() + b, text.data() + e, out);
-    return r.ec == std::errc() && r.ptr == text.data() + e;
-}
 
 }  // namespace
 
@@ -73,7 +61,27 @@ void Game::start() {
     pd::log::info("current breed - " + enum_string(breed));
 }
 
-void Game::update() { on_escape(); }
+void Game::update() {
+    on_escape();
+    tell_save_notices();
+}
+
+void Game::tell_save_notices() {
+    for (const pd::StoreNotice n : world().store().take_notices()) save_notices_.push_back(n);
+    // a run has no dialog, and a message on show (a purchase's, say) is read first
+    if (save_notices_.empty() || currentMunu != gameMunus::Lobby || !confirmObject || confirmObject->active_self()) return;
+    const pd::StoreNotice notice = save_notices_.front();
+    save_notices_.erase(save_notices_.begin());
+    const char* text = terms::Progress_cannot_be_saved;
+    switch (notice) {
+        case pd::StoreNotice::CannotSave: text = terms::Progress_cannot_be_saved; break;
+        case pd::StoreNotice::InUseByAnotherCopy: text = terms::Save_in_use_elsewhere; break;
+        case pd::StoreNotice::RestoredFromBackup: text = terms::Save_restored_from_backup; break;
+        case pd::StoreNotice::StartedAfresh: text = terms::Save_started_afresh; break;
+    }
+    pd::log::warning(std::string("game: told the player: ") + text);
+    confirm_popup(term(text), notice == pd::StoreNotice::CannotSave || notice == pd::StoreNotice::InUseByAnotherCopy);
+}
 
 void Game::on_destroy() {
     if (Instance.get() != this) return;
@@ -86,36 +94,23 @@ std::string Game::term(const char* k) const { return world().localisation().text
 // ---- state and persistence --------------------------------------------------------------
 
 void Game::load_data() {
-    const pd::Store& store = world().store();
-    Data::jump_key_left = store.get_int(key(StoreKeyList::JumpKeyLeft), 1) == 1;
+    // each value with its type and range: a save edited by hand or damaged cannot give a level of
+    // 2147483647 or negative golds (every change is logged with the key and what was stored)
+    const SavedState saved = read_saved_state(world().store(), Data::max_level);
+    Data::jump_key_left = saved.jump_key_left;
     if (events::SoundPlayer* sound = events::sound.get()) {
-        sound->load_switches(store.get_int(key(StoreKeyList::Play_music), 1) == 1,
-                             store.get_int(key(StoreKeyList::Play_sound), 1) == 1);
+        sound->load_switches(saved.play_music, saved.play_sound);
     } else {
         assert(!"the sound controller must exist before the saved state loads");
         pd::log::error("game: no sound controller to load the sound settings into");
     }
-
-    const std::string gold_text = store.get_string(key(StoreKeyList::Golds), std::to_string(kDefaultGolds));
-    if (!parse_golds(gold_text, golds)) {
-        // the game never writes such a text; keep the fresh-start count rather than stop
-        pd::log::error("store: \"Golds\" holds \"" + gold_text + "\", not a whole number; using " +
-                       std::to_string(kDefaultGolds));
-        golds = kDefaultGolds;
-    }
-    diamonds = store.get_int(key(StoreKeyList::Diamonds), 5);
-
-    const std::string breed_text = store.get_string(key(StoreKeyList::Breed), enum_name(breedList::Maltese));
-    if (auto b = enum_from_name<breedList>(breed_text)) {
-        breed = *b;
-    } else {
-        pd::log::error("store: \"Breed\" holds \"" + breed_text + "\", no breed; using Maltese");
-        breed = breedList::Maltese;
-    }
-    bought_beagle = store.get_int(key(StoreKeyList::Bought_beagle), 0) == 1;
-    unlock_stage_c = store.get_int(key(StoreKeyList::Unlock_stage_c), 0) == 1;
-    user_level = store.get_int(key(StoreKeyList::User_level), 1);
-    dog_name = store.get_string(key(StoreKeyList::Dog_name), "Sophia");
+    golds = saved.golds;
+    diamonds = saved.diamonds;
+    breed = saved.breed;
+    bought_beagle = saved.bought_beagle;
+    unlock_stage_c = saved.unlock_stage_c;
+    user_level = saved.user_level;
+    dog_name = saved.dog_name;
 }
 
 void Game::save(std::initializer_list<saveList> selectors) {
@@ -144,8 +139,11 @@ void Game::save(std::initializer_list<saveList> selectors) {
 }
 
 void Game::set_dog_name(const std::string& _new_name) {
-    if (_new_name.empty()) return;
-    dog_name = _new_name;
+    // the name field already takes only readable characters up to the limit; a name from any
+    // other caller is held to the same
+    const std::string clean(pd::utf8::prefix(pd::utf8::sanitize_line(_new_name), kDogNameLimit));
+    if (clean.empty()) return;
+    dog_name = clean;
     world().store().set_string(key(StoreKeyList::Dog_name), dog_name);
 }
 

@@ -13,9 +13,10 @@
 #include "core/ExecutionOrder.h"
 #include "core/LinkSettings.h"
 #include "platform/Object.h"
+#include "platform/Store.h"
 #include "platform/ui/Graphic.h"
 
-/// The player's state, loaded by load_data and saved the moment it changes.
+/// The player's state, loaded by load_data and handed to the store the moment it changes.
 struct PlayerState {
     int64_t golds = 0;
     int32_t diamonds = 0;
@@ -175,5 +176,9 @@ private:
     const std::vector<std::string>& active_sprites() const;
     const std::vector<std::string>& active_urls() const;
     void show_ad_picture();
+    /// What the store has to tell the player about the save, shown one at a time in the confirmation
+    /// dialog while the lobby runs and the dialog is free.
+    void tell_save_notices();
+    std::vector<pd::StoreNotice> save_notices_;
     int report_id_ = 0;
 };

@@ -213,6 +213,8 @@ void Game::on_escape() {
         pre_exit();
     } else if (run && !run->showing_results()) {
         run->pause_game();
+    } else if (run) {
+        back_to_lobby();  // the results panel: the back key leads to the lobby, as its button does
     }
 }
 

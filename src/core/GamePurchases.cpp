@@ -8,6 +8,8 @@
 #include "core/GameCommon.h"
 #include "core/TermKeys.h"
 #include "platform/Log.h"
+#include "platform/Store.h"
+#include "platform/World.h"
 
 using namespace game_common;
 
@@ -86,7 +88,10 @@ int Game::getGoldsChargeListCost(int num) const {
     return goldsChargeListCost[num - 1];
 }
 
+// Every purchase pays and gives in one batch of the store: whatever stops the game, the save holds both
+// or neither. The order of what the player sees and hears stays as it was.
 void Game::purchase(purchaseList kind, int num) {
+    const pd::StoreBatch batch(world().store());
     if (kind == purchaseList::Golds) {
         // a pack the scene data lacks would be handed out for nothing
         if (num < 1 || num > 4 || num > static_cast<int>(goldsChargeList.size()) ||
@@ -119,6 +124,7 @@ void Game::purchase_gold(int num) {
 
 void Game::buy_dog(breedList _breed) {
     if (_breed != breedList::Beagle) return;
+    const pd::StoreBatch batch(world().store());
     if (!use_diamond(Data::Beagle.cost_diamond)) return;
     bought_beagle = true;
     save(saveList::Bought_beagle);
@@ -134,6 +140,7 @@ void Game::buy_dog(breedList _breed) {
 
 void Game::unlock_stage(stageList _stage) {
     if (_stage != stageList::stage_c) return;
+    const pd::StoreBatch batch(world().store());
     if (!use_diamond(Data::stage_c_cost_diamond)) return;
     unlock_stage_c = true;
     save(saveList::Unlock_stage_c);

@@ -35,6 +35,11 @@ inline constexpr const char* Stage3_clear = "Stage3_clear";
 inline constexpr const char* Kill_hawk = "Kill_hawk";
 inline constexpr const char* New_record = "New_record";
 inline constexpr const char* Leave_run_question = "Leave_run_question";
+// what the player is told about the save
+inline constexpr const char* Progress_cannot_be_saved = "Progress_cannot_be_saved";
+inline constexpr const char* Save_in_use_elsewhere = "Save_in_use_elsewhere";
+inline constexpr const char* Save_restored_from_backup = "Save_restored_from_backup";
+inline constexpr const char* Save_started_afresh = "Save_started_afresh";
 
 /// The dialog and achievement terms, in the order above.
 inline constexpr const char* message_terms[] = {
@@ -43,7 +48,8 @@ inline constexpr const char* message_terms[] = {
     You_unlocked_stage, Ask_level_up, Level_up_was_success, You_are_already_max_level,
     Watch_AD_and_take_diamonds_first, Watch_AD_and_take_diamonds_end, You_got_diamonds_first,
     You_got_diamonds_end, Collide_with_obstacles, Stage1_clear, Stage2_clear, Stage3_clear, Kill_hawk,
-    New_record, Leave_run_question,
+    New_record, Leave_run_question, Progress_cannot_be_saved, Save_in_use_elsewhere, Save_restored_from_backup,
+    Save_started_afresh,
 };
 
 // --- screen labels ----------------------------------------------------------

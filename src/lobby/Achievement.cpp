@@ -68,19 +68,23 @@ void Achievement::build_records() {
     }
 }
 
-const Achievement_list* Achievement::record(Achievement_ID ID) const {
+template <class Self>
+auto* Achievement::record_of(Self& self, Achievement_ID ID) {
     switch (ID) {
-        case Achievement_ID::collide_with_obstacle: return &collider_with_obstacle;
-        case Achievement_ID::stage_a_clear: return &stage_a_clear;
-        case Achievement_ID::stage_b_clear: return &stage_b_clear;
-        case Achievement_ID::stage_c_clear: return &stage_c_clear;
-        case Achievement_ID::kill_hawk: return &kill_hawk;
+        case Achievement_ID::collide_with_obstacle: return &self.collider_with_obstacle;
+        case Achievement_ID::stage_a_clear: return &self.stage_a_clear;
+        case Achievement_ID::stage_b_clear: return &self.stage_b_clear;
+        case Achievement_ID::stage_c_clear: return &self.stage_c_clear;
+        case Achievement_ID::kill_hawk: return &self.kill_hawk;
     }
-    return nullptr;
+    return static_cast<decltype(&self.kill_hawk)>(nullptr);
 }
 
+const Achievement_list* Achievement::record(Achievement_ID ID) const { return record_of(*this, ID); }
+Achievement_list* Achievement::record(Achievement_ID ID) { return record_of(*this, ID); }
+
 Achievement_list& Achievement::return_achievement_list(Achievement_ID ID) {
-    if (const Achievement_list* r = record(ID)) return *const_cast<Achievement_list*>(r);
+    if (Achievement_list* r = record(ID)) return *r;
     empty_ = Achievement_list{};
     return empty_;
 }

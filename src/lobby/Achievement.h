@@ -54,6 +54,9 @@ public:
 private:
     int check_new_achievement_reward(Achievement_ID achievement_ID) const;
     const Achievement_list* record(Achievement_ID ID) const;
+    Achievement_list* record(Achievement_ID ID);
+    template <class Self>
+    static auto* record_of(Self& self, Achievement_ID ID);
     void build_records();
     Achievement_list empty_;
     int report_id_ = 0;

@@ -6,6 +6,7 @@
 
 #include "core/Events.h"
 #include "core/ExecutionOrder.h"
+#include "core/SavedState.h"
 #include "platform/Math.h"
 #include "platform/Object.h"
 #include "platform/ui/Graphic.h"
@@ -42,7 +43,7 @@ public:
     /// level label carries the small "LV.".
     pd::Ref<pd::Text> dogNameText, levelText;
     /// Most characters in a name: what fits on the badge.
-    static constexpr int kNameLimit = 12;
+    static constexpr int kNameLimit = kDogNameLimit;
 
     void awake() override;
     void start() override;

@@ -234,7 +234,10 @@ void Input::apply(World& world, const Event& e) {
             scroll_delta_ = scroll_delta_ + e.position;
             ui.scroll(world, mouse_position_, e.position);
             break;
-        case Kind::KeyDown: set_key(e.key, e.keycode, true, e.repeat, world); break;
+        case Kind::KeyDown:
+            if (keys_blocked) break;  // what covers the game takes the keys: nothing beneath sees them go down
+            set_key(e.key, e.keycode, true, e.repeat, world);
+            break;
         case Kind::KeyUp: set_key(e.key, e.keycode, false, false, world); break;
         case Kind::Text:
             text_this_frame_ += e.text;

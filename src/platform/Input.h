@@ -126,6 +126,8 @@ public:
 
     /// The first finger also works the mouse's left button and position (as phones report it). On by default.
     bool touches_as_mouse = true;
+    /// While set, keys going down are dropped (a full-screen advert covers the game); keys going up still count.
+    bool keys_blocked = false;
 
     /// A finger source number the automation may use that no device reports.
     int64_t automation_source();

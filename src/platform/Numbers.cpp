@@ -84,6 +84,13 @@ std::int64_t mul_sat(std::int64_t a, std::int64_t b) {
     return r;
 }
 
+std::int64_t round_count(double v) {
+    if (!(v > 0)) return 0;  // NaN too
+    // 2^63 is the first double past the range; everything below it rounds to a value in range
+    if (v >= 9223372036854775808.0) return std::numeric_limits<std::int64_t>::max();
+    return std::llround(v);
+}
+
 std::int32_t to_int32_sat(std::int64_t v) {
     if (v > std::numeric_limits<std::int32_t>::max()) return std::numeric_limits<std::int32_t>::max();
     if (v < std::numeric_limits<std::int32_t>::min()) return std::numeric_limits<std::int32_t>::min();

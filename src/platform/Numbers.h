@@ -35,6 +35,9 @@ std::optional<float> to_float(double v);
 /// Saturating arithmetic for counts.
 std::int64_t add_sat(std::int64_t a, std::int64_t b);
 std::int64_t mul_sat(std::int64_t a, std::int64_t b);
+/// A count shown from a real number (the rolling counters): rounded half away from zero and held
+/// within 0..2^63 - 1, so a count at the top shows its maximum, never a wrapped negative number.
+std::int64_t round_count(double v);
 /// `v` limited to the range of int32.
 std::int32_t to_int32_sat(std::int64_t v);
 

@@ -378,8 +378,29 @@ void World::step(float real_seconds) {
     store_->frame_end();  // a store without a writer thread writes here, after the frame's changes
 }
 
+int World::on_app_event(std::function<void(AppEvent)> cb) {
+    const int id = next_app_listener_++;
+    app_listeners_.emplace_back(id, std::move(cb));
+    return id;
+}
+
+void World::remove_app_listener(int id) {
+    app_listeners_.erase(std::remove_if(app_listeners_.begin(), app_listeners_.end(),
+                                        [id](const auto& l) { return l.first == id; }),
+                         app_listeners_.end());
+}
+
 void World::raise_app_event(AppEvent e) {
-    for (auto& cb : app_listeners_) cb(e);
+    // a listener may take itself or another off while the event goes round: each is looked up
+    std::vector<int> ids;
+    ids.reserve(app_listeners_.size());
+    for (const auto& l : app_listeners_) ids.push_back(l.first);
+    for (int id : ids) {
+        const auto it = std::find_if(app_listeners_.begin(), app_listeners_.end(), [id](const auto& l) { return l.first == id; });
+        if (it == app_listeners_.end()) continue;
+        const auto callback = it->second;  // a copy: the list may change during the call
+        callback(e);
+    }
 }
 
 // ---- services --------------------------------------------------------------------------

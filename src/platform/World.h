@@ -118,17 +118,27 @@ public:
     size_t routine_count() const { return routines_.size(); }
 
     // ---- app events --------------------------------------------------------------------
-    void on_app_event(std::function<void(AppEvent)> cb) { app_listeners_.push_back(std::move(cb)); }
+    /// Adds a listener of the app's life events (focus, background); the id takes it off again.
+    int on_app_event(std::function<void(AppEvent)> cb);
+    void remove_app_listener(int id);
+    size_t app_listener_count() const { return app_listeners_.size(); }
     void raise_app_event(AppEvent e);
 
     // ---- services ----------------------------------------------------------------------
     Physics& physics() { return *physics_; }
+    const Physics& physics() const { return *physics_; }
     Input& input() { return *input_; }
+    const Input& input() const { return *input_; }
     Ui& ui() { return *ui_; }
+    const Ui& ui() const { return *ui_; }
     AudioBackend& audio() { return *audio_; }
+    const AudioBackend& audio() const { return *audio_; }
     Store& store() { return *store_; }
+    const Store& store() const { return *store_; }
     Localisation& localisation() { return *localisation_; }
+    const Localisation& localisation() const { return *localisation_; }
     Outside& outside() { return *outside_; }
+    const Outside& outside() const { return *outside_; }
     MainThreadQueue& main_queue() { return *main_queue_; }
     Random& random() { return random_; }
     void set_audio(std::unique_ptr<AudioBackend> a);
@@ -196,7 +206,8 @@ private:
     std::string scene_name_;
     std::string pending_scene_;
     std::vector<std::function<void(const std::string&)>> scene_listeners_;
-    std::vector<std::function<void(AppEvent)>> app_listeners_;
+    std::vector<std::pair<int, std::function<void(AppEvent)>>> app_listeners_;
+    int next_app_listener_ = 1;
 
     std::deque<RoutineSlot> routines_;
     uint64_t next_routine_id_ = 1;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/Functions.h"
+#include "platform/Numbers.h"
 #include "platform/Ui.h"
 #include "platform/World.h"
 #include "run/Play.h"
@@ -24,7 +25,7 @@ void GameResults_SlidingNumber::start() {
 
 void GameResults_SlidingNumber::show(const pd::Ref<pd::Text>& text, float value, const char* unit) {
     if (!text) return;
-    text->set_text("<color=\"#4BB584\">" + Functions::change_display_num(std::llround(static_cast<double>(value))) + unit);
+    text->set_text("<color=\"#4BB584\">" + Functions::change_display_num(pd::num::round_count(value)) + unit);
 }
 
 void GameResults_SlidingNumber::set_gold(float number) {

@@ -8,8 +8,10 @@
 #include "audio/Sound.h"
 #include "core/Data.h"
 #include "core/Game.h"
+#include "core/Records.h"
 #include "platform/Animation.h"
 #include "platform/Input.h"
+#include "platform/Log.h"
 #include "platform/Physics.h"
 #include "platform/Report.h"
 #include "platform/Ui.h"
@@ -40,6 +42,7 @@ void Play::awake() {
         r.set("isFinish", isFinish);
         r.set("isPause", isPause);
         r.set("is_show_game_result", is_show_game_result);
+        r.set("best_score_before", best_score_before);
         r.set("gotGolds", gotGolds);
         r.set("jump_count", jump_count);
         r.set("appearedEagle", appearedEagle);
@@ -49,6 +52,16 @@ void Play::awake() {
             r.set("dog_x", theDog->position().x);
             r.set("dog_y", theDog->position().y);
         }
+        pd::ReportNode& tuned = r["tuning"];
+        tuning.report(tuned);
+        tuned.set("moveSpeed", moveSpeed);
+        tuned.set("jumpPower", jumpPower);
+        tuned.set("dogAndCameraDistance", dogAndCameraDistance);
+        tuned.set("total_block", total_block);
+        tuned.set("getEagleTime_block", getEagleTime_block);
+        tuned.set("eagleAndDogDistance", eagleAndDogDistance);
+        tuned.set("mapSliderSpeed", mapSliderSpeed);
+        tuned.set("gameResultMapSliderSpeedTime", gameResultMapSliderSpeedTime);
         pd::ReportNode& p = r["panels"];
         auto shown = [](const pd::Ref<pd::Object>& o) { return o && o->active_self(); };
         p.set("resumeWindow", shown(resumeWindow));
@@ -57,11 +70,14 @@ void Play::awake() {
         p.set("finish", shown(finishObject));
         p.set("gameResult", shown(gameResultObject));
         p.set("stageClearBadge", shown(gameResultStageClearBedge));
+        p.set("retry", shown(retryButton));
+        p.set("nextStage", shown(nextStageButton));
+        p.set("newRecord", is_show_game_result && score > best_score_before);
     });
 
     // a phone call or switching apps pauses the run behind the pause window
     pd::Ref<Play> self(this);
-    world().on_app_event([self](pd::AppEvent e) {
+    app_listener_ = world().on_app_event([self](pd::AppEvent e) {
         Play* play = self.get();
         if (!play || (e != pd::AppEvent::FocusLost && e != pd::AppEvent::WillEnterBackground)) return;
         if (play->going() && !play->is_show_game_result) play->pause_game();
@@ -70,13 +86,20 @@ void Play::awake() {
 
 void Play::on_destroy() {
     events::run.leave(*this);
+    world().remove_app_listener(app_listener_);
     pd::reporters().remove(report_id_);
     if (Instance.get() == this) Instance.reset();
 }
 
 void Play::start() {
-    if (Game::Instance && Game::Instance->current_stage == 0) Game::Instance->current_stage = 1;
+    if (Game::Instance) {
+        // 0 (nothing chosen yet) is the first stage; a number that is no stage is too
+        int& stage = Game::Instance->current_stage;
+        if (stage != 0 && (stage < 1 || stage > 3)) pd::log::error("run: no stage " + std::to_string(stage) + "; playing stage 1");
+        if (stage < 1 || stage > 3) stage = 1;
+    }
     select_breed();
+    best_score_before = records::best_score(world().store(), play_common::current_stage());
 
     resumeCoroutine = {};
     const int level = Game::Instance ? Game::Instance->user_level : 0;

@@ -12,6 +12,7 @@
 #include "platform/Object.h"
 #include "platform/Routine.h"
 #include "platform/World.h"
+#include "run/PlayTuning.h"
 
 namespace pd {
 class Image;
@@ -70,6 +71,8 @@ struct PlayControls {
     pd::Ref<MultiImageButton> resume_btn;
     pd::Ref<pd::Object> countTextObject;
     pd::RoutineHandle resumeCoroutine;
+    /// Asks before the pause window's way back to the lobby leaves the run.
+    pd::Ref<pd::Object> leaveConfirmObject;
 };
 
 /// The dog's health: the drain, the hurts that slow it, the food that heals it.
@@ -121,6 +124,13 @@ struct PlayResults {
     pd::Ref<pd::Image> gameResultMapImage;
     pd::Ref<pd::Object> gameResultMalteseSet, gameResultBeagleSet;
     bool is_show_game_result = false;
+    /// Beside the way back to the lobby: the same stage again, and after a clear the next stage
+    /// when it is open.
+    pd::Ref<pd::Object> retryButton, nextStageButton;
+    /// "New record!" when the run beat the stage's best score, otherwise the best to beat.
+    pd::Ref<pd::Text> recordText;
+    /// The stage's best score as the run began.
+    int32_t best_score_before = 0;
 };
 
 /// The run controller's methods live in one file per job: Play.cpp (life, set-up, the frame),
@@ -143,6 +153,9 @@ public:
     /// Pitch of the course blocks and the height every block is placed at (world units).
     static constexpr float block_pitch = 53.0f;
     static constexpr float block_height = -0.38f;
+
+    /// The numbers that shape the run, by name.
+    PlayTuning tuning;
 
     // ---- hooks ------------------------------------------------------------------------------
     void awake() override;
@@ -171,6 +184,10 @@ public:
     void pause_game_system_only() override;
     void resume_game() override;
     void ONCLICK_resume_game() { resume_game(); }
+    /// The pause window's lobby button: asks first (the golds picked up so far are kept either way).
+    void ONCLICK_ask_leave_run();
+    void ONCLICK_leave_run();
+    void ONCLICK_stay_in_run();
     void resume_game_system_only();
     void game_over(DeathTypes deathType);
     void finish();
@@ -178,6 +195,14 @@ public:
     void show_game_result();
     void game_result_set();
     void ONCLICK_back_to_lobby();
+    /// A fresh run of the same stage.
+    void ONCLICK_retry();
+    /// A run of the next stage: offered only after a clear, when that stage is open.
+    void ONCLICK_next_stage();
+    /// The stage after this one, if the player may play it (0 when there is none).
+    int next_open_stage() const;
+    /// Keeps the run's score as the stage's best when it beats it.
+    void keep_best_score();
 
     // ---- health -------------------------------------------------------------------------------
     void damaged(int amount);
@@ -248,4 +273,6 @@ private:
     /// The results panel is already on its way: a second end event does not open it again.
     bool results_scheduled_ = false;
     int report_id_ = 0;
+    /// The pause on a phone call or an app switch; taken off when the run ends.
+    int app_listener_ = 0;
 };

@@ -1,5 +1,6 @@
 // The run controller: jumping, the jump and action keys on the player's chosen sides, and the
 // pause with the countdown back into the run.
+#include "core/Events.h"
 #include "platform/Animation.h"
 #include "platform/Log.h"
 #include "platform/Physics.h"
@@ -28,6 +29,7 @@ void Play::jump() {
     set_dog_flag("IsJump", true);
     set_dog_flag("IsDoubleJump", jump_count > 1);
     isJumped = true;
+    events::play_sound(jump_count > 1 ? "double_jump" : "jump");
 }
 
 void Play::ONPOINTERUP_jump_key() {
@@ -66,11 +68,21 @@ void Play::apply_jumpKey_position() {
 
 void Play::pause_game() {
     if (Game::Instance) Game::Instance->close_all();
+    show(leaveConfirmObject, false);  // the back key answers "stay"
     if (isGameOver || isFinish) return;
     if (resume_btn) resume_btn->set_interactable(true);
     show(resumeWindow, true);
     pause_game_system_only();
 }
+
+void Play::ONCLICK_ask_leave_run() { show(leaveConfirmObject, true); }
+
+void Play::ONCLICK_leave_run() {
+    show(leaveConfirmObject, false);
+    if (Game::Instance) Game::Instance->back_to_lobby();
+}
+
+void Play::ONCLICK_stay_in_run() { show(leaveConfirmObject, false); }
 
 void Play::ONCLICK_pause_game() {
     pd::log::info("pause game");
@@ -86,6 +98,12 @@ void Play::pause_game_system_only() {
 
 void Play::resume_game() {
     show(resumeWindow, false);
+    show(leaveConfirmObject, false);
+    // a run that is over has nothing to count back into: a panel closed over its results only lets time go on
+    if (isGameOver || isFinish) {
+        if (isPause) resume_game_system_only();
+        return;
+    }
     pd::log::info("resume game");
     // one countdown at a time: a second resume starts it again from "3"
     if (resumeCoroutine) stop_routine(resumeCoroutine);

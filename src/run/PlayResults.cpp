@@ -2,10 +2,13 @@
 // flag, and the results panel.
 #include "core/Events.h"
 #include "core/Game.h"
+#include "core/Records.h"
+#include "core/TermKeys.h"
 #include "lobby/Achievement.h"
 #include "lobby/SlidingNumber.h"
 #include "platform/Animation.h"
 #include "platform/Camera.h"
+#include "platform/Localisation.h"
 #include "platform/Log.h"
 #include "platform/Ui.h"
 #include "platform/World.h"
@@ -47,6 +50,8 @@ void Play::game_over(DeathTypes deathType) {
     isGameOver = true;
     show(gameOverObject, true);
     if (deathType == DeathTypes::fall) disappear_dog();
+    events::play_sound("game_over");
+    keep_best_score();  // kept at once, even if the player leaves before the results
     pd::log::info("GAME OVER");
     if (!results_scheduled_) {
         results_scheduled_ = true;
@@ -60,6 +65,8 @@ void Play::finish() {
     isFinish = true;
     show(finishObject, true);
     stop_routine(decreaseHpCoroutine);
+    events::play_sound("stage_clear");
+    keep_best_score();
     if (Achievement::Instance) {
         switch (current_stage()) {
             case 1: Achievement::Instance->achievement_add(Achievement_ID::stage_a_clear, 1); break;
@@ -80,7 +87,7 @@ void Play::disappear_dog() {
 }
 
 pd::Routine Play::show_game_result_IEnumerator() {
-    co_await pd::seconds(3);
+    co_await pd::seconds(tuning.results_delay);
     show_game_result();
 }
 
@@ -100,6 +107,15 @@ void Play::game_result_set() {
 void Play::show_game_result() {
     game_result_set();
     show(gameResultStageClearBedge, false);
+    keep_best_score();
+    show(retryButton, true);
+    show(nextStageButton, isFinish && next_open_stage() != 0);
+    if (recordText) {
+        const bool record = score > best_score_before;
+        recordText->set_text(record ? world().localisation().text(terms::New_record)
+                                    : world().localisation().text(terms::label_best_score) + " " + std::to_string(best_score_before));
+        recordText->object().set_active(record || best_score_before > 0);
+    }
     show(gameResultObject, true);
     if (GameResults_SlidingNumber::Instance) {
         GameResults_SlidingNumber::Instance->set_gold(static_cast<float>(gotGolds));
@@ -117,6 +133,25 @@ pd::Routine Play::game_result_show_stage_clear_bedge() {
 void Play::ONCLICK_back_to_lobby() {
     if (Game::Instance) Game::Instance->back_to_lobby();
 }
+
+void Play::ONCLICK_retry() {
+    if (Game::Instance) Game::Instance->play_game(current_stage());
+}
+
+int Play::next_open_stage() const {
+    const int next = current_stage() + 1;
+    if (next == 2) return 2;
+    if (next == 3 && Game::Instance && Game::Instance->unlock_stage_c) return 3;
+    return 0;
+}
+
+void Play::ONCLICK_next_stage() {
+    // the button shows only when the next stage is open; a stray click finds nothing to start
+    if (!isFinish) return;
+    if (const int next = next_open_stage(); next != 0 && Game::Instance) Game::Instance->play_game(next);
+}
+
+void Play::keep_best_score() { records::offer_score(world().store(), current_stage(), score); }
 
 void Play::advance_results_bar() {
     gameResultMapSliderElapsed += world().time().delta;

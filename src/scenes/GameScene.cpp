@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ads/AdNetworks.h"
+#include "ads/AdvertScreen.h"
 #include "ads/Admob.h"
 #include "ads/PlacementAds.h"
 #include "audio/Sound.h"
@@ -572,6 +573,37 @@ void build_lobby(pd::World& w) {
     dialog.set_active(false);
 }
 
+/// The video advert's cover, over everything; made once and kept, like the networks it shows.
+void build_advert_screen(pd::World& w) {
+    const pd::Localisation& loc = w.localisation();
+    Object& canvas = pd::ui::make_canvas(w, "Advert", 100);
+    AdvertScreen& screen = canvas.add_component<AdvertScreen>();
+    screen.rewarded_name = ad_networks().settings.rewarded_name;
+    screen.placement_name = ad_networks().settings.placement_name;
+    Object& cover = pd::ui::make_fill(canvas, "Cover");
+    cover.add_component<pd::Image>().set_color(Color::rgba8(18, 16, 28));  // catches every pointer meant for the game
+    pd::ui::make_image(cover, "Video", "ui/advert_video.svg", Anchor::Center, {0, 10}, {1440, 810});
+    screen.networkText = &pd::ui::make_text(cover, "Network", "", Anchor::TopLeft, {40, 20}, {900, 60}, 40, Color::white());
+    screen.networkText->h_align = pd::HAlign::Left;
+    screen.secondsText = &pd::ui::make_text(cover, "Seconds", "", Anchor::Top, {0, 20}, {400, 60}, 44, Color::rgba8(255, 216, 77));
+    pd::ui::make_image(cover, "Bar", "ui/bar_frame.svg", Anchor::Bottom, {0, -28}, {1200, 44});
+    pd::Image& fill = pd::ui::make_image(cover, "Progress", "ui/bar_fill_green.svg", Anchor::Bottom, {0, -34}, {1188, 32});
+    fill.type = pd::Image::Type::Filled;
+    fill.fill_amount = 0;
+    screen.progress = &fill;
+    pd::Button& close = button(cover, "Close", loc.text(terms::label_advert_close), Anchor::TopRight, {-30, 16}, {220, 80},
+                               "ui/button_round.svg");
+    pd::Ref<AdvertScreen> ref = &screen;
+    close.on_click.push_back([ref] {
+        if (ref) ref->ONCLICK_close();
+    });
+    pd::ui::make_text(cover, "NoReward", loc.text(terms::label_advert_no_reward), Anchor::TopRight, {-30, 100}, {620, 44}, 28,
+                      Color::rgba8(220, 220, 230))
+        .h_align = pd::HAlign::Right;
+    screen.cover = &cover;
+    cover.set_active(false);
+}
+
 void build_game(pd::World& w) {
     // Order matters only for reading: the hooks run by each class's execution order.
     w.create("Sound").add_component<Sound>();
@@ -585,6 +617,7 @@ void build_game(pd::World& w) {
     build_menu_canvas(w, game);
     // the first network's wrapper is made once for the application's life
     if (!Admob::Instance) w.create("Admob").add_component<Admob>();
+    if (!AdvertScreen::Instance) build_advert_screen(w);
     w.create("PlacementAds").add_component<PlacementAds>();
     w.create("Qna").add_component<Qna>();
     build_top_bar(w);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/Game.h"
+#include "core/Qna.h"
 #include "platform/Animation.h"
 #include "platform/Audio.h"
 #include "platform/Camera.h"
@@ -31,6 +32,7 @@
 #include "run/camera_fit.h"
 #include "run/jump_btn.h"
 #include "run/keyboard_keys.h"
+#include "run/run_hints.h"
 #include "scenes/CourseBuilder.h"
 #include "scenes/Scenes.h"
 
@@ -275,6 +277,18 @@ Object& make_stock_icon(Object& canvas, const std::string& name, Anchor at, Vec2
     return icon;
 }
 
+/// A first-run hint: a dark bubble with the advice, its arrow pointing down at the key below it.
+/// It catches no pointers, so the key under its arrow still takes the tap.
+Object& make_hint(Object& canvas, const std::string& name, const std::string& text) {
+    pd::Image& bubble = pd::ui::make_image(canvas, name, "ui/top_bar.svg", Anchor::BottomLeft, {}, {560, 96});
+    bubble.raycast_target = false;
+    pd::Text& advice = label(bubble.object(), "Text", text, Anchor::Center, {}, {520, 80}, 38, Color::white());
+    advice.wrap = false;
+    pd::ui::make_image(bubble.object(), "Arrow", "ui/hint_arrow.svg", Anchor::Bottom, {0, 56}, {64, 64}).raycast_target = false;
+    bubble.object().set_active(false);
+    return bubble.object();
+}
+
 Object& make_banner(Object& canvas, const std::string& name, const std::string& text) {
     Object& banner = pd::ui::make_image(canvas, name, "ui/banner_ribbon.svg", Anchor::Center, {0, -180}, {900, 200}).object();
     banner.get_component<pd::Image>()->raycast_target = false;
@@ -290,7 +304,8 @@ pd::Button& make_button(Object& parent, const std::string& name, const std::stri
 void build_screen(pd::World& w, Play& play, const Tunables& data) {
     const pd::Localisation& loc = w.localisation();
     auto t = [&loc](const char* k) { return loc.text(k); };
-    Object& canvas = pd::ui::make_canvas(w, "PlayCanvas", 0);
+    // above the top bar (10), so the pause window and the results dim it too; below the menu panels (20)
+    Object& canvas = pd::ui::make_canvas(w, "PlayCanvas", 12);
 
     // health: the heart, the bar and the number
     Object& health_ui = pd::ui::make_rect(canvas, "Health", Anchor::TopLeft, {30, 125}, {680, 100});
@@ -340,6 +355,11 @@ void build_screen(pd::World& w, Play& play, const Tunables& data) {
     overlay.raycast_target = false;
     health.damageImage = &overlay;
 
+    // the first run's hints over the keys, under the banners and the pause window
+    run_hints& hints = canvas.add_component<run_hints>();
+    hints.jumpHint = &make_hint(canvas, "jumpHint", t(terms::label_hint_jump));
+    hints.throwHint = &make_hint(canvas, "throwHint", t(terms::label_hint_throw));
+
     play.gameOverObject = &make_banner(canvas, "gameOver", t(terms::label_game_over));
     play.finishObject = &make_banner(canvas, "finish", t(terms::label_finish));
     play.countTextObject = &label(canvas, "count", "3", Anchor::Center, {0, -40}, {400, 300}, 240, Color::white()).object();
@@ -357,8 +377,22 @@ void build_screen(pd::World& w, Play& play, const Tunables& data) {
     play.resume_btn = &resume;
     on_play(make_button(pause_body, "Lobby", "ui/button_blue.svg", t(terms::label_go_to_lobby), Anchor::Bottom, {200, -70},
                         {340, 120}),
-            &Play::ONCLICK_back_to_lobby);
+            &Play::ONCLICK_ask_leave_run);
     play.resumeWindow = &pause;
+    // leaving asks first, over the pause window
+    Object& leave = pd::ui::make_fill(pause, "leaveConfirm");
+    leave.add_component<pd::Image>().set_color(kDim);
+    Object& leave_body = pd::ui::make_image(leave, "Body", "ui/panel_small.svg", Anchor::Center, {}, {1000, 460}, kPanel).object();
+    label(leave_body, "Text", t(terms::Leave_run_question), Anchor::Top, {0, 60}, {860, 200}, 44).wrap = true;
+    pd::Button& stay = make_button(leave_body, "Stay", "ui/button_blue.svg", t(terms::label_cancel), Anchor::Bottom, {-200, -50},
+                                   {340, 110});
+    on_play(stay, &Play::ONCLICK_stay_in_run);
+    pd::Button& go = make_button(leave_body, "Leave", "ui/button_orange.svg", t(terms::label_leave), Anchor::Bottom, {200, -50},
+                                 {340, 110});
+    go.enter_clicks = true;
+    on_play(go, &Play::ONCLICK_leave_run);
+    leave.set_active(false);
+    play.leaveConfirmObject = &leave;
 
     // the results panel
     Object& results = pd::ui::make_fill(canvas, "gameResult");
@@ -368,7 +402,7 @@ void build_screen(pd::World& w, Play& play, const Tunables& data) {
     play.gameResultScoreText = &label(body, "Score", kZeroPoints, Anchor::Top, {0, 190}, {800, 90}, 64);
     play.gameResultGoldText = &label(body, "Golds", kZeroGolds, Anchor::Top, {0, 290}, {800, 90}, 64);
     pd::Image* result_handle = nullptr;
-    play.gameResultMapSlider = &make_bar(body, "gameResultMapSlider", Anchor::Top, {0, 440}, {800, 44},
+    play.gameResultMapSlider = &make_bar(body, "gameResultMapSlider", Anchor::Top, {0, 456}, {800, 44},
                                          "ui/bar_fill_green.svg", &result_handle, "ui/handle_maltese.svg");
     play.gameResultMapImage = result_handle;
     play.gameResultMalteseSet =
@@ -382,9 +416,23 @@ void build_screen(pd::World& w, Play& play, const Tunables& data) {
         .add_component<pd::TextEffect>()
         .outline = 4;
     play.gameResultStageClearBedge = &badge;
-    on_play(make_button(body, "BackToLobby", "ui/button_green.svg", t(terms::label_go_to_lobby), Anchor::Bottom, {0, -60},
-                        {420, 130}),
+    // the way back to the lobby, then the same stage again and, after a clear, the next one
+    on_play(make_button(body, "BackToLobby", "ui/button_blue.svg", t(terms::label_go_to_lobby), Anchor::Bottom, {-125, -50},
+                        {260, 110}),
             &Play::ONCLICK_back_to_lobby);
+    pd::Button& retry = make_button(body, "Retry", "ui/button_green.svg", t(terms::label_retry), Anchor::Bottom, {150, -50}, {260, 110});
+    on_play(retry, &Play::ONCLICK_retry);
+    play.retryButton = &retry.object();
+    retry.object().set_active(false);
+    pd::Button& next = make_button(body, "NextStage", "ui/button_orange.svg", t(terms::label_next_stage), Anchor::Bottom, {425, -50},
+                                   {260, 110});
+    on_play(next, &Play::ONCLICK_next_stage);
+    play.nextStageButton = &next.object();
+    next.object().set_active(false);
+    pd::Text& record = label(body, "Record", "", Anchor::Top, {0, 384}, {700, 56}, 46, Color::rgba8(255, 154, 46));
+    record.object().add_component<pd::TextEffect>().outline = 3;
+    record.object().set_active(false);
+    play.recordText = &record;
     auto& counters = results.add_component<GameResults_SlidingNumber>();
     counters.animationTime = data.get("animationTime", 1.0f);
     play.gameResultObject = &results;
@@ -398,6 +446,8 @@ void build_play(pd::World& w) {
 
     Object& controller = w.create("Play");
     Play& play = controller.add_component<Play>();
+    // the buying buttons of the panels a run can open (the golds shop) ask their questions through the scene's Qna
+    w.create("Qna").add_component<Qna>();
     play.moveSpeed = data.get("moveSpeed", 8);
     play.jumpPower = data.get_int("jumpPower", 720);
     play.dogAndCameraDistance = data.get("dogAndCameraDistance", 6);

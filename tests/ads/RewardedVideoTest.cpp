@@ -15,18 +15,9 @@ public:
     pd::SimulatedPlacementAdNetwork* placement = nullptr;
 
     void start(float rewarded_fill, float placement_fill) {
-        pd::SimulatedAdConfig r;
-        r.fill_rate = rewarded_fill;
-        r.load_seconds = 0.05f;
-        r.video_seconds = 0.2f;
-        pd::SimulatedAdConfig p = r;
-        p.fill_rate = placement_fill;
-        auto rn = std::make_unique<pd::SimulatedRewardedAdNetwork>(r);
-        rewarded = rn.get();
-        ad_networks().rewarded = std::move(rn);
-        auto pn = std::make_unique<pd::SimulatedPlacementAdNetwork>(p, "game", std::vector<std::string>{"rewardedVideo"});
-        placement = pn.get();
-        ad_networks().placement = std::move(pn);
+        const Networks n = use_networks(rewarded_fill, placement_fill, 0.2f);
+        rewarded = n.rewarded;
+        placement = n.placement;
         start_lobby();
         frames(10);  // both networks have had time to fill
     }
@@ -116,6 +107,23 @@ TEST_F(Adverts, ThePayoutReachesBothEndsOfTheRange) {
         seen.insert(game().diamonds - before);
     }
     EXPECT_EQ(seen, (std::set<int>{5, 6, 7, 8, 9}));
+}
+
+// The first network raises its reward on its own thread; the game pays it on the main thread, in
+// the next frame, never from the network's thread while a frame may be running.
+TEST_F(Adverts, TheRewardIsPaidOnTheMainThreadInTheNextFrame) {
+    start(1.0f, 0.0f);
+    ASSERT_TRUE(rewarded->is_loaded());
+    game().RewardVideo();
+    for (int i = 0; i < 60 && rewarded->showing(); ++i) frame();
+    ASSERT_FALSE(rewarded->showing());
+    rewarded->wait_for_events();  // the network's thread has raised both events and is gone
+    EXPECT_EQ(game().diamonds, 5) << "paid from the network's thread";
+    EXPECT_TRUE(Admob::Instance->startVideo);
+    frame();
+    EXPECT_GE(game().diamonds, 5 + 5);
+    EXPECT_LE(game().diamonds, 5 + 9);
+    EXPECT_FALSE(Admob::Instance->startVideo);
 }
 
 }  // namespace

@@ -60,6 +60,29 @@ public:
         if (!w.has_scene("Play")) w.register_scene("Play", [](pd::World&) {});
     }
 
+    /// Simulated advert networks that load in 0.05 s, with these chances and video length.
+    struct Networks {
+        pd::SimulatedRewardedAdNetwork* rewarded = nullptr;
+        pd::SimulatedPlacementAdNetwork* placement = nullptr;
+    };
+    Networks use_networks(float rewarded_fill, float placement_fill, float video_seconds, float placement_failure = 0) {
+        pd::SimulatedAdConfig r;
+        r.fill_rate = rewarded_fill;
+        r.load_seconds = 0.05f;
+        r.video_seconds = video_seconds;
+        pd::SimulatedAdConfig p = r;
+        p.fill_rate = placement_fill;
+        p.show_failure_rate = placement_failure;
+        Networks n;
+        auto rn = std::make_unique<pd::SimulatedRewardedAdNetwork>(r);
+        n.rewarded = rn.get();
+        ad_networks().rewarded = std::move(rn);
+        auto pn = std::make_unique<pd::SimulatedPlacementAdNetwork>(p, "game", std::vector<std::string>{"rewardedVideo"});
+        n.placement = pn.get();
+        ad_networks().placement = std::move(pn);
+        return n;
+    }
+
     void frame(float dt = 1.0f / 60.0f) { world.step(dt); }
     void frames(int n) {
         for (int i = 0; i < n; ++i) frame();

@@ -2,6 +2,8 @@
 #include "core/GameWorld.h"
 #include "core/Qna.h"
 #include "core/TermKeys.h"
+#include "platform/StoreTestSupport.h"
+#include "platform/store/SqliteStore.h"
 
 namespace {
 
@@ -204,6 +206,76 @@ TEST_F(Purchases, EnterConfirmsTheDialogOnTop) {
     const int diamonds = game().diamonds;
     enter();
     EXPECT_EQ(game().diamonds, diamonds);
+}
+
+// With the save on disk: each purchase pays and gives in one change set of the store, so no kill, crash
+// or full disk can take the price without the item or give the item without the price.
+class PurchasesOnDisk : public Purchases {
+public:
+    void SetUp() override {
+        ASSERT_FALSE(dir.path().empty());
+        GameWorld::SetUp();
+        world.set_store(pd::open_sqlite_store(dir.path()));
+        start_lobby();
+    }
+    pd::test::TempDir dir;
+};
+
+TEST_F(PurchasesOnDisk, EachPurchasePaysAndGivesInOneCommit) {
+    game().goldsChargeList = {1000, 5000, 12000, 30000};
+    game().goldsChargeListCost = {5, 10, 20, 45};
+    game().golds = 500;
+    game().diamonds = 60;
+    game().user_level = 3;
+    struct Case {
+        const char* kind;
+        const char* value;
+        const char* told;
+    } cases[] = {
+        {"LevelUp", "", terms::Level_up_was_success},
+        {"PurchaseGolds", "1", terms::You_bought_golds},
+        {"BuyDog", "Beagle", terms::You_bought_dog},
+        {"UnlockStage", "stage_c", terms::You_unlocked_stage},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        const std::uint64_t before = pd::sqlite_store_last_change(world.store());
+        ask_and_ok(c.kind, c.value);
+        EXPECT_EQ(confirm_text(), text(c.told));
+        EXPECT_EQ(pd::sqlite_store_last_change(world.store()) - before, 1u) << "the price and the item in one change set";
+    }
+    ASSERT_TRUE(world.store().flush());
+    auto reopened_later = [&] {
+        world_.reset();
+        return pd::open_sqlite_store(dir.path());
+    };
+    auto store = reopened_later();
+    EXPECT_EQ(store->get_string("Golds", ""), "1000");
+    EXPECT_EQ(store->get_int("User_level", 0), 4);
+    EXPECT_EQ(store->get_int("Diamonds", 0), 60 - 5 - 20 - 30);
+    EXPECT_EQ(store->get_int("Bought_beagle", 0), 1);
+    EXPECT_EQ(store->get_string("Breed", ""), "Beagle");
+    EXPECT_EQ(store->get_int("Unlock_stage_c", 0), 1);
+}
+
+// What the store has to say about the save reaches the player once, in the confirmation dialog.
+class SaveNotices : public GameWorld {
+public:
+    void SetUp() override {
+        GameWorld::SetUp();
+        world.set_store(pd::make_unsaved_store());  // a save folder that cannot be had
+        start_lobby();
+        frame();
+    }
+};
+
+TEST_F(SaveNotices, ThePlayerIsToldOnceInTheConfirmationDialog) {
+    EXPECT_TRUE(shown(game().confirmObject));
+    EXPECT_EQ(game().confirmText->text(), text(terms::Progress_cannot_be_saved));
+    EXPECT_EQ(plays_of("error.wav"), 1);
+    game().ONCLICK_confirm_ok();
+    frames(3);
+    EXPECT_FALSE(shown(game().confirmObject)) << "told once";
 }
 
 }  // namespace

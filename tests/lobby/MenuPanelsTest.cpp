@@ -1,5 +1,6 @@
 // The rolling counters and the menu panels' contents, through the lobby scene.
 #include "core/GameWorld.h"
+#include "core/TermKeys.h"
 #include "lobby/Lobby.h"
 #include "platform/sdl/Backend.h"
 #include "platform/ui/InputField.h"
@@ -203,6 +204,75 @@ TEST_F(Menus, TappingTheTopBarOpensTheGoldsShop) {
     ASSERT_TRUE(world.ui().tap(*world.find("Canvas_common/GoldsShop/Body/Close")));
     frame();
     EXPECT_FALSE(game().check_activeself("GoldsShop"));
+}
+
+// Every pack of the shop, bought through its own button and the question's OK, as a player would:
+// one diamond short is refused and changes nothing; enough takes exactly the pack's price.
+TEST_F(Menus, EveryGoldsPackTakesItsWholePriceThroughItsButton) {
+    const std::vector<int> golds = game().goldsChargeList, prices = game().goldsChargeListCost;
+    ASSERT_EQ(golds.size(), 4u);
+    ASSERT_EQ(prices.size(), 4u);
+    auto tap = [&](const std::string& path) {
+        pd::Object* o = world.find(path);
+        ASSERT_NE(o, nullptr) << path;
+        ASSERT_TRUE(world.ui().tap(*o)) << path;
+        frame();
+    };
+    for (int pack = 1; pack <= 4; ++pack) {
+        const int price = prices[pack - 1];
+        SCOPED_TRACE("pack " + std::to_string(pack) + " for " + std::to_string(price) + " diamonds");
+        ASSERT_GT(price, 0);
+        const int64_t golds_before = game().golds;
+        const std::string buy = "Canvas_common/GoldsShop/Body/List/Content/Pack" + std::to_string(pack) + "/Buy";
+
+        game().diamonds = price - 1;
+        tap("TopBar/Bar/GoldsShop");
+        frames(3);  // the row of packs takes its places
+        tap(buy);
+        tap("Canvas_common/Qna/Body/Ok");
+        EXPECT_EQ(game().diamonds, price - 1);
+        EXPECT_EQ(game().golds, golds_before);
+        EXPECT_EQ(game().confirmText->text(), world.localisation().text(terms::You_do_not_enough_diamonds));
+        tap("Canvas_common/Confirm/Body/Ok");
+
+        game().diamonds = price + 3;
+        tap(buy);
+        tap("Canvas_common/Qna/Body/Ok");
+        EXPECT_EQ(game().diamonds, 3);
+        EXPECT_EQ(game().golds, golds_before + golds[pack - 1]);
+        EXPECT_EQ(world.store().get_int("Diamonds", -1), 3);
+        EXPECT_EQ(world.store().get_string("Golds", ""), std::to_string(golds_before + golds[pack - 1]));
+        game().close_all();
+        frame();
+    }
+}
+
+// A level bought through the open upgrade panel shows in the panel at once, behind the confirmation:
+// the level, the health it brings and both bars; the last level turns the button off.
+TEST_F(Menus, ALevelUpRefreshesTheOpenUpgradePanel) {
+    auto tap = [&](const std::string& path) {
+        pd::Object* o = world.find(path);
+        ASSERT_NE(o, nullptr) << path;
+        ASSERT_TRUE(world.ui().tap(*o)) << path;
+        frame();
+    };
+    game().golds = 100000;
+    game().user_level = 48;
+    tap("Lobby/UpgradeButton");
+    ASSERT_EQ(cc().levelCurrentText->text(), "(48/50)");
+    for (int level = 49; level <= 50; ++level) {
+        tap("Canvas_common/Upgrade/Body/LevelUp");
+        tap("Canvas_common/Qna/Body/Ok");
+        ASSERT_EQ(game().user_level, level);
+        EXPECT_TRUE(game().check_activeself("Upgrade"));
+        EXPECT_EQ(cc().levelText->text(), "<size=35>LV.</size> " + std::to_string(level));
+        EXPECT_EQ(cc().levelCurrentText->text(), "(" + std::to_string(level) + "/50)");
+        EXPECT_EQ(cc().HP_CurrentText->text(), "(" + std::to_string(game().calculate_max_hp()) + "/2500)");
+        EXPECT_FLOAT_EQ(cc().levelSlider->normalized_value(), level / 50.0f);
+        EXPECT_FLOAT_EQ(cc().HP_Slider->normalized_value(), game().calculate_max_hp() / 2500.0f);
+        tap("Canvas_common/Confirm/Body/Ok");
+    }
+    EXPECT_FALSE(cc().levelUpBtn->interactable());
 }
 
 }  // namespace

@@ -164,14 +164,18 @@ TEST_F(JumpKeys, DesktopKeysJumpDoubleJumpAndThrow) {
         SCOPED_TRACE(static_cast<int>(k));
         ASSERT_TRUE(run_until([&] { return play().jump_count == 0; }, 240));
         frames(3);
+        const size_t sounds = sounds_now();
         world.input().key_down(k);
         world.input().key_up(k);
         EXPECT_GT(lift_after_press(), 10) << "a jump";
         EXPECT_EQ(play().jump_count, 1);
+        EXPECT_EQ(played("jump", sounds), 1);
         frames(6);
         world.input().key_down(k);
         frames(4);
         EXPECT_EQ(play().jump_count, 2) << "the second press jumps in the air";
+        EXPECT_EQ(played("double_jump", sounds), 1);
+        EXPECT_EQ(played("jump", sounds), 1) << "held, the key jumps once";
         EXPECT_TRUE(animator(dog())->get_bool("IsDoubleJump"));
         EXPECT_EQ(key_colour(), kGreen) << "the key on screen shows the held key";
         world.input().key_up(k);
@@ -180,10 +184,12 @@ TEST_F(JumpKeys, DesktopKeysJumpDoubleJumpAndThrow) {
     }
     ASSERT_TRUE(run_until([&] { return play().actionKeyCanUse; }, 120));
     const int stock = play().boomerang_count;
+    const size_t sounds = sounds_now();
     world.input().key_down(pd::Key::X);
     world.input().key_up(pd::Key::X);
     frame();
     EXPECT_EQ(play().boomerang_count, stock - 1) << "X throws";
+    EXPECT_EQ(played("throw_boomerang", sounds), 1);
     EXPECT_EQ(count_named("Boomerang(Clone)"), 1);
 }
 

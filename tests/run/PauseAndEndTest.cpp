@@ -3,6 +3,7 @@
 #include "run/RunWorld.h"
 
 #include "core/Functions.h"
+#include "core/TermKeys.h"
 #include "run/MultiImageButton.h"
 
 namespace {
@@ -137,8 +138,11 @@ TEST_F(EndOfRun, BannerAtOnceResultsThreeSecondsLaterAndTheBadgeOnlyAfterAFinish
     for (const Case& c : cases) {
         start_run(c.start);
         run_for(0.2);
+        const size_t sounds = sounds_now();
         if (c.end) c.end(play());
         ASSERT_TRUE(run_until([&] { return play().isGameOver || play().isFinish; }, 120)) << c.what;
+        EXPECT_EQ(played(c.finish ? "stage_clear" : "game_over", sounds), 1) << c.what;
+        EXPECT_EQ(played(c.finish ? "game_over" : "stage_clear", sounds), 0) << c.what;
         const double end = world.time().scaled_time;
         auto since = [&] { return world.time().scaled_time - end; };
         const pd::Ref<pd::Object>& banner = c.finish ? play().finishObject : play().gameOverObject;
@@ -217,17 +221,131 @@ TEST_F(EndOfRun, TheResultsCountUpInOneSecondOfRealTimeEvenWhileFrozen) {
     EXPECT_EQ(play().gameResultGoldText->text(), "<color=\"#4BB584\">" + Functions::change_display_num(1350) + "</color> Golds");
 }
 
-TEST_F(EndOfRun, LeavingAPausedRunForTheLobbyUnfreezesTheGame) {
+TEST_F(EndOfRun, LeavingAPausedRunForTheLobbyAsksFirstThenUnfreezesTheGameAndKeepsTheGolds) {
     start_run(flat("S"));
     tap("Pause");
     ASSERT_EQ(world.time().time_scale, 0);
+    // the lobby button asks first; staying keeps the run paused, leaving keeps what was picked up
+    game().income_gold(45);  // a coin that reached the counter during the run
+    const int64_t golds = game().golds;
     tap("resumeWindow/Body/Lobby");
     frame();
+    ASSERT_TRUE(shown(play().leaveConfirmObject));
+    EXPECT_EQ(world.scene_name(), "Play");
+    tap("resumeWindow/leaveConfirm/Body/Stay");
+    frame();
+    EXPECT_FALSE(shown(play().leaveConfirmObject));
+    EXPECT_TRUE(shown(play().resumeWindow));
+    EXPECT_EQ(world.time().time_scale, 0);
+    tap("resumeWindow/Body/Lobby");
+    frame();
+    tap("resumeWindow/leaveConfirm/Body/Leave");
+    frame();
     EXPECT_EQ(world.scene_name(), "Game");
+    EXPECT_EQ(game().golds, golds);
+    EXPECT_EQ(world.store().get_string("Golds", ""), std::to_string(golds));
     EXPECT_EQ(world.time().time_scale, 1);
     EXPECT_FALSE(Play::Instance);
     frame();
     EXPECT_EQ(game().currentMunu, gameMunus::Lobby);
+}
+
+// A phone call or an app switch pauses the run behind the pause window; the run stops listening
+// when it ends, so ten runs leave as many listeners as the lobby alone has.
+TEST_F(PauseAndEnd, LosingFocusPausesTheRunAndEveryRunStopsListeningWhenItEnds) {
+    start_lobby();
+    const size_t lobby_listeners = world.app_listener_count();
+    for (int run = 0; run < 10; ++run) {
+        start_run(flat("S"));
+        frame();
+        ASSERT_FALSE(play().isPause) << "run " << run;
+        world.raise_app_event(pd::AppEvent::FocusLost);
+        frame();
+        EXPECT_TRUE(play().isPause) << "run " << run;
+        EXPECT_TRUE(shown(play().resumeWindow)) << "run " << run;
+        game().back_to_lobby();
+        frame();
+        frame();
+        ASSERT_EQ(world.scene_name(), "Game");
+        EXPECT_EQ(world.app_listener_count(), lobby_listeners) << "after run " << run;
+    }
+}
+
+// A menu panel opened from the top bar over a running run freezes it, without the pause window;
+// closing the panel counts the run back in.
+TEST_F(PauseAndEnd, APanelOpenedOverARunFreezesItUntilItCloses) {
+    start_run(flat("S"));
+    run_for(0.5);
+    ASSERT_FALSE(play().isPause);
+    tap("TopBar/Bar/Settings");
+    EXPECT_TRUE(game().check_activeself("Settings"));
+    EXPECT_TRUE(play().isPause);
+    EXPECT_EQ(world.time().time_scale, 0);
+    EXPECT_FALSE(shown(play().resumeWindow));
+    const float x = dog().position().x;
+    const int health = play().health;
+    run_for(2);
+    EXPECT_FLOAT_EQ(dog().position().x, x);
+    EXPECT_EQ(play().health, health);
+
+    tap("Canvas_common/Settings/Body/Close");
+    EXPECT_FALSE(game().check_activeself("Settings"));
+    EXPECT_EQ(countdown(), "3");
+    run_for(3.1);
+    EXPECT_FALSE(play().isPause);
+    EXPECT_EQ(world.time().time_scale, 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(EndOfRun, ClosingTheSettingsOverARunThatIsOverStartsNoCountdown) {
+    start_run(flat("S"));
+    run_for(0.2);
+    play().damaged(play().health);
+    ASSERT_TRUE(play().isGameOver);
+    run_for(1);
+    // the settings, opened while the run's end waits for its results, and closed again
+    tap("TopBar/Bar/Settings");
+    ASSERT_TRUE(game().check_activeself("Settings"));
+    tap("Canvas_common/Settings/Body/Close");
+    EXPECT_FALSE(game().check_activeself("Settings"));
+    EXPECT_EQ(countdown(), "") << "no 3-2-1 over a run that is over";
+    EXPECT_FALSE(play().isPause);
+    EXPECT_EQ(world.time().time_scale, 1);
+    run_for(2.5);
+    EXPECT_EQ(countdown(), "");
+    EXPECT_TRUE(shown(play().gameResultObject)) << "the results still come";
+}
+
+TEST_F(PauseAndEnd, TheGoldsShopBuysOverAPausedRunThroughItsDialogs) {
+    start_run(flat("S"));
+    run_for(0.5);
+    game().diamonds = 15;
+    const int64_t golds = game().golds;
+    tap("TopBar/Bar/GoldsShop");
+    ASSERT_TRUE(play().isPause);
+    frame();  // the row of packs takes its places before its first frame
+    tap("Canvas_common/GoldsShop/Body/List/Content/Pack1/Buy");
+    ASSERT_TRUE(shown(game().qnaObject)) << "the question shows over the run";
+    EXPECT_EQ(game().qnaText->text(), text(terms::Purchase_golds_front) + "5,000" + text(terms::Purchase_golds_end));
+    tap("Canvas_common/Qna/Body/Ok");
+    EXPECT_EQ(game().golds, golds + 5000);
+    EXPECT_EQ(game().diamonds, 5);
+    ASSERT_TRUE(shown(game().confirmObject));
+    EXPECT_EQ(game().confirmText->text(), text(terms::You_bought_golds));
+    tap("Canvas_common/Confirm/Body/Ok");
+    EXPECT_TRUE(play().isPause) << "the shop is still open over the frozen run";
+    EXPECT_EQ(world.time().time_scale, 0);
+    // not enough diamonds for the next: the dialog says so, the run stays frozen
+    tap("Canvas_common/GoldsShop/Body/List/Content/Pack1/Buy");
+    tap("Canvas_common/Qna/Body/Ok");
+    EXPECT_EQ(game().confirmText->text(), text(terms::You_do_not_enough_diamonds));
+    EXPECT_EQ(game().golds, golds + 5000);
+    tap("Canvas_common/Confirm/Body/Ok");
+    tap("Canvas_common/GoldsShop/Body/Close");
+    EXPECT_EQ(countdown(), "3");
 }
 
 }  // namespace

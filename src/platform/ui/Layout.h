@@ -21,6 +21,8 @@ public:
 
     /// Lays out now (it also runs every frame).
     void apply();
+    /// Also before the first frame of a list that was hidden until now, so a tap in that frame meets its rows in place.
+    void start() override { apply(); }
     void update() override { apply(); }
 };
 
