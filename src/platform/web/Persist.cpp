@@ -55,5 +55,8 @@ void persist_soon() {
     });
 }
 
+// the whole folder is mirrored, so any committed key asks for one copy
+void key_committed(std::string_view) { persist_soon(); }
+
 }  // namespace pd::web
 #endif

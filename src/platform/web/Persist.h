@@ -1,6 +1,7 @@
 #pragma once
-// The browser keeps files in memory; the save folder is mirrored to the page's IndexedDB. The store
-// calls persist_soon() after each write so the mirror catches up within a moment.
+// The browser keeps files in memory; the save folder is mirrored to the page's IndexedDB. After each
+// commit the store names every key it committed (key_committed), so the mirror catches up within a moment.
+#include <string_view>
 
 namespace pd::web {
 
@@ -11,8 +12,11 @@ void mount_persistent_dir(const char* dir);
 bool loaded();
 /// Copies the folder to the browser's storage soon (several calls in a burst make one copy).
 void persist_soon();
+/// The store committed a change of `key` (a set or a delete).
+void key_committed(std::string_view key);
 #else
 inline void persist_soon() {}
+inline void key_committed(std::string_view) {}
 #endif
 
 }  // namespace pd::web
