@@ -923,7 +923,7 @@ private:
         if (static_cast<std::int64_t>(log_frames_.load()) * frame_bytes_ > options_.log_guard_bytes &&
             run_checkpoint(SQLITE_CHECKPOINT_PASSIVE, "size guard"))
             ++guard_checkpoints_;
-        // the browser keeps its own copy of what was committed (nothing elsewhere)
+        // the browser keeps its own copy of each key (nothing elsewhere)
         for (const ChangeSet& set : sets)
             for (const StoreChange& change : set.changes) web::key_committed(change.key);
         return true;
