@@ -14,12 +14,12 @@ host="$WEB_ROOT/build/web-host"
 if [ ! -f "$host/CMakeCache.txt" ]; then
   cmake -S . -B "$host" -G Ninja -DCMAKE_BUILD_TYPE=Release -DPAWDASH_TESTS=OFF -DPAWDASH_BENCH=OFF >/dev/null
 fi
-cmake --build "$host" --target pawdash_synth >/dev/null
+cmake --build "$host" --target pawdash_synth -j "$WEB_JOBS" >/dev/null
 
 t0=$SECONDS
 if [ ! -f build/web/CMakeCache.txt ]; then
   cmake --preset web >/dev/null
 fi
-cmake --build --preset web --target pawdash
+cmake --build --preset web --target pawdash -j "$WEB_JOBS"
 web_log "built build/web/pawdash.html in $((SECONDS - t0)) s"
 ls -l build/web/pawdash.html build/web/pawdash.js build/web/pawdash.wasm build/web/pawdash.data >&2

@@ -1,6 +1,9 @@
 #pragma once
 // The gold and diamond counters of the top bar: each change rolls the shown number to the new
 // count at a steady pace, on unscaled time so the counters also roll in a paused run.
+#include <cstdint>
+#include <limits>
+
 #include "core/Events.h"
 #include "core/ExecutionOrder.h"
 #include "platform/Object.h"
@@ -28,8 +31,10 @@ public:
     float current_diamonds() const { return currentDiamonds; }
 
 private:
-    void roll(float& desired, float& initial, float& current, pd::Ref<pd::Text>& text, float dt);
-    static void show(const pd::Ref<pd::Text>& text, float value);
+    static constexpr std::int64_t kTopGolds = std::numeric_limits<std::int64_t>::max();
+    static constexpr std::int64_t kTopDiamonds = std::numeric_limits<std::int32_t>::max();
+    void roll(float& desired, float& initial, float& current, pd::Ref<pd::Text>& text, float dt, std::int64_t top);
+    static void show(const pd::Ref<pd::Text>& text, float value, std::int64_t top);
 
     float desiredGolds = 0, initialGolds = 0, currentGolds = 0;
     float desiredDiamonds = 0, initialDiamonds = 0, currentDiamonds = 0;

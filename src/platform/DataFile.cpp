@@ -21,8 +21,10 @@ struct DataFile::Impl {
 
     /// A value that is there but cannot be used is the file's fault: said once per read, with the path.
     void refuse(std::string_view path, const nlohmann::json& value, const std::string& why) const {
-        log::error("data: " + source + ": \"" + std::string(path) + "\" = " + utf8::sanitize(value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)) +
-                   " " + why + "; the default is used");
+        // a whole list or object would flood the log: its start says enough
+        const std::string dumped = utf8::sanitize(value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+        const std::string shown = utf8::length(dumped) > 60 ? std::string(utf8::prefix(dumped, 60)) + "..." : dumped;
+        log::error("data: " + source + ": \"" + std::string(path) + "\" = " + shown + " " + why + "; the default is used");
     }
     /// A whole number within int32, or empty (refused with a log line).
     std::optional<int> int_of(std::string_view path, const nlohmann::json& n) const {

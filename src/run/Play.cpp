@@ -52,6 +52,16 @@ void Play::awake() {
             r.set("dog_x", theDog->position().x);
             r.set("dog_y", theDog->position().y);
         }
+        pd::ReportNode& tuned = r["tuning"];
+        tuning.report(tuned);
+        tuned.set("moveSpeed", moveSpeed);
+        tuned.set("jumpPower", jumpPower);
+        tuned.set("dogAndCameraDistance", dogAndCameraDistance);
+        tuned.set("total_block", total_block);
+        tuned.set("getEagleTime_block", getEagleTime_block);
+        tuned.set("eagleAndDogDistance", eagleAndDogDistance);
+        tuned.set("mapSliderSpeed", mapSliderSpeed);
+        tuned.set("gameResultMapSliderSpeedTime", gameResultMapSliderSpeedTime);
         pd::ReportNode& p = r["panels"];
         auto shown = [](const pd::Ref<pd::Object>& o) { return o && o->active_self(); };
         p.set("resumeWindow", shown(resumeWindow));

@@ -12,6 +12,7 @@
 #include "platform/Object.h"
 #include "platform/Routine.h"
 #include "platform/World.h"
+#include "run/PlayTuning.h"
 
 namespace pd {
 class Image;
@@ -152,6 +153,9 @@ public:
     /// Pitch of the course blocks and the height every block is placed at (world units).
     static constexpr float block_pitch = 53.0f;
     static constexpr float block_height = -0.38f;
+
+    /// The numbers that shape the run, by name.
+    PlayTuning tuning;
 
     // ---- hooks ------------------------------------------------------------------------------
     void awake() override;

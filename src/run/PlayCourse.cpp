@@ -90,7 +90,7 @@ void Play::advance_progress_bar() {
     if (mapSliderElapsed < mapSliderSpeed) {
         if (mapSlider) mapSlider->set_value(v);
     } else {
-        if (v - preMapSliderValue >= 0.9f) mapSliderElapsed = 0;
+        if (v - preMapSliderValue >= tuning.progress_glide_done) mapSliderElapsed = 0;
         preMapSliderValue = v;
     }
 }
@@ -112,14 +112,18 @@ void Play::scroll_scenery() {
     // the steps are per tuned frame, scaled to this frame's time
     const float k = tuned_frames(world().time().delta);
     auto scroll_layer = [&](pd::Object* layer, float step, bool scaled_child) { this->scroll_layer(layer, step * k, scaled_child); };
+    const PlayTuning& t = tuning;
+    const float far = isSlow ? t.scenery_far_step_slow : t.scenery_far_step;
+    const float middle = isSlow ? t.scenery_middle_step_slow : t.scenery_middle_step;
+    const float near = isSlow ? t.scenery_near_step_slow : t.scenery_near_step;
     if (stage == 1) {
-        scroll_layer(background1_stage2.get(), isSlow ? 0.005f : 0.01f, false);
+        scroll_layer(background1_stage2.get(), far, false);
     } else if (stage == 2) {
-        scroll_layer(background1.get(), isSlow ? 0.005f : 0.01f, false);
-        scroll_layer(background2.get(), isSlow ? 0.01f : 0.03f, false);
-        scroll_layer(background3.get(), isSlow ? 0.015f : 0.05f, false);
+        scroll_layer(background1.get(), far, false);
+        scroll_layer(background2.get(), middle, false);
+        scroll_layer(background3.get(), near, false);
     } else if (stage == 3) {
-        scroll_layer(background1_stage3.get(), isSlow ? 0.005f : 0.01f, true);
+        scroll_layer(background1_stage3.get(), far, true);
     }
 }
 
@@ -138,11 +142,13 @@ void Play::scroll_layer(pd::Object* layer, float step, bool scaled_child) {
 void Play::follow_dog_with_camera() {
     pd::Camera* camera = world().main_camera();
     if (!camera) return;
+    const PlayTuning& t = tuning;
     const pd::Vec3 dog = theDog->position();
-    const float target = dog.y > 3.7f ? 9.0f : 6.0f;
-    const float f = pd::clamp01(world().time().fixed_delta * 3);
+    const float target = dog.y > t.camera_high_dog_y ? t.camera_size_high : t.camera_size_low;
+    const float f = pd::clamp01(world().time().fixed_delta * t.camera_zoom_rate);
     camera->ortho_size = approach(camera->ortho_size, target, f);
     // the view grows upward, keeping its lower edge about where it was
     const float z = camera->object().position().z;
-    camera->object().set_position({dog.x + dogAndCameraDistance, (camera->ortho_size - 6) * 0.5f * 1.94f, z});
+    camera->object().set_position(
+        {dog.x + dogAndCameraDistance, (camera->ortho_size - t.camera_size_low) * 0.5f * t.camera_lift, z});
 }

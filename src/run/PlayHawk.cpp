@@ -18,31 +18,32 @@ void Play::get_eagle() {
     if (!theDog) return;
     pd::Object& hawk = world().spawn(eaglePrefab);
     eagleObject = &hawk;
-    hawk.set_position({theDog->position().x + static_cast<float>(eagleAndDogDistance) + 20, 1.82f, 0});
+    hawk.set_position({theDog->position().x + static_cast<float>(eagleAndDogDistance) + tuning.hawk_enter_ahead,
+                       tuning.hawk_enter_height, 0});
     appearedEagle = true;
     events::play_sound("eagle");
     start_routine(eagle_attack());
 }
 
 pd::Routine Play::eagle_attack() {
-    co_await pd::seconds(world().random().range(2.0f, 4.0f));
+    co_await pd::seconds(world().random().range(tuning.swoop_wait_min, tuning.swoop_wait_max));
     for (;;) {
         if (eagleDead || isGameOver || isFinish) co_return;
         dog_damaged_by_eagle = false;
         if (theDog) eagleAttackPosition = theDog->position();
         eagleAttack = true;
         set_eagle_flag("IsAttack", true);
-        co_await pd::seconds(0.5f);
+        co_await pd::seconds(tuning.swoop_seconds);
 
         eagleAttack = false;
         if (eagleDead || isGameOver || isFinish) co_return;
         set_eagle_flag("IsAttack", false);
         set_eagle_flag("IsReturn", true);
-        co_await pd::seconds(0.4f);
+        co_await pd::seconds(tuning.swoop_return_seconds);
 
         set_eagle_flag("IsAttack", false);
         set_eagle_flag("IsReturn", false);
-        co_await pd::seconds(world().random().range(2.0f, 4.0f));
+        co_await pd::seconds(world().random().range(tuning.swoop_wait_min, tuning.swoop_wait_max));
     }
 }
 
@@ -53,8 +54,8 @@ void Play::action() {
     set_boomerang_count(boomerang_count);
     action_mask_height_percent = 1;
     if (theDog) {
-        pd::Object& boomerang = world().spawn_at(booMeRangPrefab, theDog->position() + pd::Vec3{0.34f, 0, 0});
-        if (auto* body = boomerang.get_component<pd::Body>()) body->add_force({1000, 0});
+        pd::Object& boomerang = world().spawn_at(booMeRangPrefab, theDog->position() + pd::Vec3{tuning.boomerang_start_ahead, 0, 0});
+        if (auto* body = boomerang.get_component<pd::Body>()) body->add_force({tuning.boomerang_throw_force, 0});
         events::play_sound("throw_boomerang");
     }
     if (pd::Image* key = image_of(actionKeyObject)) key->set_color(kActionKeyRecharging);
@@ -82,7 +83,7 @@ void Play::set_action_mask_height(float _percent) {
 
 void Play::recharge_action_key() {
     // empty again about 34 tuned frames (0.55 s) after a throw
-    if (action_mask_height_percent > 0) action_mask_height_percent -= 0.03f * tuned_frames(world().time().delta);
+    if (action_mask_height_percent > 0) action_mask_height_percent -= tuning.action_recharge_step * tuned_frames(world().time().delta);
     set_action_mask_height(action_mask_height_percent);
 }
 
@@ -91,11 +92,11 @@ void Play::hawk_follows_dog() {
     const pd::Vec3 dog = theDog->position();
     pd::Vec3 hawk = eagleObject->position();
     if (eagleAttack) {
-        hawk.x = approach(hawk.x, dog.x - 6, 0.03f);
-        hawk.y = approach(hawk.y, eagleAttackPosition.y, 0.1f);
+        hawk.x = approach(hawk.x, dog.x - tuning.swoop_behind_dog, tuning.swoop_rate_x);
+        hawk.y = approach(hawk.y, eagleAttackPosition.y, tuning.swoop_rate_y);
     } else {
-        hawk.x = approach(hawk.x, dog.x + static_cast<float>(eagleAndDogDistance), 0.06f);
-        hawk.y = approach(hawk.y, dog.y + 7, 0.01f);
+        hawk.x = approach(hawk.x, dog.x + static_cast<float>(eagleAndDogDistance), tuning.hawk_follow_rate_x);
+        hawk.y = approach(hawk.y, dog.y + tuning.hawk_above_dog, tuning.hawk_follow_rate_y);
     }
     hawk.z = 0;
     eagleObject->set_position(hawk);
@@ -106,10 +107,10 @@ void Play::send_hawk_away() {
     if (!eagleObject || !(eagleMovePosition == pd::Vec3{0, 0, 0})) return;
     set_eagle_flag("IsAttack", false);
     set_eagle_flag("IsReturn", false);
-    eagleMovePosition = {eagleObject->position().x - 50, 2.19f, 0};
+    eagleMovePosition = {eagleObject->position().x - tuning.hawk_leave_distance, tuning.hawk_leave_height, 0};
 }
 
 void Play::hawk_flies_off() {
     if (eagleObject && !(eagleMovePosition == pd::Vec3{0, 0, 0}))
-        eagleObject->set_position(pd::lerp(eagleObject->position(), eagleMovePosition, 0.005f));
+        eagleObject->set_position(pd::lerp(eagleObject->position(), eagleMovePosition, tuning.hawk_leave_rate));
 }

@@ -12,7 +12,7 @@
 
 pd::Routine Play::decrease_hp_coroutine() {
     for (;;) {
-        co_await pd::seconds(1);
+        co_await pd::seconds(tuning.drain_interval);
         decrease_hp();
     }
 }
@@ -51,8 +51,8 @@ void Play::heal(int amount) {
 void Play::pickup_food() { start_routine(heartImageSize()); }
 
 pd::Routine Play::heartImageSize() {
-    if (heartImage) heartImage->set_local_scale({1.2f, 1.2f, 1.2f});
-    co_await pd::seconds(0.1f);
+    if (heartImage) heartImage->set_local_scale({tuning.heart_pulse_scale, tuning.heart_pulse_scale, tuning.heart_pulse_scale});
+    co_await pd::seconds(tuning.heart_pulse_seconds);
     if (heartImage) heartImage->set_local_scale({1, 1, 1});
 }
 
@@ -60,12 +60,12 @@ pd::Routine Play::slow() {
     // hurts are not merged: the oldest running slow ends it
     isSlow = true;
     set_slow_speed();
-    co_await pd::seconds(0.5f);
+    co_await pd::seconds(tuning.slow_seconds);
     isSlow = false;
 }
 
 void Play::set_slow_speed() {
-    if (pd::Body* body = dog_body()) body->set_velocity({moveSpeed * 0.5f, body->velocity().y});
+    if (pd::Body* body = dog_body()) body->set_velocity({moveSpeed * tuning.slow_speed_factor, body->velocity().y});
 }
 
 void Play::ONCLICK_damaged() { damaged(world().random().range(Data::min_obstacle_damage, Data::max_obstacle_damage)); }

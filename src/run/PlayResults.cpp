@@ -88,7 +88,7 @@ void Play::disappear_dog() {
 }
 
 pd::Routine Play::show_game_result_IEnumerator() {
-    co_await pd::seconds(3);
+    co_await pd::seconds(tuning.results_delay);
     show_game_result();
 }
 

@@ -32,6 +32,7 @@
 #include "run/camera_fit.h"
 #include "run/jump_btn.h"
 #include "run/keyboard_keys.h"
+#include "run/run_hints.h"
 #include "scenes/CourseBuilder.h"
 #include "scenes/Scenes.h"
 
@@ -275,6 +276,18 @@ Object& make_stock_icon(Object& canvas, const std::string& name, Anchor at, Vec2
     return icon;
 }
 
+/// A first-run hint: a dark bubble with the advice, its arrow pointing down at the key below it.
+/// It catches no pointers, so the key under its arrow still takes the tap.
+Object& make_hint(Object& canvas, const std::string& name, const char* term) {
+    pd::Image& bubble = pd::ui::make_image(canvas, name, "ui/top_bar.svg", Anchor::BottomLeft, {}, {560, 96});
+    bubble.raycast_target = false;
+    pd::Text& advice = localise(label(bubble.object(), "Text", "", Anchor::Center, {}, {520, 80}, 38, Color::white()), term);
+    advice.wrap = false;
+    pd::ui::make_image(bubble.object(), "Arrow", "ui/hint_arrow.svg", Anchor::Bottom, {0, 56}, {64, 64}).raycast_target = false;
+    bubble.object().set_active(false);
+    return bubble.object();
+}
+
 Object& make_banner(Object& canvas, const std::string& name, const char* term) {
     Object& banner = pd::ui::make_image(canvas, name, "ui/banner_ribbon.svg", Anchor::Center, {0, -180}, {900, 200}).object();
     banner.get_component<pd::Image>()->raycast_target = false;
@@ -340,6 +353,11 @@ void build_screen(pd::World& w, Play& play, const Tunables& data) {
     overlay.set_color(Color::clear());
     overlay.raycast_target = false;
     health.damageImage = &overlay;
+
+    // the first run's hints over the keys, under the banners and the pause window
+    run_hints& hints = canvas.add_component<run_hints>();
+    hints.jumpHint = &make_hint(canvas, "jumpHint", terms::label_hint_jump);
+    hints.throwHint = &make_hint(canvas, "throwHint", terms::label_hint_throw);
 
     play.gameOverObject = &make_banner(canvas, "gameOver", terms::label_game_over);
     play.finishObject = &make_banner(canvas, "finish", terms::label_finish);

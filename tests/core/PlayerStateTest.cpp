@@ -41,6 +41,25 @@ TEST_F(GameWorld, FlagsReadTrueOnlyWhenStoredAsOne) {
     EXPECT_TRUE(game().unlock_stage_c);
 }
 
+// Each saved switch is on only when the store holds exactly 1: any other number, 2 or -1 alike,
+// is off, so a stray value never unlocks the third stage or hands over the beagle.
+class SavedFlags : public GameWorld, public ::testing::WithParamInterface<int> {};
+
+TEST_P(SavedFlags, AreOnOnlyForOne) {
+    const int stored = GetParam();
+    for (const char* key : {"Play_music", "Play_sound", "JumpKeyLeft", "Bought_beagle", "Unlock_stage_c"})
+        world.store().set_int(key, stored);
+    start_lobby();
+    const bool on = stored == 1;
+    EXPECT_EQ(game().unlock_stage_c, on);
+    EXPECT_EQ(game().bought_beagle, on);
+    EXPECT_EQ(Sound::Instance->is_play_music, on);
+    EXPECT_EQ(Sound::Instance->is_play_sound, on);
+    EXPECT_EQ(Data::jump_key_left, on);
+}
+
+INSTANTIATE_TEST_SUITE_P(StoredValues, SavedFlags, ::testing::Values(1, 0, 2, -1, 255));
+
 TEST_F(GameWorld, BreedLoadsByItsExactNameWithoutCrossCheckingOwnership) {
     world.store().set_string("Breed", "Beagle");
     start_lobby();

@@ -108,9 +108,15 @@ TEST(TamperedSave, ValuesLoadWithinTheirRangesAndMaxHealthStaysAtMost2500) {
 }
 
 TEST(TamperedSave, TheCountersShowTheTopCountNeverANegativeOne) {
-    const Played p = play([](pd::Store& s) { s.set_string("Golds", "9223372036854775807"); }, 400, /*stage=*/false);
+    const Played p = play(
+        [](pd::Store& s) {
+            s.set_string("Golds", "9223372036854775807");
+            s.set_int("Diamonds", 2147483647);
+        },
+        400, /*stage=*/false);
     EXPECT_EQ(p.report["scene"], "Game");
     EXPECT_EQ(ui_text(p.ui, "TopBar/Bar/Golds"), "9,223,372,036,854,775,807");
+    EXPECT_EQ(ui_text(p.ui, "TopBar/Bar/Diamonds"), "2,147,483,647");
 }
 
 TEST(TamperedSave, HostileNamesStayBoundedLiteralAndValidInTheReport) {

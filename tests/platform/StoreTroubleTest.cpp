@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -288,7 +290,10 @@ TEST_F(StoreTroubleTest, ASecondCopyOfTheGameWaitsThenRefusesTheFolder) {
 
 // Two copies started at the same moment on a new folder: one owns it and saves, the other refuses it.
 TEST_F(StoreTroubleTest, TwoCopiesStartedTogetherOnANewFolderNeverLoseBothSaves) {
-    for (int pair = 0; pair < 8; ++pair) {
+    const char* count = std::getenv("PAWDASH_COPY_PAIRS");
+    const int pairs = count && std::atoi(count) > 0 ? std::atoi(count) : 8;
+    int kept_both = 0;
+    for (int pair = 0; pair < pairs; ++pair) {
         SCOPED_TRACE("pair " + std::to_string(pair));
         const std::string folder = dir.file("pair" + std::to_string(pair));
         int go[2];
@@ -317,10 +322,12 @@ TEST_F(StoreTroubleTest, TwoCopiesStartedTogetherOnANewFolderNeverLoseBothSaves)
         }
         // the second either waited for the first to quit, or refused the folder
         EXPECT_GE(saved, 1);
+        kept_both += saved == 2;
         auto store = open_sqlite_store(folder);
         EXPECT_EQ(store->get_int("Copy_0", 0) + store->get_int("Copy_1", 0), saved);
         EXPECT_TRUE(sqlite_integrity_ok(folder));
     }
+    std::printf("[ figures  ] %d pairs: none lost both saves, %d kept both\n", pairs, kept_both);
 }
 
 }  // namespace

@@ -55,12 +55,12 @@ TEST_F(Results, NextStageIsOfferedOnlyAfterAClearOfAnOpenStage) {
 
 TEST_F(Results, RetryStartsTheSameStageWithAFreshRun) {
     run_to_results(2, 40);
-    // a handle, not an address: the new run's controller may well be made where the old one was
-    const pd::Ref<Play> finished = Play::Instance;
+    // by handle, not address: the new run controller may well be made where the old one was
+    const pd::ObjectId finished = Play::Instance.id();
     ASSERT_TRUE(world.ui().tap(result_button("Retry")));
     frames(3);
     ASSERT_TRUE(Play::Instance);
-    EXPECT_FALSE(finished) << "the finished run is gone";
+    EXPECT_FALSE(Play::Instance.id() == finished);
     EXPECT_EQ(world.scene_name(), "Play");
     EXPECT_EQ(game().current_stage, 2);
     EXPECT_EQ(play().score, 0);

@@ -125,6 +125,11 @@ def icons():
         path(rrect_path(22, 16, 20, 64, 8), **white_glyph),
         path(rrect_path(54, 16, 20, 64, 8), **white_glyph),
     ])
+    # the first-run hints' pointer: a fat arrow pointing down at a key
+    write('ui/hint_arrow.svg', 96, 96, [
+        path('M34,8 H62 V46 H82 L48,88 L14,46 H34 Z', fill=ORANGE, stroke=OUT, stroke_width=OW, stroke_linejoin='round'),
+        path('M40,14 H50 V50', stroke=ORANGE_HI, stroke_width=6, stroke_linecap='round', fill='none'),
+    ])
     write('ui/icon_play.svg', 96, 96, [
         path('M28,14 C24,12 20,15 20,20 V76 C20,81 24,84 28,82 L80,53 C84,51 84,45 80,43 Z', **white_glyph),
     ])

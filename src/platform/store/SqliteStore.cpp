@@ -810,7 +810,6 @@ private:
                     lock.unlock();
                     run_checkpoint(options_.truncate_on_checkpoint ? SQLITE_CHECKPOINT_TRUNCATE : SQLITE_CHECKPOINT_PASSIVE,
                                    "checkpoint");
-                    web::persist_soon();
                     lock.lock();
                 }
                 working_ = false;
@@ -924,7 +923,9 @@ private:
         if (static_cast<std::int64_t>(log_frames_.load()) * frame_bytes_ > options_.log_guard_bytes &&
             run_checkpoint(SQLITE_CHECKPOINT_PASSIVE, "size guard"))
             ++guard_checkpoints_;
-        web::persist_soon();  // the browser's copy of the folder (nothing elsewhere)
+        // the browser keeps its own copy of each key (nothing elsewhere)
+        for (const ChangeSet& set : sets)
+            for (const StoreChange& change : set.changes) web::key_committed(change.key);
         return true;
     }
 
@@ -990,7 +991,6 @@ private:
             log::warning("store: could not refresh the backup " + backup_path.string() + ": " + reason);
             return false;
         }
-        web::persist_soon();
         return true;
     }
 

@@ -1,0 +1,27 @@
+#pragma once
+// The first run's hints: on a fresh save a bubble over the jump key says how to jump (and jump
+// again in the air) until the first jump; when the first hawk comes, one over the action key
+// says how to throw, until the first throw. Each is shown once in the player's life, remembered
+// in the save the moment it shows.
+#include "platform/Object.h"
+
+class run_hints final : public pd::Component {
+public:
+    /// The two bubbles (each a picture with a label and an arrow), hidden until their moment.
+    pd::Ref<pd::Object> jumpHint, throwHint;
+    /// Scaled seconds a hint stays up when the player does not act on it.
+    float showSeconds = 8;
+
+    void start() override;
+    void update() override;
+
+private:
+    struct Showing {
+        bool up = false;
+        float elapsed = 0;
+    };
+    void place_over(pd::Object& hint, const pd::Ref<pd::Object>& key);
+    void close(const pd::Ref<pd::Object>& hint, Showing& s);
+    Showing jump_, throw_;
+    int boomerangs_at_throw_hint_ = 0;
+};

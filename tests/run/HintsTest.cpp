@@ -1,0 +1,61 @@
+// The first run's hints: shown on a fresh save, each once, remembered in the save.
+#include "core/Records.h"
+#include "run/RunWorld.h"
+#include "run/run_hints.h"
+
+namespace {
+
+class Hints : public RunWorld {
+public:
+    run_hints& hints() { return *world.find("PlayCanvas")->get_component<run_hints>(); }
+    bool up(const pd::Ref<pd::Object>& hint) { return hint && hint->active_in_hierarchy(); }
+    void tap_jump() {
+        ASSERT_TRUE(world.ui().tap(*play().jumpKeyObject));
+        frame();
+    }
+};
+
+TEST_F(Hints, EachHintShowsOnceOnAFreshSaveAndNeverAgain) {
+    start_run(flat("S"));
+    frames(2);
+    ASSERT_TRUE(up(hints().jumpHint)) << "the first run points at the jump key";
+    EXPECT_FALSE(up(hints().throwHint));
+    EXPECT_EQ(world.store().get_int(records::hint_key(records::Hint::jump), 0), 1) << "remembered as it shows";
+    // the hint sits over the key and lets the tap through to it
+    const pd::Rect key = play().jumpKeyObject->get_component<pd::RectTransform>()->screen_rect();
+    const pd::Rect hint = hints().jumpHint->get_component<pd::RectTransform>()->screen_rect();
+    EXPECT_LE(hint.y + hint.h, key.y + 1);
+    tap_jump();
+    EXPECT_EQ(play().jump_count, 1);
+    frame();
+    EXPECT_FALSE(up(hints().jumpHint)) << "gone after the first jump";
+
+    // the hawk comes: the action key's hint, until the first throw
+    frames(60);
+    play().get_eagle();
+    frames(2);
+    ASSERT_TRUE(up(hints().throwHint));
+    EXPECT_EQ(world.store().get_int(records::hint_key(records::Hint::throw_boomerang), 0), 1);
+    ASSERT_TRUE(run_until([&] { return play().actionKeyCanUse; }, 120));
+    ASSERT_TRUE(world.ui().tap(*play().actionKeyObject));
+    frames(2);
+    EXPECT_FALSE(up(hints().throwHint)) << "gone after the first throw";
+
+    // the next run, on the same save: neither comes back
+    start_run(flat("S"));
+    frames(2);
+    EXPECT_FALSE(up(hints().jumpHint));
+    play().get_eagle();
+    frames(2);
+    EXPECT_FALSE(up(hints().throwHint));
+}
+
+TEST_F(Hints, AHintNobodyActsOnLeavesByItself) {
+    start_run(flat("S"));
+    frames(2);
+    ASSERT_TRUE(up(hints().jumpHint));
+    run_for(hints().showSeconds + 0.1);
+    EXPECT_FALSE(up(hints().jumpHint));
+}
+
+}  // namespace
