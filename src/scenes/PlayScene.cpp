@@ -361,13 +361,20 @@ void build_screen(pd::World& w, Play& play, const Tunables& data) {
 
     play.gameOverObject = &make_banner(canvas, "gameOver", terms::label_game_over);
     play.finishObject = &make_banner(canvas, "finish", terms::label_finish);
-    play.countTextObject = &label(canvas, "count", "3", Anchor::Center, {0, -40}, {400, 300}, 240, Color::white()).object();
+    // the countdown: thick white digits with a dark rim, readable on a bright sky as on the night
+    pd::Text& count = label(canvas, "count", "3", Anchor::Center, {0, -40}, {400, 300}, 240, Color::white());
+    count.set_bold(true);
+    auto& rim = count.object().add_component<pd::TextEffect>();
+    rim.outline = 8;
+    rim.shadow_offset = {0, 8};
+    play.countTextObject = &count.object();
 
     // the pause window
     Object& pause = pd::ui::make_fill(canvas, "resumeWindow");
     pause.add_component<pd::Image>().set_color(kDim);
     Object& pause_body = pd::ui::make_image(pause, "Body", "ui/panel_small.svg", Anchor::Center, {}, {900, 500}, kPanel).object();
-    localise(label(pause_body, "Title", t(terms::label_pause_title), Anchor::Top, {0, 20}, {700, 80}, 56), terms::label_pause_title);
+    pause_body.add_component<pd::FitInParent>();
+    label(pause_body, "Title", t(terms::label_pause_title), Anchor::Top, {0, 20}, {700, 80}, 56);
     pd::Image& resume_img = pd::ui::make_image(pause_body, "Resume", "ui/button_green.svg", Anchor::Bottom, {-200, -70}, {340, 120});
     localise(label(resume_img.object(), "Text", t(terms::label_resume), Anchor::Center, {}, {320, 110}, 50, Color::white()), terms::label_resume);
     auto& resume = resume_img.object().add_component<MultiImageButton>();
@@ -382,9 +389,11 @@ void build_screen(pd::World& w, Play& play, const Tunables& data) {
     Object& leave = pd::ui::make_fill(pause, "leaveConfirm");
     leave.add_component<pd::Image>().set_color(kDim);
     Object& leave_body = pd::ui::make_image(leave, "Body", "ui/panel_small.svg", Anchor::Center, {}, {1000, 460}, kPanel).object();
-    localise(label(leave_body, "Text", t(terms::Leave_run_question), Anchor::Top, {0, 60}, {860, 200}, 44), terms::Leave_run_question).wrap = true;
-    pd::Button& stay = localise(make_button(leave_body, "Stay", "ui/button_blue.svg", t(terms::label_cancel), Anchor::Bottom, {-200, -50},
-                                   {340, 110}), terms::label_cancel);
+    leave_body.add_component<pd::FitInParent>();
+    label(leave_body, "Title", t(terms::label_go_to_lobby), Anchor::Top, {0, 18}, {700, 70}, 50);
+    label(leave_body, "Text", t(terms::Leave_run_question), Anchor::Top, {0, 110}, {860, 170}, 42).wrap = true;
+    pd::Button& stay = make_button(leave_body, "Stay", "ui/button_blue.svg", t(terms::label_cancel), Anchor::Bottom, {-200, -50},
+                                   {340, 110});
     on_play(stay, &Play::ONCLICK_stay_in_run);
     pd::Button& go = localise(make_button(leave_body, "Leave", "ui/button_orange.svg", t(terms::label_leave), Anchor::Bottom, {200, -50},
                                  {340, 110}), terms::label_leave);
@@ -397,9 +406,18 @@ void build_screen(pd::World& w, Play& play, const Tunables& data) {
     Object& results = pd::ui::make_fill(canvas, "gameResult");
     results.add_component<pd::Image>().set_color(kDim);
     Object& body = pd::ui::make_image(results, "Body", "ui/panel.svg", Anchor::Center, {}, {1200, 800}, kPanel).object();
-    localise(label(body, "Title", t(terms::label_results_title), Anchor::Top, {0, 30}, {900, 90}, 60), terms::label_results_title);
-    play.gameResultScoreText = &label(body, "Score", kZero + t(terms::label_points), Anchor::Top, {0, 190}, {800, 90}, 64);
-    play.gameResultGoldText = &label(body, "Golds", kZero + t(terms::label_golds), Anchor::Top, {0, 290}, {800, 90}, 64);
+    body.add_component<pd::FitInParent>();
+    label(body, "Title", t(terms::label_results_title), Anchor::Top, {0, 30}, {900, 90}, 60);
+    play.gameResultScoreText = &label(body, "Score", kZeroPoints, Anchor::Top, {0, 190}, {800, 90}, 64);
+    play.gameResultGoldText = &label(body, "Golds", kZeroGolds, Anchor::Top, {0, 290}, {800, 90}, 64);
+    // the counts on a soft white rim, so the green numbers stand off the cream panel
+    for (pd::Text* counter : {play.gameResultScoreText.get(), play.gameResultGoldText.get()}) {
+        auto& rim = counter->object().add_component<pd::TextEffect>();
+        rim.outline = 3;
+        rim.outline_color = Color{1, 1, 1, 0.9f};
+        rim.shadow_offset = {0, 4};
+        rim.shadow_color = Color{0, 0, 0, 0.25f};
+    }
     pd::Image* result_handle = nullptr;
     play.gameResultMapSlider = &make_bar(body, "gameResultMapSlider", Anchor::Top, {0, 456}, {800, 44},
                                          "ui/bar_fill_green.svg", &result_handle, "ui/handle_maltese.svg");
