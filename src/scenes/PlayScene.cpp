@@ -408,8 +408,8 @@ void build_screen(pd::World& w, Play& play, const Tunables& data) {
     Object& body = pd::ui::make_image(results, "Body", "ui/panel.svg", Anchor::Center, {}, {1200, 800}, kPanel).object();
     body.add_component<pd::FitInParent>();
     label(body, "Title", t(terms::label_results_title), Anchor::Top, {0, 30}, {900, 90}, 60);
-    play.gameResultScoreText = &label(body, "Score", kZeroPoints, Anchor::Top, {0, 190}, {800, 90}, 64);
-    play.gameResultGoldText = &label(body, "Golds", kZeroGolds, Anchor::Top, {0, 290}, {800, 90}, 64);
+    play.gameResultScoreText = &label(body, "Score", kZero + t(terms::label_points), Anchor::Top, {0, 190}, {800, 90}, 64);
+    play.gameResultGoldText = &label(body, "Golds", kZero + t(terms::label_golds), Anchor::Top, {0, 290}, {800, 90}, 64);
     // the counts on a soft white rim, so the green numbers stand off the cream panel
     for (pd::Text* counter : {play.gameResultScoreText.get(), play.gameResultGoldText.get()}) {
         auto& rim = counter->object().add_component<pd::TextEffect>();
