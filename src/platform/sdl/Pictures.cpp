@@ -419,8 +419,10 @@ void PictureCache::end_frame() {
     for (auto it = entries_.begin(); it != entries_.end();) {
         const double age = now_ - it->second.last_used;
         const bool superseded = newest[std::get<0>(it->first)] > it->second.last_used;
-        const bool old_scene = scene_over && it->second.last_used < scene_start && !it->second.preloaded;
-        if ((superseded && age > kStaleSeconds) || age > kIdleSeconds || old_scene) {
+        const bool old_scene = scene_over && it->second.last_used < scene_start;
+        // what was made ahead waits for its scene, however long the splash (two sizes of one
+        // picture made ahead would otherwise look like one superseding the other)
+        if (!it->second.preloaded && ((superseded && age > kStaleSeconds) || age > kIdleSeconds || old_scene)) {
             SDL_DestroyTexture(it->second.texture);
             it = entries_.erase(it);
         } else {
