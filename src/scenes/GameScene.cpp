@@ -42,6 +42,8 @@ using pd::Vec2;
 
 const Color kInk = Color::rgba8(50, 56, 72);
 const Color kPanel = Color::rgba8(255, 250, 240);
+/// Canvas units of the top bar, at the top of the lobby and the run.
+constexpr float kTopBarHeight = 110;
 const Color kDim = Color{0, 0, 0, 0.45f};
 
 /// Game's operations are reached through its live instance: a copy made by a later load is gone by the first click.
@@ -440,8 +442,8 @@ void build_menu_canvas(pd::World& w, Game& game) {
 
 pd::Object& build_top_bar(pd::World& w) {
     Object& canvas = pd::ui::make_canvas(w, "TopBar", 10);
-    Object& bar = pd::ui::make_rect(canvas, "Bar", Anchor::Top, {}, {1400, 110});
-    bar.get_component<pd::RectTransform>()->stretch_top(110);
+    Object& bar = pd::ui::make_rect(canvas, "Bar", Anchor::Top, {}, {1400, kTopBarHeight});
+    bar.get_component<pd::RectTransform>()->stretch_top(kTopBarHeight);
     SlidingNumber& counters = bar.add_component<SlidingNumber>();
     counters.animationTime = game_data().get_float("counters.animationTime", 1.5f);
     top_btns& tb = bar.add_component<top_btns>();
@@ -463,6 +465,12 @@ pd::Object& build_top_bar(pd::World& w) {
         if (ref) ref->ONCLICK_settings();
     });
     tb.coinParent = &pd::ui::make_fill(canvas, "CoinParent");
+    // the shade a dialog of a lower canvas (the naming dialog) casts over the bar, and only the
+    // bar: the dialog below keeps its own backdrop and its taps
+    Object& shade = pd::ui::make_fill(bar, "Shade");
+    shade.add_component<pd::Image>().set_color(kDim);
+    shade.get_component<pd::Image>()->set_enabled(false);
+    shade.add_component<pd::ShadeWhileShown>();
     return canvas;
 }
 
@@ -557,10 +565,14 @@ void build_lobby(pd::World& w) {
              &Lobby::ONCLICK_watch_AD);
 
     // the naming popup
+    // its backdrop stops at the top bar, whose own shade dims the bar while the dialog shows
     Object& dialog = pd::ui::make_fill(canvas, "NameDialog");
+    dialog.get_component<pd::RectTransform>()->stretch(0, kTopBarHeight, 0, 0);
     dialog.add_component<pd::Image>().set_color(kDim);
     Object& body = pd::ui::make_image(dialog, "Body", "ui/panel.svg", Anchor::Center, {}, {1000, 520}, kPanel).object();
-    localise(label(body, "Title", t(terms::label_name_your_dog), Anchor::Top, {0, 40}, {800, 80}, 52), terms::label_name_your_dog);
+    body.add_component<pd::FitInParent>();
+    // inside the header band, which is a fifth of the panel's height
+    localise(label(body, "Title", t(terms::label_name_your_dog), Anchor::Top, {0, 14}, {760, 70}, 50), terms::label_name_your_dog);
     Object& field_bg = pd::ui::make_image(body, "Field", "", Anchor::Center, {0, -10}, {700, 100}, Color::white()).object();
     pd::Text& field_text = label(field_bg, "Text", "", Anchor::Center, {}, {660, 90}, 48);
     pd::InputField& field = field_bg.add_component<pd::InputField>();
@@ -574,6 +586,7 @@ void build_lobby(pd::World& w) {
     on_lobby(button(body, "Close", "", Anchor::TopRight, {-20, 20}, {90, 90}, "ui/icon_close.svg"), &Lobby::ONCLICK_close_nameDogPopup);
     lobby.nameDogpopup = &dialog;
     dialog.set_active(false);
+    if (Object* shade = w.find("TopBar/Bar/Shade")) shade->get_component<pd::ShadeWhileShown>()->dialog = &dialog;
 }
 
 /// The video advert's cover, over everything; made once and kept, like the networks it shows.

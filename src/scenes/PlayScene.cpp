@@ -390,10 +390,12 @@ void build_screen(pd::World& w, Play& play, const Tunables& data) {
     leave.add_component<pd::Image>().set_color(kDim);
     Object& leave_body = pd::ui::make_image(leave, "Body", "ui/panel_small.svg", Anchor::Center, {}, {1000, 460}, kPanel).object();
     leave_body.add_component<pd::FitInParent>();
-    label(leave_body, "Title", t(terms::label_go_to_lobby), Anchor::Top, {0, 18}, {700, 70}, 50);
-    label(leave_body, "Text", t(terms::Leave_run_question), Anchor::Top, {0, 110}, {860, 170}, 42).wrap = true;
-    pd::Button& stay = make_button(leave_body, "Stay", "ui/button_blue.svg", t(terms::label_cancel), Anchor::Bottom, {-200, -50},
-                                   {340, 110});
+    localise(label(leave_body, "Title", t(terms::label_go_to_lobby), Anchor::Top, {0, 18}, {700, 70}, 50), terms::label_go_to_lobby);
+    localise(label(leave_body, "Text", t(terms::Leave_run_question), Anchor::Top, {0, 110}, {860, 170}, 42), terms::Leave_run_question)
+        .wrap = true;
+    pd::Button& stay = localise(make_button(leave_body, "Stay", "ui/button_blue.svg", t(terms::label_cancel), Anchor::Bottom,
+                                            {-200, -50}, {340, 110}),
+                                terms::label_cancel);
     on_play(stay, &Play::ONCLICK_stay_in_run);
     pd::Button& go = localise(make_button(leave_body, "Leave", "ui/button_orange.svg", t(terms::label_leave), Anchor::Bottom, {200, -50},
                                  {340, 110}), terms::label_leave);
