@@ -1,4 +1,6 @@
-// What one save costs on a real file (each one commits and syncs), and what the calm-moment checkpoint costs.
+// What a save costs the main thread on a real file, with the store's writer thread and without it (each save
+// committed and synced before it returns, as every save was before the writer); what a purchase, a flush
+// (going to the background), the calm-moment checkpoint and a start cost.
 // The folder is made under $TMPDIR (default /tmp): point TMPDIR at the disk you want to measure.
 // Counters: median_us, p99_us and worst_us of the timed operations, over_1ms = how many took longer than 1 ms.
 #include <benchmark/benchmark.h>
@@ -49,71 +51,110 @@ void report(benchmark::State& state, std::vector<double> seconds) {
         static_cast<double>(seconds.end() - std::upper_bound(seconds.begin(), seconds.end(), 1e-3));
 }
 
-// One save of an integer, the game's commonest write (diamonds, a flag, an achievement count).
-// range(0): a checkpoint (untimed) after every that many saves, 0 = never (the size guard does it);
-// range(1): 1 = the checkpoint truncates the log, 0 = passive.
-void BM_SaveInt(benchmark::State& state) {
+void spin_for(double microseconds) {
+    const auto until = Clock::now() + std::chrono::duration<double, std::micro>(microseconds);
+    while (Clock::now() < until) {
+    }
+}
+
+// One save of an integer, the game's commonest write (diamonds, a flag, an achievement count), as the main
+// thread feels it. range(0): 1 = the writer thread commits in the background; 0 = committed and synced before
+// the save returns. range(1): microseconds of other work (untimed) between two saves, as play puts there.
+void BM_Set(benchmark::State& state) {
     pd::log::set_echo(false);
     ScratchDir dir;
     pd::SqliteStoreOptions options;
-    options.truncate_on_checkpoint = state.range(1) != 0;
+    const bool writer = state.range(0) != 0;
+    options.writer_thread = writer;
     auto store = pd::open_sqlite_store(dir.path(), options);
-    const int checkpoint_every = static_cast<int>(state.range(0));
     std::vector<double> times;
     times.reserve(static_cast<size_t>(state.max_iterations));
     int value = 0;
     for (auto _ : state) {
         const auto start = Clock::now();
         store->set_int("Achievement_current_value_collide_with_obstacle", ++value);
+        if (!writer) store->flush();
         const double took = seconds_since(start);
         state.SetIterationTime(took);
         times.push_back(took);
-        if (checkpoint_every > 0 && value % checkpoint_every == 0) store->checkpoint();
+        if (state.range(1) > 0) spin_for(static_cast<double>(state.range(1)));
+        if (value % 1000 == 0) store->checkpoint();  // a scene change now and then
     }
+    store->flush();
+    state.counters["commits"] = store->stats().commits;
     state.counters["guard_checkpoints"] = store->stats().guard_checkpoints;
     report(state, std::move(times));
 }
-BENCHMARK(BM_SaveInt)
-    ->ArgNames({"checkpoint_every", "truncate"})
+BENCHMARK(BM_Set)
+    ->ArgNames({"writer", "pace_us"})
     ->Args({0, 0})
-    ->Args({100, 0})
-    ->Args({100, 1})
+    ->Args({1, 0})
+    ->Args({0, 200})
+    ->Args({1, 200})
     ->Iterations(10000)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 
-// Golds as decimal text, the other shape of save.
-void BM_SaveGolds(benchmark::State& state) {
+// A purchase on the main thread: golds as decimal text and the level, in one batch.
+void BM_Purchase(benchmark::State& state) {
     pd::log::set_echo(false);
     ScratchDir dir;
     auto store = pd::open_sqlite_store(dir.path());
     std::vector<double> times;
     times.reserve(static_cast<size_t>(state.max_iterations));
     long long golds = 5000000000LL;
+    int level = 1;
     for (auto _ : state) {
-        const std::string text = std::to_string(golds += 45);
+        const std::string text = std::to_string(golds -= 500);
         const auto start = Clock::now();
-        store->set_string("Golds", text);
+        {
+            const pd::StoreBatch batch(*store);
+            store->set_string("Golds", text);
+            store->set_int("User_level", ++level);
+        }
         const double took = seconds_since(start);
         state.SetIterationTime(took);
         times.push_back(took);
-        if (golds % 100 == 0) store->checkpoint();
     }
     report(state, std::move(times));
 }
-BENCHMARK(BM_SaveGolds)->Iterations(10000)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Purchase)->Iterations(10000)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-// The checkpoint at a calm moment after range(0) saves; range(1): 1 = truncating, 0 = passive.
+// Going to the background: flush returns once everything set just before is on disk. range(0): those saves.
+void BM_Flush(benchmark::State& state) {
+    pd::log::set_echo(false);
+    ScratchDir dir;
+    auto store = pd::open_sqlite_store(dir.path());
+    std::vector<double> times;
+    int value = 0;
+    for (auto _ : state) {
+        for (int i = 0; i < state.range(0); ++i) store->set_int("key_" + std::to_string(i % 50), ++value);
+        const auto start = Clock::now();
+        store->flush();
+        const double took = seconds_since(start);
+        state.SetIterationTime(took);
+        times.push_back(took);
+    }
+    report(state, std::move(times));
+}
+BENCHMARK(BM_Flush)->ArgNames({"saves"})->Arg(1)->Arg(100)->Iterations(50)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// The checkpoint at a calm moment after range(0) commits; range(1): 1 = truncating, 0 = passive. In the game
+// it runs on the writer; here without one, so that it is timed by itself.
 void BM_Checkpoint(benchmark::State& state) {
     pd::log::set_echo(false);
     ScratchDir dir;
     pd::SqliteStoreOptions options;
     options.truncate_on_checkpoint = state.range(1) != 0;
+    options.writer_thread = false;
     auto store = pd::open_sqlite_store(dir.path(), options);
     std::vector<double> times;
     int value = 0;
     for (auto _ : state) {
-        for (int i = 0; i < state.range(0); ++i) store->set_int("key_" + std::to_string(i % 50), ++value);
+        for (int i = 0; i < state.range(0); ++i) {
+            store->set_int("key_" + std::to_string(i % 50), ++value);
+            store->flush();
+        }
         const auto start = Clock::now();
         store->checkpoint();
         const double took = seconds_since(start);
@@ -124,12 +165,13 @@ void BM_Checkpoint(benchmark::State& state) {
 }
 BENCHMARK(BM_Checkpoint)
     ->ArgNames({"saves", "truncate"})
-    ->ArgsProduct({{10, 100, 1000}, {0, 1}})
-    ->Iterations(50)
+    ->ArgsProduct({{10, 100}, {0, 1}})
+    ->Iterations(20)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 
-// Start-up: open, quick_check and the refreshed backup, then the close with its checkpoint, on a save of 30 values.
+// Start-up: the folder's lock, open, the integrity check and reading every value, then the close with its
+// checkpoint, on a save of 30 values.
 void BM_OpenAndClose(benchmark::State& state) {
     pd::log::set_echo(false);
     ScratchDir dir;
@@ -150,7 +192,7 @@ void BM_OpenAndClose(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenAndClose)->Iterations(50)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-// A read, as the game does for every saved value at start-up.
+// A read, as the game does for every saved value at start-up: from memory.
 void BM_ReadInt(benchmark::State& state) {
     pd::log::set_echo(false);
     ScratchDir dir;

@@ -14,6 +14,40 @@ foreach(font NanumGothic.ttf NanumGothicBold.ttf)
   endif()
 endforeach()
 
+# The page is light: fonts cut to the characters the game draws (the full ones beside the page,
+# fetched only when a name needs them), sounds as Ogg Vorbis.
+find_program(PAWDASH_PYTHON3 python3 PATHS /usr/bin NO_DEFAULT_PATH)
+find_program(PAWDASH_OGGENC oggenc)
+if(NOT PAWDASH_PYTHON3 OR NOT PAWDASH_OGGENC)
+  message(FATAL_ERROR "web: /usr/bin/python3 (with python3-fonttools) and oggenc (vorbis-tools) are needed")
+endif()
+set(PAWDASH_WEB_FONTS ${CMAKE_BINARY_DIR}/web-fonts)
+file(GLOB PAWDASH_LANG_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/lang/*.json)
+add_custom_command(
+  OUTPUT ${PAWDASH_WEB_FONTS}/NanumGothic.ttf ${PAWDASH_WEB_FONTS}/NanumGothicBold.ttf
+  COMMAND ${PAWDASH_PYTHON3} ${CMAKE_SOURCE_DIR}/tools/web/subset-fonts.py ${CMAKE_SOURCE_DIR}/assets/lang
+          ${PAWDASH_WEB_FONTS} ${PAWDASH_WEB_FONT_DIR}/NanumGothic.ttf ${PAWDASH_WEB_FONT_DIR}/NanumGothicBold.ttf
+  DEPENDS ${CMAKE_SOURCE_DIR}/tools/web/subset-fonts.py ${PAWDASH_LANG_FILES}
+  COMMENT "Cutting the fonts down to the game's characters"
+  VERBATIM)
+get_directory_property(PAWDASH_WEB_AUDIO_FILES DIRECTORY ${CMAKE_SOURCE_DIR}/tools/synth DEFINITION SYNTH_FILES)
+set(PAWDASH_WEB_OGG_DIR ${CMAKE_BINARY_DIR}/web-audio)
+set(PAWDASH_WEB_OGG_FILES "")
+foreach(wav ${PAWDASH_WEB_AUDIO_FILES})
+  get_filename_component(clip ${wav} NAME_WE)
+  add_custom_command(
+    OUTPUT ${PAWDASH_WEB_OGG_DIR}/${clip}.ogg
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${PAWDASH_WEB_OGG_DIR}
+    COMMAND ${PAWDASH_OGGENC} -Q -q 3 -o ${PAWDASH_WEB_OGG_DIR}/${clip}.ogg ${wav}
+    DEPENDS ${wav}
+    VERBATIM)
+  list(APPEND PAWDASH_WEB_OGG_FILES ${PAWDASH_WEB_OGG_DIR}/${clip}.ogg)
+endforeach()
+add_custom_target(pawdash_web_data DEPENDS ${PAWDASH_WEB_OGG_FILES}
+  ${PAWDASH_WEB_FONTS}/NanumGothic.ttf ${PAWDASH_WEB_FONTS}/NanumGothicBold.ttf)
+add_dependencies(pawdash_web_data pawdash_audio)
+add_dependencies(pawdash pawdash_web_data)
+
 set_target_properties(pawdash PROPERTIES SUFFIX ".html")
 target_link_options(pawdash PRIVATE
   -fwasm-exceptions
@@ -23,16 +57,22 @@ target_link_options(pawdash PRIVATE
   -lidbfs.js
   # CMake with Ninja mangles the '$' of JavaScript library names: they come from a file
   "@${CMAKE_SOURCE_DIR}/web/link-options.rsp"
+  "SHELL:--js-library ${CMAKE_SOURCE_DIR}/web/library.js"
   -sMINIFY_HTML=0
   "SHELL:--shell-file ${CMAKE_SOURCE_DIR}/web/shell.html"
   # (SHELL: keeps CMake from folding the repeated --preload-file into one)
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
-  "SHELL:--preload-file ${PAWDASH_GENERATED_DIR}/audio@/generated/audio"
-  "SHELL:--preload-file ${PAWDASH_WEB_FONT_DIR}/NanumGothic.ttf@/assets/fonts/NanumGothic.ttf"
-  "SHELL:--preload-file ${PAWDASH_WEB_FONT_DIR}/NanumGothicBold.ttf@/assets/fonts/NanumGothicBold.ttf")
+  "SHELL:--preload-file ${PAWDASH_WEB_OGG_DIR}@/generated/audio"
+  "SHELL:--preload-file ${PAWDASH_WEB_FONTS}/NanumGothic.ttf@/assets/fonts/NanumGothic.ttf"
+  "SHELL:--preload-file ${PAWDASH_WEB_FONTS}/NanumGothicBold.ttf@/assets/fonts/NanumGothicBold.ttf")
+# beside the page: its manifest, icons, the offline worker (versioned by what it caches), the full fonts
+add_custom_command(TARGET pawdash POST_BUILD
+  COMMAND bash ${CMAKE_SOURCE_DIR}/scripts/web/page-files.sh ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR} ${PAWDASH_WEB_FONT_DIR}
+  VERBATIM)
 # the page is linked again when what it packs changes
 set_property(TARGET pawdash APPEND PROPERTY LINK_DEPENDS
-  ${CMAKE_SOURCE_DIR}/web/shell.html ${CMAKE_SOURCE_DIR}/web/link-options.rsp)
+  ${CMAKE_SOURCE_DIR}/web/shell.html ${CMAKE_SOURCE_DIR}/web/link-options.rsp ${CMAKE_SOURCE_DIR}/web/library.js
+  ${CMAKE_SOURCE_DIR}/web/sw.js ${CMAKE_SOURCE_DIR}/web/pawdash.webmanifest)
 file(GLOB_RECURSE PAWDASH_WEB_ASSET_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*)
-get_directory_property(PAWDASH_WEB_AUDIO_FILES DIRECTORY ${CMAKE_SOURCE_DIR}/tools/synth DEFINITION SYNTH_FILES)
-set_property(TARGET pawdash APPEND PROPERTY LINK_DEPENDS ${PAWDASH_WEB_ASSET_FILES} ${PAWDASH_WEB_AUDIO_FILES})
+set_property(TARGET pawdash APPEND PROPERTY LINK_DEPENDS ${PAWDASH_WEB_ASSET_FILES} ${PAWDASH_WEB_OGG_FILES}
+  ${PAWDASH_WEB_FONTS}/NanumGothic.ttf ${PAWDASH_WEB_FONTS}/NanumGothicBold.ttf)

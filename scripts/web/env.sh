@@ -23,6 +23,10 @@ web_install_packages() {
   command -v dpkg-source >/dev/null || need+=(dpkg-dev)
   command -v tclsh >/dev/null || need+=(tcl)
   command -v ninja >/dev/null || need+=(ninja-build)
+  # the page's fonts are cut down, its sounds compressed, its icons drawn at build time
+  /usr/bin/python3 -c 'import fontTools' 2>/dev/null || need+=(python3-fonttools)
+  command -v oggenc >/dev/null || need+=(vorbis-tools)
+  command -v rsvg-convert >/dev/null || need+=(librsvg2-bin)
   if ((${#need[@]})); then
     local sudo=""
     [ "$(id -u)" -ne 0 ] && sudo="sudo"

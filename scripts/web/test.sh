@@ -19,4 +19,7 @@ fi
 
 export PAWDASH_WEB_DIR="${PAWDASH_WEB_DIR:-$WEB_ROOT/build/web}"
 export PAWDASH_WEB_TEST_DIR="$dir"
-node --test web/test/phone.test.mjs
+# one file at a time: each drives its own browser
+for file in web/test/phone.test.mjs web/test/app.test.mjs; do
+  node --test "$file"
+done

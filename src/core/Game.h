@@ -16,7 +16,7 @@
 #include "platform/Store.h"
 #include "platform/ui/Graphic.h"
 
-/// The player's state, loaded by load_data and saved the moment it changes.
+/// The player's state, loaded by load_data and handed to the store the moment it changes.
 struct PlayerState {
     int64_t golds = 0;
     int32_t diamonds = 0;

@@ -22,10 +22,18 @@ void set_label(const pd::Ref<pd::Text>& t, const std::string& text) {
     if (t) t->set_text(text);
 }
 /// The title of a button made with a label (its child "Text").
-void set_button_title(const pd::Ref<pd::Object>& button, const std::string& text) {
+/// The button's title becomes the term's text, and stays that term when the language changes.
+void set_button_term(const pd::Ref<pd::Object>& button, const char* term) {
     if (!button) return;
-    if (pd::Object* t = button->find_child("Text"))
-        if (auto* label = t->get_component<pd::Text>()) label->set_text(text);
+    pd::Object* t = button->find_child("Text");
+    if (!t) return;
+    auto* words = t->get_component<pd::TermText>();
+    if (!words) {
+        if (auto* label = t->get_component<pd::Text>()) pd::localise(*label, term);
+        return;
+    }
+    words->term = term;
+    words->refresh();
 }
 }  // namespace
 
@@ -106,10 +114,9 @@ void Canvas_common::apply_breed_check() {
     set_shown(beagleCheck, false);
     set_shown(Game::Instance->breed == breedList::Beagle ? beagleCheck : malteseCheck, true);
     // the chosen breed's button says so; the other still offers to choose
-    const pd::Localisation& loc = world().localisation();
     const bool beagle = Game::Instance->breed == breedList::Beagle;
-    set_button_title(chooseMalteseBtn, loc.text(beagle ? terms::label_choose : terms::label_chosen));
-    set_button_title(chooseBeagleBtn, loc.text(beagle ? terms::label_chosen : terms::label_choose));
+    set_button_term(chooseMalteseBtn, beagle ? terms::label_choose : terms::label_chosen);
+    set_button_term(chooseBeagleBtn, beagle ? terms::label_chosen : terms::label_choose);
     // the dogs panel is a lobby panel, but the canvas outlives the lobby: test for it
     if (Lobby::Instance) Lobby::Instance->apply_dog_name();
 }

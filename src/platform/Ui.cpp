@@ -123,12 +123,23 @@ std::vector<Canvas*> Ui::canvases() const {
 
 // ---- what is on screen -------------------------------------------------------------------
 
+Rect Ui::touch_area(const Object& o, const Rect& r) const {
+    // a control smaller than a fingertip catches touches around it as if it were that big (an
+    // unseen margin at its place in the drawing order: what is drawn above it still wins)
+    if (min_touch_size <= 0 || (r.w >= min_touch_size && r.h >= min_touch_size)) return r;
+    const auto* control = o.get_component<Selectable>();
+    if (!control || !control->can_interact()) return r;
+    const float w = std::max(r.w, min_touch_size), h = std::max(r.h, min_touch_size);
+    return Rect{r.x + (r.w - w) / 2, r.y + (r.h - h) / 2, w, h};
+}
+
 Object* Ui::hit_test(Vec2 at) const {
     const std::vector<Canvas*> order = canvases();
     for (auto it = order.rbegin(); it != order.rend(); ++it) {
         Object* top = nullptr;
         auto visit = [&](Object& o, RectTransform* rt, const Rect& r, bool clipped, const Rect& clip) {
-            if (!rt || !r.contains(at) || (clipped && !clip.contains(at))) return;
+            if (!rt || (clipped && !clip.contains(at))) return;
+            if (!r.contains(at) && !touch_area(o, r).contains(at)) return;
             for (const auto& c : o.components()) {
                 auto* g = dynamic_cast<Graphic*>(c.get());
                 if (g && g->raycast_target && g->enabled()) {

@@ -29,6 +29,7 @@
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Slider.h"
+#include "platform/ui/TermText.h"
 
 namespace pd {
 
@@ -105,6 +106,11 @@ public:
 
     /// Pixels a pressed pointer must travel before a drag begins.
     float drag_threshold = 10;
+    /// Screen pixels of a fingertip: a control drawn smaller catches touches in a box this big
+    /// around its centre (0: only where it is drawn). Set by the backend from the screen's density.
+    float min_touch_size = 0;
+    /// Where the control on `o`, drawn at `r`, catches pointers.
+    Rect touch_area(const Object& o, const Rect& r) const;
 
     // ---- routing, fed by Input at step 3 of the frame ----------------------------------
     void pointer_down(World& world, int pointer, Vec2 position);

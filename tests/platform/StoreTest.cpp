@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <chrono>
 #include <functional>
+#include <thread>
 
 #include "core/SaveFolder.h"
 #include "platform/Log.h"
@@ -370,6 +372,54 @@ TEST_F(SqliteStoreTest, ACheckpointFoldsTheLogIntoTheFile) {
         EXPECT_EQ(store->get_int("Diamonds", 5), 100);
     }
     EXPECT_EQ(open()->get_int("Diamonds", 5), 100);
+}
+
+// What another reader of the file finds under `key` (-1 when absent).
+int on_disk(const std::string& dir, const char* key) {
+    sqlite3* db = nullptr;
+    int found = -1;
+    if (sqlite3_open_v2((dir + "/save.db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT value FROM kv WHERE key = ?1", -1, &stmt, nullptr) == SQLITE_OK) {
+            sqlite3_bind_text(stmt, 1, key, -1, SQLITE_STATIC);
+            if (sqlite3_step(stmt) == SQLITE_ROW) found = sqlite3_column_int(stmt, 0);
+        }
+        sqlite3_finalize(stmt);
+    }
+    sqlite3_close(db);
+    return found;
+}
+
+// The browser's build has no threads: the same store writes at the end of a frame, and a batch still lands whole.
+TEST_F(SqliteStoreTest, WithoutAWriterThreadTheEndOfAFrameWrites) {
+    SqliteStoreOptions options;
+    options.writer_thread = false;
+    options.commit_delay_ms = 0;
+    auto store = open_sqlite_store(dir.path(), options);
+    store->set_int("Diamonds", 7);
+    EXPECT_EQ(on_disk(dir.path(), "Diamonds"), -1) << "nothing waits for the disk inside a set";
+    store->frame_end();
+    EXPECT_EQ(on_disk(dir.path(), "Diamonds"), 7);
+    {
+        const StoreBatch purchase(*store);
+        store->set_int("Diamonds", 0);
+        store->frame_end();  // a frame that ends inside a batch writes none of it
+        EXPECT_EQ(on_disk(dir.path(), "Diamonds"), 7);
+        store->set_int("Unlock_stage_c", 1);
+    }
+    EXPECT_TRUE(store->flush());
+    EXPECT_EQ(on_disk(dir.path(), "Diamonds"), 0);
+    EXPECT_EQ(on_disk(dir.path(), "Unlock_stage_c"), 1);
+    EXPECT_EQ(store->stats().commits, 2);
+}
+
+// With the writer thread, a change reaches the file on its own a moment later.
+TEST_F(SqliteStoreTest, TheWriterCommitsWithinAMoment) {
+    auto store = open();
+    store->set_int("Diamonds", 9);
+    for (int waited_ms = 0; waited_ms < 5000 && on_disk(dir.path(), "Diamonds") != 9; waited_ms += 10)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(on_disk(dir.path(), "Diamonds"), 9);
 }
 
 }  // namespace

@@ -57,6 +57,38 @@ TEST_F(UiScene, ChildGraphicReachesItsButton) {
     EXPECT_EQ(clicks, std::vector<std::string>{"parent"});
 }
 
+// A small key on a panel, with a picture drawn over part of the space beside it: with a fingertip
+// of 100 px the key takes touches up to 50 px from its centre, but never what is drawn above it,
+// and never while it cannot be used.
+TEST_F(UiScene, SmallControlsCatchAFingertipAroundThem) {
+    Object& panel = ui::make_image(*canvas, "panel", "ui/panel.svg", Anchor::TopLeft, {0, 0}, {1000, 1000}).object();
+    Button& key = button("key", {400, 400}, {40, 40}, &panel);  // centre (420, 420)
+    ui::make_image(*canvas, "above", "ui/icon.svg", Anchor::TopLeft, {460, 380}, {100, 100});
+    Button& off = button("off", {800, 400}, {40, 40}, &panel);
+    off.set_interactable(false);
+    w.ui().min_touch_size = 100;
+    step();
+    Object* k = &key.object();
+    Object* p = &panel;
+    const struct {
+        Vec2 at;
+        Object* hit;
+    } cases[] = {
+        {{420, 420}, k},  // on the picture
+        {{375, 420}, k},  // beside it, inside the fingertip
+        {{420, 468}, k},
+        {{365, 420}, p},  // past the fingertip: the panel
+        {{465, 420}, canvas->find_child("above")},  // the picture drawn above wins
+        {{780, 420}, p},  // a key that cannot be used is no bigger than it is drawn
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(w.ui().hit_test(c.at), c.hit) << c.at.x << "," << c.at.y;
+    tap_at({375, 420});
+    EXPECT_EQ(clicks, std::vector<std::string>{"key"});
+    w.ui().min_touch_size = 0;  // the desktop: only where it is drawn
+    EXPECT_EQ(w.ui().hit_test({375, 420}), p);
+}
+
 TEST_F(UiScene, InactiveParentHidesItsControls) {
     button("below", {100, 100});
     Object& panel = ui::make_fill(*canvas, "panel");

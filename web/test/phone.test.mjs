@@ -1,86 +1,30 @@
 // The page on a phone: Debian's Chromium with a phone's screen and touch (Playwright), the build
 // served on the loopback address. Run by scripts/web/test.sh.
-//   PAWDASH_WEB_DIR       the folder with pawdash.html (build/web)
-//   PAWDASH_WEB_TEST_DIR  where playwright-core is installed and the screenshot goes (build/web-test)
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { createRequire } from 'node:module';
-import { accessSync, constants } from 'node:fs';
-import { delimiter, join, resolve } from 'node:path';
-import { serve } from './serve.mjs';
+import { join } from 'node:path';
+import * as web from './page.mjs';
 
-const webDir = resolve(process.env.PAWDASH_WEB_DIR || 'build/web');
-const testDir = resolve(process.env.PAWDASH_WEB_TEST_DIR || 'build/web-test');
-const { chromium } = createRequire(join(testDir, 'package.json'))('playwright-core');
-
-// a phone held sideways
-const phone = { viewport: { width: 915, height: 412 }, deviceScaleFactor: 2.6, isMobile: true, hasTouch: true };
-
-function findChromium() {
-  for (const dir of (process.env.PATH || '').split(delimiter)) {
-    for (const name of ['chromium', 'chromium-browser']) {
-      try { accessSync(join(dir, name), constants.X_OK); return join(dir, name); } catch { /* next */ }
-    }
-  }
-  throw new Error('Chromium is not on PATH (Debian package chromium)');
-}
-
-let server, browser, context, page;
+const { phone, testDir } = web;
+let env, context, page;
 const consoleLines = [];
 
 before(async () => {
-  server = await serve(webDir);
-  browser = await chromium.launch({
-    executablePath: findChromium(),
-    headless: true,
-    // WebGL without a GPU (headless Chromium lets sound start without a gesture, unlike a phone)
-    args: ['--enable-unsafe-swiftshader', '--use-angle=swiftshader', '--ignore-gpu-blocklist'],
-  });
-  context = await browser.newContext({ ...phone, locale: 'en-US' });
-  page = await context.newPage();
-  page.on('console', (m) => consoleLines.push(`${m.type()}: ${m.text()}`));
-  page.on('pageerror', (e) => consoleLines.push(`pageerror: ${e.message}`));
+  env = await web.start();
+  context = await env.browser.newContext({ ...phone, locale: 'en-US' });
+  page = await web.newPage(context, consoleLines);
 });
 
 after(async () => {
   if (process.env.PAWDASH_WEB_TEST_VERBOSE) console.log(consoleLines.join('\n'));
-  await browser?.close();
-  await server?.close();
+  await env?.close();
 });
 
-async function load(query = '') {
-  await page.goto(`${server.url}/pawdash.html${query}`);
-  await page.waitForFunction(() => window.pawdash && (window.pawdash.firstFrameMs !== null || window.pawdash.failed),
-    null, { timeout: 90_000 });
-  const state = await page.evaluate(() => ({ ...window.pawdash }));
-  assert.equal(state.failed, false, `the game did not start:\n${consoleLines.slice(-20).join('\n')}`);
-  return state;
-}
-
-const report = () => page.evaluate(() => window.pawdash.report());
-
-async function waitFor(what, predicate, timeoutMs = 30_000) {
-  const end = Date.now() + timeoutMs;
-  let last;
-  while (Date.now() < end) {
-    last = await report();
-    if (last && predicate(last)) return last;
-    await page.waitForTimeout(100);
-  }
-  assert.fail(`timed out waiting for ${what}; last report: ${JSON.stringify(last)?.slice(0, 800)}`);
-}
-
-// The centre of a UI object in CSS pixels (the game measures in canvas pixels).
-async function centreOf(pathEnd) {
-  return page.evaluate((end) => {
-    const ui = JSON.parse(Module.ccall('pawdash_ui_json', 'string', [], [])).ui || [];
-    const hit = ui.find((e) => e.path.endsWith(end));
-    if (!hit) return null;
-    const c = document.getElementById('canvas');
-    const kx = c.clientWidth / c.width, ky = c.clientHeight / c.height;
-    return { x: (hit.x + hit.w / 2) * kx, y: (hit.y + hit.h / 2) * ky };
-  }, pathEnd);
-}
+const load = (query = '') => web.load(page, `${env.server.url}/pawdash.html${query}`, { lines: consoleLines });
+const report = () => web.report(page);
+const waitFor = (what, predicate, timeoutMs) => web.waitFor(page, what, predicate, timeoutMs);
+const centreOf = (pathEnd) => web.centreOf(page, pathEnd);
+const running = web.running;
 
 // Samples the run every animation frame for `ms`: the most jumps counted and the dog's highest point.
 function sampleRun(ms) {
@@ -100,9 +44,6 @@ function sampleRun(ms) {
   }), ms);
 }
 
-// A run under way: the countdown is over and the dog is on the ground.
-const running = (r) => r.scene === 'Play' && r.run && !r.run.isPause && !r.run.isGameOver &&
-  !(r.run.panels && r.run.panels.countdown) && r.run.jump_count === 0 && typeof r.run.dog_y === 'number';
 
 test('the page loads on a phone, sharp, and reaches its first scene', async (t) => {
   const state = await load();
@@ -115,9 +56,9 @@ test('the page loads on a phone, sharp, and reaches its first scene', async (t) 
     const c = document.getElementById('canvas');
     return { w: c.width, h: c.height, cw: c.clientWidth, ch: c.clientHeight };
   });
-  // the drawing buffer is the page's size times the device's pixel ratio
+  // the drawing buffer is the page's size times the device's pixel ratio, which counts at most 2
   assert.deepEqual([canvas.cw, canvas.ch], [915, 412]);
-  assert.ok(Math.abs(canvas.w - 915 * 2.6) <= 2 && Math.abs(canvas.h - 412 * 2.6) <= 2, JSON.stringify(canvas));
+  assert.ok(Math.abs(canvas.w - 915 * 2) <= 2 && Math.abs(canvas.h - 412 * 2) <= 2, JSON.stringify(canvas));
 });
 
 test('held upright, the page asks to turn the phone', async () => {
@@ -174,8 +115,7 @@ test('the saved gold is still there after a reload', async (t) => {
   // coins on the course are banked as they are picked up
   r = await waitFor('a coin', (r) => r.player && r.player.golds > before, 60_000);
   const gold = r.player.golds;
-  const mark = await page.evaluate(() => window.pawdash.persisted());
-  await page.waitForFunction((m) => window.pawdash.persisted() > m && !Module.pawdashPersist.busy, mark, { timeout: 10_000 });
+  await web.saved(page);
   t.diagnostic(`gold ${before} -> ${gold} before the reload`);
 
   await load();  // no run: the lobby reads the save

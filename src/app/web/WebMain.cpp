@@ -1,6 +1,9 @@
 // The game in a browser page. The page owns the loop: each animation frame calls frame(), which
-// does what one turn of the window loop does. Before the first frame the save folder is loaded from
-// the browser's storage, so the store opens on what the last visit kept.
+// does what one turn of the window loop does. The game starts once this tab owns the save (one tab
+// at a time) and the save is loaded from the browser's storage; each frame hands the keys the store
+// committed back to it. The page's script (web/shell.html) calls the pawdash_* functions below when
+// the page is hidden or shown, loses the save to another tab, loses or gets back its WebGL context,
+// and for the on-screen keyboard's input.
 //
 // Page parameters become command-line options: pawdash.html?stage=1&seed=7 runs as
 // `pawdash --stage 1 --seed 7` (see page_arguments below).
@@ -22,6 +25,8 @@
 #include "platform/Store.h"
 #include "platform/Ui.h"
 #include "platform/World.h"
+#include "platform/sdl/MixerAudio.h"
+#include "platform/ui/InputField.h"
 #include "platform/sdl/Backend.h"
 #include "platform/sdl/Renderer.h"
 #include "platform/sdl/Window.h"
@@ -52,6 +57,19 @@ EM_JS(char*, page_arguments, (), {
 EM_JS(int, page_width, (), { return Math.round(window.innerWidth || 915); });
 EM_JS(int, page_height, (), { return Math.round(window.innerHeight || 412); });
 
+EM_JS(int, page_is_touch, (), { return (window.matchMedia && matchMedia('(pointer: coarse)').matches) ? 1 : 0; });
+// canvas pixels per CSS pixel (the drawing buffer may be capped below the device's pixel ratio)
+EM_JS(double, page_canvas_scale, (), {
+    const c = Module.canvas;
+    return c && c.clientWidth > 0 ? c.width / c.clientWidth : (window.devicePixelRatio || 1);
+});
+EM_JS(void, page_keyboard, (int show, float x, float y, float w, float h, const char* text, int limit), {
+    if (Module.pawdashKeyboard) Module.pawdashKeyboard(!!show, x, y, w, h, show ? UTF8ToString(text) : "", limit);
+});
+
+// a fingertip, in CSS pixels
+constexpr float kFingertipCss = 48.0f;  // at least 44, as phones advise
+
 struct WebGame {
     explicit WebGame(Options o) : app(std::move(o)) {}
     App app;
@@ -59,13 +77,58 @@ struct WebGame {
     double last = 0;
     long frames = 0;
     bool audio_unlocked = false;
+    bool away = false;      // hidden, or held upright: the game is in the background
+    bool gl_lost = false;   // nothing can be drawn until the context comes back
+    bool held = false;      // the game stands still (the page's tests compare frames)
 };
 
 Options g_options;
 WebGame* g_game = nullptr;  // lives as long as the page: the browser never returns from the loop
 std::string g_report;
 
+void suspend_sound(pd::World& world, bool suspended) {
+    if (auto* mixer = dynamic_cast<pd::sdl::MixerAudio*>(&world.audio())) {
+        if (suspended) mixer->pause_all();
+        else mixer->resume_all();
+    }
+}
+
+// On a touch screen a text field takes its text from a real input of the page over it, which
+// brings up the phone's keyboard and its input methods; elsewhere SDL's text input stays.
+void use_page_keyboard(WebGame& game) {
+    pd::World& world = game.app.world();
+    world.ui().text_input_hook = [&world](bool start, pd::Rect where) {
+        const float k = static_cast<float>(page_canvas_scale());
+        pd::InputField* field = world.ui().focused_field();
+        if (!start || !field) {
+            page_keyboard(0, 0, 0, 0, 0, "", 0);
+            return;
+        }
+        page_keyboard(1, where.x / k, where.y / k, where.w / k, where.h / k, field->text().c_str(),
+                      field->character_limit);
+    };
+}
+
+void set_fingertip(pd::World& world) {
+    world.ui().min_touch_size = kFingertipCss * static_cast<float>(page_canvas_scale());
+}
+
+// What the game set goes to the database now (the page has no writer thread), and on to the browser.
+void save_now(pd::World& world) {
+    pd::Store& store = world.store();
+    store.flush();
+    store.checkpoint();
+    store.flush();
+    pd::web::flush(store);
+}
+
 bool start_game() {
+    // the records the browser kept go into the database file before the game reads it
+    {
+        const std::unique_ptr<pd::Store> store = pd::open_sqlite_store(kSaveDir);
+        pd::web::restore_into(*store);
+        store->flush();
+    }
     auto* game = new WebGame(g_options);
     pd::World& world = game->app.world();
     // sound and the browser before the first scene, whose players are made as it loads
@@ -81,6 +144,9 @@ bool start_game() {
     game->window = std::make_unique<pd::sdl::Window>(wo);
     if (!game->window->ok()) return false;
     game->window->attach(world);
+    game->window->on_suspend([&world](bool suspended) { suspend_sound(world, suspended); });
+    if (page_is_touch()) use_page_keyboard(*game);
+    set_fingertip(world);
     game->last = pd::sdl::Window::clock_seconds();
     g_game = game;
     return true;
@@ -97,8 +163,10 @@ void frame() {
     }
     WebGame& g = *g_game;
     pd::World& world = g.app.world();
+    if (g.gl_lost) return;
     if (g.app.done() || !g.window->pump(world)) {
         g.app.finish_saving();
+        pd::web::flush(world.store());
         emscripten_cancel_main_loop();
         EM_ASM({ if (Module.pawdashEnded) Module.pawdashEnded(); });
         return;
@@ -112,9 +180,15 @@ void frame() {
     const float ideal = 1.0f / static_cast<float>(rate);
     if (std::fabs(dt - ideal) < 0.001f) dt = ideal;
 
-    g.app.apply_actions();
-    world.step(dt);
-    g.app.after_frame();
+    set_fingertip(world);  // the page may have been resized or turned
+    if (!g.held) {
+        g.app.apply_actions();
+        world.step(dt);
+        g.app.after_frame();
+    } else {
+        world.store().frame_end();  // what was set before still reaches the save
+    }
+    pd::web::flush(world.store());
 
     pd::sdl::Renderer& renderer = g.window->renderer();
     renderer.draw(world);
@@ -151,14 +225,96 @@ extern "C" EMSCRIPTEN_KEEPALIVE void pawdash_unlock_audio() {
     });
 }
 
-/// The page is hidden or closed: what is set must reach the browser's storage now.
-extern "C" EMSCRIPTEN_KEEPALIVE void pawdash_page_hidden() {
+/// The page is hidden or closed, or the phone is held upright (away = 1), or back in view (0):
+/// away, a run pauses behind its pause window, the sound holds and the save is written now.
+extern "C" EMSCRIPTEN_KEEPALIVE void pawdash_page_away(int away) {
     if (!g_game) return;
-    pd::Store& store = g_game->app.world().store();
-    store.flush();  // the page has no writer thread: this writes now
-    store.checkpoint();
-    pd::web::persist_soon();
+    WebGame& g = *g_game;
+    pd::World& world = g.app.world();
+    if (away) save_now(world);
+    if (static_cast<bool>(away) == g.away) return;
+    g.away = away;
+    if (away) {
+        g.window->enter_background(world);
+    } else {
+        g.window->enter_foreground(world);
+        g.last = pd::sdl::Window::clock_seconds();  // the time away is not played
+    }
 }
+
+/// Another tab took the save: write what is left and stop for good (the page says why).
+extern "C" EMSCRIPTEN_KEEPALIVE void pawdash_save_lost() {
+    emscripten_cancel_main_loop();
+    if (!g_game) return;
+    pd::World& world = g_game->app.world();
+    g_game->window->enter_background(world);
+    save_now(world);
+}
+
+/// Changes not yet handed to the browser (the page waits for none before it lets go).
+extern "C" EMSCRIPTEN_KEEPALIVE int pawdash_save_pending() {
+    if (!g_game) return 0;
+    return pd::web::pending_keys() + g_game->app.world().store().stats().pending_changes;
+}
+
+/// The WebGL context was lost (nothing is drawn) or came back (a new renderer makes every texture again).
+extern "C" EMSCRIPTEN_KEEPALIVE void pawdash_gl_lost() {
+    if (g_game) g_game->gl_lost = true;
+}
+extern "C" EMSCRIPTEN_KEEPALIVE void pawdash_gl_restored() {
+    if (!g_game || !g_game->gl_lost) return;
+    // making the renderer again would also drop the page's input handlers on the canvas: keep them
+    EM_ASM({
+        Module.pawdashKeepHandlers = JSEvents.removeAllHandlersOnTarget;
+        JSEvents.removeAllHandlersOnTarget = function() {};
+    });
+    const bool ok = g_game->window->remake_renderer();
+    EM_ASM({ JSEvents.removeAllHandlersOnTarget = Module.pawdashKeepHandlers; });
+    g_game->gl_lost = !ok;
+    g_game->last = pd::sdl::Window::clock_seconds();
+}
+
+/// The game stands still (1: no frame is stepped, the same one is drawn) or goes on (0).
+extern "C" EMSCRIPTEN_KEEPALIVE void pawdash_hold(int hold) {
+    if (!g_game) return;
+    g_game->held = hold;
+    g_game->last = pd::sdl::Window::clock_seconds();  // the time held is not played
+}
+
+/// The on-screen keyboard's input: its whole text (committed), and what the input method is
+/// composing at its end. Returns the field's text afterwards (it keeps its own length limit).
+extern "C" EMSCRIPTEN_KEEPALIVE const char* pawdash_keyboard_text(const char* text, const char* composing) {
+    g_report.clear();
+    if (!g_game) return g_report.c_str();
+    pd::InputField* field = g_game->app.world().ui().focused_field();
+    if (!field) return g_report.c_str();
+    if (field->text() != text) field->set_text(text);
+    field->on_composition(composing ? composing : "", pd::utf8::length(composing ? composing : ""));
+    g_report = field->text();
+    return g_report.c_str();
+}
+
+/// Enter on the on-screen keyboard (1), or it closed without it (0): the edit ends.
+extern "C" EMSCRIPTEN_KEEPALIVE void pawdash_keyboard_done(int enter) {
+    if (!g_game) return;
+    pd::World& world = g_game->app.world();
+    pd::InputField* field = world.ui().focused_field();
+    if (!field) return;
+    if (enter) field->on_key(pd::Key::Enter, false, false);
+    else world.ui().select(world, nullptr);
+}
+
+/// The path of the control a touch at CSS pixel (x, y) reaches ("" for none).
+extern "C" EMSCRIPTEN_KEEPALIVE const char* pawdash_hit_path(float x, float y) {
+    g_report.clear();
+    if (!g_game) return g_report.c_str();
+    const float k = static_cast<float>(page_canvas_scale());
+    if (pd::Object* hit = g_game->app.world().ui().hit_test({x * k, y * k})) g_report = hit->path();
+    return g_report.c_str();
+}
+
+/// This tab owns the save now: load what the browser kept and start.
+extern "C" EMSCRIPTEN_KEEPALIVE void pawdash_own_save() { pd::web::begin_loading(kSaveDir); }
 
 int main(int, char**) {
     // the page's data file holds the assets, the rendered sounds and the fonts at fixed places
@@ -190,7 +346,8 @@ int main(int, char**) {
     g_options.width = page_width();
     g_options.height = page_height();
 
-    pd::web::mount_persistent_dir(kSaveDir);
+    // the page's script calls pawdash_own_save once this tab owns the save
+    EM_ASM({ Module.pawdashOwnSave(); });
     emscripten_set_main_loop(frame, 0, 1);
     return 0;
 }

@@ -35,7 +35,15 @@ MixerAudio::~MixerAudio() {
 Mix_Chunk* MixerAudio::chunk(const std::string& clip) {
     auto it = chunks_.find(clip);
     if (it != chunks_.end()) return it->second;
-    const std::string file = dir_ + "/" + clip;
+    std::string file = dir_ + "/" + clip;
+    // a build may ship its sounds compressed (the web page does): the Ogg beside a clip's name wins
+    if (file.size() > 4 && file.compare(file.size() - 4, 4, ".wav") == 0) {
+        const std::string ogg = file.substr(0, file.size() - 4) + ".ogg";
+        if (SDL_RWops* probe = SDL_RWFromFile(ogg.c_str(), "rb")) {
+            SDL_RWclose(probe);
+            file = ogg;
+        }
+    }
     Mix_Chunk* c = Mix_LoadWAV(file.c_str());
     if (!c) log::warning("audio: cannot load " + file + ": " + Mix_GetError());
     chunks_[clip] = c;

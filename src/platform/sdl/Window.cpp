@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "platform/Adverts.h"
 #include "platform/Log.h"
@@ -148,9 +149,11 @@ Vec2 Window::to_pixels(float x, float y) const {
 void Window::attach(World& world) {
     update_drawable_size(nullptr);
     // the pictures of the scene left behind go with it
-    world.on_scene_loaded([this](const std::string&) {
-        if (renderer_) renderer_->pictures().scene_changed();
+    world.on_scene_loaded([this, &world](const std::string& name) {
+        if (renderer_) renderer_->scene_loaded(world, name);
     });
+    // the first scene may have been loaded before the window opened
+    if (renderer_ && !world.scene_name().empty()) renderer_->scene_loaded(world, world.scene_name());
     if (drawable_w_ > 0 && drawable_h_ > 0) world.set_screen_size(drawable_w_, drawable_h_);
     Ui& ui = world.ui();
     ui.text_input_hook = [this](bool start, Rect where) {
@@ -218,6 +221,43 @@ bool Window::pump(World& world) {
     return !quit_;
 }
 
+void Window::enter_background(World& world) {
+    world.input().release_all();
+    if (suspend_) suspend_(true);
+    world.raise_app_event(AppEvent::WillEnterBackground);
+}
+
+void Window::enter_foreground(World& world) {
+    if (suspend_) suspend_(false);
+    world.raise_app_event(AppEvent::DidEnterForeground);
+    update_drawable_size(&world);
+}
+
+bool Window::remake_renderer() {
+    if (!window_) return false;
+    // what the old renderer was told goes to the new one; its textures went with the device
+    std::vector<AdOverlay*> overlays;
+    bool show_stats = false;
+    if (renderer_) {
+        overlays = renderer_->ad_overlays();
+        show_stats = renderer_->show_stats;
+    }
+    renderer_.reset();
+    if (sdl_renderer_) SDL_DestroyRenderer(sdl_renderer_);
+    const Uint32 rflags = vsync_ ? SDL_RENDERER_PRESENTVSYNC : 0;
+    sdl_renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | rflags);
+    if (!sdl_renderer_) sdl_renderer_ = SDL_CreateRenderer(window_, -1, rflags);
+    if (!sdl_renderer_) {
+        log::error(std::string("render: cannot make the renderer again: ") + SDL_GetError());
+        return false;
+    }
+    renderer_ = std::make_unique<Renderer>(sdl_renderer_);
+    renderer_->set_ad_overlays(std::move(overlays));
+    renderer_->show_stats = show_stats;
+    log::info("render: the renderer was made again");
+    return true;
+}
+
 void Window::handle(World& world, const SDL_Event& e) {
     Input& in = world.input();
     switch (e.type) {
@@ -243,16 +283,8 @@ void Window::handle(World& world, const SDL_Event& e) {
                 default: break;
             }
             break;
-        case SDL_APP_WILLENTERBACKGROUND:
-            in.release_all();
-            if (suspend_) suspend_(true);
-            world.raise_app_event(AppEvent::WillEnterBackground);
-            break;
-        case SDL_APP_DIDENTERFOREGROUND:
-            if (suspend_) suspend_(false);
-            world.raise_app_event(AppEvent::DidEnterForeground);
-            update_drawable_size(&world);
-            break;
+        case SDL_APP_WILLENTERBACKGROUND: enter_background(world); break;
+        case SDL_APP_DIDENTERFOREGROUND: enter_foreground(world); break;
         case SDL_RENDER_TARGETS_RESET:
         case SDL_RENDER_DEVICE_RESET:
             // textures were lost with the device: make them again as they are drawn

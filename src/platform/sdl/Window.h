@@ -60,6 +60,14 @@ public:
     bool pump(World& world);
     /// One event (also for tests that push their own).
     void handle(World& world, const SDL_Event& e);
+    /// The app goes to the background (the system said so, or the page was hidden): what is held
+    /// lets go, sound is held, and the game hears WillEnterBackground (a run pauses).
+    void enter_background(World& world);
+    /// Back from the background: sound goes on and the game hears DidEnterForeground.
+    void enter_foreground(World& world);
+    /// A new renderer in place of one whose device was lost for good (a browser's lost WebGL
+    /// context); every texture is made again as it is drawn. False when none could be made (logged).
+    bool remake_renderer();
     void toggle_fullscreen();
     bool fullscreen() const;
     void present();

@@ -810,7 +810,6 @@ private:
                     lock.unlock();
                     run_checkpoint(options_.truncate_on_checkpoint ? SQLITE_CHECKPOINT_TRUNCATE : SQLITE_CHECKPOINT_PASSIVE,
                                    "checkpoint");
-                    web::persist_soon();
                     lock.lock();
                 }
                 working_ = false;
@@ -843,16 +842,17 @@ private:
         lock.lock();
         if (written) {
             committed_ = last;
-            in_flight_.clear();
+            std::vector<ChangeSet> finished;
+            finished.swap(in_flight_);
             ++commits_;
             if (trouble_) log::info("store: saving again");
             trouble_ = false;
             retry_wait_ms_ = options_.retry_ms;
-            if (options_.on_commit) {
-                lock.unlock();
-                options_.on_commit(last);
-                lock.lock();
-            }
+            // what was written is freed without the lock, so a set never waits for it
+            lock.unlock();
+            finished.clear();
+            if (options_.on_commit) options_.on_commit(last);
+            lock.lock();
         } else {
             ++failed_writes_;
             const int count = pending_count();
@@ -924,7 +924,9 @@ private:
         if (static_cast<std::int64_t>(log_frames_.load()) * frame_bytes_ > options_.log_guard_bytes &&
             run_checkpoint(SQLITE_CHECKPOINT_PASSIVE, "size guard"))
             ++guard_checkpoints_;
-        web::persist_soon();  // the browser's copy of the folder (nothing elsewhere)
+        // the browser keeps its own copy of each key (nothing elsewhere)
+        for (const ChangeSet& set : sets)
+            for (const StoreChange& change : set.changes) web::key_committed(change.key);
         return true;
     }
 
@@ -990,7 +992,6 @@ private:
             log::warning("store: could not refresh the backup " + backup_path.string() + ": " + reason);
             return false;
         }
-        web::persist_soon();
         return true;
     }
 
