@@ -270,9 +270,10 @@ TEST_F(Menus, ALevelUpRefreshesTheOpenUpgradePanel) {
         tap("Canvas_common/Qna/Body/Ok");
         ASSERT_EQ(game().user_level, level);
         EXPECT_TRUE(game().check_activeself("Upgrade"));
-        EXPECT_EQ(cc().levelText->text(), "<size=35>LV.</size> " + std::to_string(level));
-        EXPECT_EQ(cc().levelCurrentText->text(), "(" + std::to_string(level) + "/50)");
-        EXPECT_EQ(cc().HP_CurrentText->text(), "(" + std::to_string(game().calculate_max_hp()) + "/2500)");
+        const std::string lv = std::to_string(level), hp = std::to_string(game().calculate_max_hp());
+        EXPECT_EQ(cc().levelText->text(), std::string("<size=35>LV.</size> ").append(lv));
+        EXPECT_EQ(cc().levelCurrentText->text(), std::string("(").append(lv).append("/50)"));
+        EXPECT_EQ(cc().HP_CurrentText->text(), std::string("(").append(hp).append("/2500)"));
         EXPECT_FLOAT_EQ(cc().levelSlider->normalized_value(), level / 50.0f);
         EXPECT_FLOAT_EQ(cc().HP_Slider->normalized_value(), game().calculate_max_hp() / 2500.0f);
         tap("Canvas_common/Confirm/Body/Ok");
