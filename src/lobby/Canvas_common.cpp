@@ -8,6 +8,7 @@
 #include "core/Records.h"
 #include "lobby/Achievement.h"
 #include "lobby/Lobby.h"
+#include "platform/Compiler.h"
 #include "platform/Localisation.h"
 #include "core/TermKeys.h"
 #include "platform/Ui.h"
@@ -161,9 +162,9 @@ void Canvas_common::apply_play() {
     const int a = Achievement::Instance ? Achievement::Instance->stage_a_clear.current_value : 0;
     const int b = Achievement::Instance ? Achievement::Instance->stage_b_clear.current_value : 0;
     const int c = Achievement::Instance ? Achievement::Instance->stage_c_clear.current_value : 0;
-    set_label(stageA_clear_count_text, "(" + std::to_string(a) + "/5)");
-    set_label(stageB_clear_count_text, "(" + std::to_string(b) + "/5)");
-    set_label(stageC_clear_count_text, "(" + std::to_string(c) + "/5)");
+    PD_GCC12_LITERAL_JOIN(set_label(stageA_clear_count_text, "(" + std::to_string(a) + "/5)");)
+    PD_GCC12_LITERAL_JOIN(set_label(stageB_clear_count_text, "(" + std::to_string(b) + "/5)");)
+    PD_GCC12_LITERAL_JOIN(set_label(stageC_clear_count_text, "(" + std::to_string(c) + "/5)");)
     if (stageA_star_image) stageA_star_image->set_sprite(return_star_sprite(a));
     if (stageB_star_image) stageB_star_image->set_sprite(return_star_sprite(b));
     if (stageC_star_image) stageC_star_image->set_sprite(return_star_sprite(c));
@@ -188,8 +189,10 @@ void Canvas_common::apply_level() {
         levelSlider->set_max_value(static_cast<float>(Data::max_level));
         levelSlider->set_value(static_cast<float>(g.user_level), false);
     }
-    set_label(levelCurrentText, "(" + std::to_string(g.user_level) + "/" + std::to_string(Data::max_level) + ")");
-    set_label(HP_CurrentText, "(" + std::to_string(g.calculate_max_hp()) + "/" + std::to_string(highest_hp) + ")");
+    PD_GCC12_LITERAL_JOIN(
+        set_label(levelCurrentText, "(" + std::to_string(g.user_level) + "/" + std::to_string(Data::max_level) + ")");)
+    PD_GCC12_LITERAL_JOIN(
+        set_label(HP_CurrentText, "(" + std::to_string(g.calculate_max_hp()) + "/" + std::to_string(highest_hp) + ")");)
     if (HP_Slider) {
         HP_Slider->set_max_value(static_cast<float>(highest_hp));
         HP_Slider->set_value(static_cast<float>(g.calculate_max_hp()), false);

@@ -124,7 +124,7 @@ pd::Slider& make_slider(Object& parent, const std::string& name, Anchor at, Vec2
 pd::Prefab achievement_row_prefab() {
     return {"Row", [](Object& root) {
                 root.add_component<pd::RectTransform>().anchor_to(Anchor::Top, {}, {1280, 150});
-                root.add_component<pd::Image>().set_sprite("ui/panel_small.svg");
+                root.add_component<pd::Image>().set_sprite("ui/list_row.svg");
                 label(root, "name", "", Anchor::TopLeft, {40, 14}, {760, 64}, 44).h_align = pd::HAlign::Left;
                 make_slider(root, "Slider", Anchor::BottomLeft, {40, -30}, {620, 36});
                 label(root, "count", "", Anchor::BottomLeft, {680, -18}, {300, 60}, 36).h_align = pd::HAlign::Left;
@@ -403,15 +403,15 @@ void build_menu_canvas(pd::World& w, Game& game) {
     {
         Object& p = make_panel(canvas, "PreExit", terms::label_exit_title, {1300, 820}, [](Game& g) { g.ONCLICK_close_all(); });
         Object& body = *p.find_child("Body");
-        localise(label(body, "OurGames", t(terms::label_our_games), Anchor::Top, {0, 110}, {800, 60}, 38), terms::label_our_games);
-        pd::Button& banner = button(body, "Banner", "", Anchor::Center, {0, 20}, {900, 420}, "");
+        localise(label(body, "OurGames", t(terms::label_our_games), Anchor::Top, {0, 168}, {800, 56}, 38), terms::label_our_games);
+        pd::Button& banner = button(body, "Banner", "", Anchor::Center, {0, 42}, {860, 400}, "");
         on_game(banner, [](Game& g) { g.ONCLICK_open_ad(); });
         game.ad_image = banner.object().get_component<pd::Image>();
         // the promoted game's name on the banner's title plate, in the banner's own language
-        game.ad_title = &pd::ui::make_text(banner.object(), "Title", "", Anchor::Bottom, {0, -32}, {760, 84}, 50, Color::white());
-        pd::Button& prev = button(body, "Prev", "<", Anchor::Left, {30, 20}, {90, 140}, "ui/button_round.svg");
+        game.ad_title = &pd::ui::make_text(banner.object(), "Title", "", Anchor::Bottom, {0, -30}, {720, 80}, 48, Color::white());
+        pd::Button& prev = button(body, "Prev", "<", Anchor::Left, {30, 42}, {90, 140}, "ui/button_round.svg");
         on_game(prev, [](Game& g) { g.ONCLICK_prev_ad(); });
-        pd::Button& next = button(body, "Next", ">", Anchor::Right, {-30, 20}, {90, 140}, "ui/button_round.svg");
+        pd::Button& next = button(body, "Next", ">", Anchor::Right, {-30, 42}, {90, 140}, "ui/button_round.svg");
         on_game(next, [](Game& g) { g.ONCLICK_next_ad(); });
         game.left_ad_btn = &prev.object();
         game.right_ad_btn = &next.object();
@@ -608,7 +608,7 @@ void build_advert_screen(pd::World& w) {
     fill.fill_amount = 0;
     screen.progress = &fill;
     pd::Button& close = localise(button(cover, "Close", loc.text(terms::label_advert_close), Anchor::TopRight, {-30, 16}, {220, 80},
-                               "ui/button_round.svg"), terms::label_advert_close);
+                               "ui/button_blue.svg"), terms::label_advert_close);
     pd::Ref<AdvertScreen> ref = &screen;
     close.on_click.push_back([ref] {
         if (ref) ref->ONCLICK_close();
