@@ -8,6 +8,7 @@
 #include "lobby/FlyingToken.h"
 #include "lobby/Lobby.h"
 #include "lobby/SlidingNumber.h"
+#include "platform/Compiler.h"
 #include "platform/Log.h"
 #include "platform/Ui.h"
 
@@ -31,6 +32,7 @@ void Achievement_display::make_list() {
             row->set_active(false);  // gone from the layout and the pointer at once, removed at the end of the frame
             row->destroy();
         }
+    if (Achievement::Instance) Achievement::Instance->refresh_names();  // the player may have changed language since
     for (int i = 0; i < enum_count<Achievement_ID>(); ++i) make_list_child(static_cast<Achievement_ID>(i));
     // the rows take their places now, not at the next layout pass: a tap in between lands on the right row
     if (listParent)
@@ -77,11 +79,13 @@ void Achievement_display::make_list_child(Achievement_ID ID) {
     const bool all_collected = tier < 0;
     const int shown = all_collected ? static_cast<int>(at.size()) - 1 : tier;
     const int threshold = at[static_cast<size_t>(shown)];
-    if (auto* value = child_component<pd::Text>(*button_object, "value"))
-        value->set_text("+" + std::to_string(r.reward_list[static_cast<size_t>(shown)]));
-    if (auto* count = child_component<pd::Text>(row, "count"))
-        count->set_text("(" + std::to_string(r.current_value) + "/" + std::to_string(threshold) + ")" +
-                        (all_collected ? " - MAX" : ""));
+    if (auto* value = child_component<pd::Text>(*button_object, "value")) {
+        PD_GCC12_LITERAL_JOIN(value->set_text("+" + std::to_string(r.reward_list[static_cast<size_t>(shown)]));)
+    }
+    if (auto* count = child_component<pd::Text>(row, "count")) {
+        PD_GCC12_LITERAL_JOIN(count->set_text("(" + std::to_string(r.current_value) + "/" + std::to_string(threshold) +
+                                              ")" + (all_collected ? " - MAX" : ""));)
+    }
     if (auto* slider = child_component<pd::Slider>(row, "Slider")) {
         slider->set_min_value(shown == 0 ? 0.0f : static_cast<float>(at[static_cast<size_t>(shown) - 1]));
         slider->set_max_value(static_cast<float>(threshold));

@@ -29,7 +29,7 @@ protected:
 TEST_P(Preload, TheLobbysPicturesAreMadeWhileTheSplashShows) {
     const bool without_threads = GetParam();
     // a screen shape other than the one the list was measured on: the sizes follow the screen
-    for (const auto [w, h] : {std::pair{1920, 1080}, std::pair{1600, 720}}) {
+    for (const auto& [w, h] : {std::pair{1920, 1080}, std::pair{1600, 720}}) {
         SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
         pd::sdl::WindowOptions o;
         o.width = w;
