@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "BenchScenes.h"
+#include "BenchWindow.h"
 #include "platform/Audio.h"
 #include "platform/Log.h"
 #include "platform/sdl/Renderer.h"
@@ -27,25 +28,9 @@ namespace {
 
 using namespace pd;
 
-bool init_video() {
-    static const bool ok = [] {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
-        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        log::set_echo(false);
-        return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-    }();
-    return ok;
-}
+bool init_video() { return bench::init_offscreen_video(); }
 
-std::unique_ptr<sdl::Window> open_window(int w, int h) {
-    sdl::WindowOptions o;
-    o.width = w;
-    o.height = h;
-    o.vsync = false;
-    o.hidden = true;
-    return std::make_unique<sdl::Window>(o);
-}
+std::unique_ptr<sdl::Window> open_window(int w, int h) { return bench::hidden_window(w, h); }
 
 void BM_EngineFrame(benchmark::State& state) {
     if (!init_video()) return state.SkipWithError("no offscreen video");
@@ -74,6 +59,8 @@ void BM_EngineFrame(benchmark::State& state) {
     state.counters["sprite_copies"] = r.counters().sprites;
     state.counters["ui_items"] = r.counters().ui_items;
     state.counters["labels"] = r.counters().labels;
+    state.counters["plain_pieces"] = r.counters().plain_pieces;
+    state.counters["blended_pieces"] = r.counters().blended_pieces;
 }
 
 /// The same picture from plain SDL calls: every texture made beforehand, one copy per rectangle.

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdlib>
 
+#include "BenchWindow.h"
 #include "core/Game.h"
 #include "platform/Log.h"
 #include "platform/sdl/Renderer.h"
@@ -52,17 +53,9 @@ void BM_HeadlessAutopilotRun(benchmark::State& state) {
 BENCHMARK(BM_HeadlessAutopilotRun)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_RenderedRunFrame(benchmark::State& state) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    pd::log::set_echo(false);
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return state.SkipWithError("no offscreen video");
-    pd::sdl::WindowOptions o;
-    o.width = static_cast<int>(state.range(0));
-    o.height = static_cast<int>(state.range(1));
-    o.vsync = false;
-    o.hidden = true;
-    pd::sdl::Window window(o);
+    if (!bench::init_offscreen_video()) return state.SkipWithError("no offscreen video");
+    auto window_ptr = bench::hidden_window(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    pd::sdl::Window& window = *window_ptr;
     pd::World world;
     window.attach(world);
     start_run(world);

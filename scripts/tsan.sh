@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the main-thread queue, advert and save store tests with ThreadSanitizer and runs them.
+# Builds the main-thread queue, advert, rewarded-video and save store tests with ThreadSanitizer and
+# runs them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh

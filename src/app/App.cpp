@@ -236,7 +236,9 @@ bool App::done() const {
 void App::finish_saving() {
     pd::Store& store = world_.store();
     store.refresh_backup(false);
-    if (!store.flush()) pd::log::error("store: quitting with changes that could not be saved");
+    if (!store.flush() && store.stats().pending_changes > 0)
+        pd::log::error("store: quitting with " + std::to_string(store.stats().pending_changes) +
+                       " changes that could not be saved");
     store.checkpoint();
     store.flush();
 }

@@ -8,6 +8,7 @@
 #include "lobby/FlyingToken.h"
 #include "lobby/Lobby.h"
 #include "lobby/SlidingNumber.h"
+#include "platform/Compiler.h"
 #include "platform/Log.h"
 #include "platform/Ui.h"
 
@@ -77,11 +78,13 @@ void Achievement_display::make_list_child(Achievement_ID ID) {
     const bool all_collected = tier < 0;
     const int shown = all_collected ? static_cast<int>(at.size()) - 1 : tier;
     const int threshold = at[static_cast<size_t>(shown)];
-    if (auto* value = child_component<pd::Text>(*button_object, "value"))
-        value->set_text("+" + std::to_string(r.reward_list[static_cast<size_t>(shown)]));
-    if (auto* count = child_component<pd::Text>(row, "count"))
-        count->set_text("(" + std::to_string(r.current_value) + "/" + std::to_string(threshold) + ")" +
-                        (all_collected ? " - MAX" : ""));
+    if (auto* value = child_component<pd::Text>(*button_object, "value")) {
+        PD_GCC12_LITERAL_JOIN(value->set_text("+" + std::to_string(r.reward_list[static_cast<size_t>(shown)]));)
+    }
+    if (auto* count = child_component<pd::Text>(row, "count")) {
+        PD_GCC12_LITERAL_JOIN(count->set_text("(" + std::to_string(r.current_value) + "/" + std::to_string(threshold) +
+                                              ")" + (all_collected ? " - MAX" : ""));)
+    }
     if (auto* slider = child_component<pd::Slider>(row, "Slider")) {
         slider->set_min_value(shown == 0 ? 0.0f : static_cast<float>(at[static_cast<size_t>(shown) - 1]));
         slider->set_max_value(static_cast<float>(threshold));

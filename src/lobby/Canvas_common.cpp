@@ -8,6 +8,7 @@
 #include "core/Records.h"
 #include "lobby/Achievement.h"
 #include "lobby/Lobby.h"
+#include "platform/Compiler.h"
 #include "platform/Localisation.h"
 #include "core/TermKeys.h"
 #include "platform/Ui.h"
@@ -21,10 +22,18 @@ void set_label(const pd::Ref<pd::Text>& t, const std::string& text) {
     if (t) t->set_text(text);
 }
 /// The title of a button made with a label (its child "Text").
-void set_button_title(const pd::Ref<pd::Object>& button, const std::string& text) {
+/// The button's title becomes the term's text, and stays that term when the language changes.
+void set_button_term(const pd::Ref<pd::Object>& button, const char* term) {
     if (!button) return;
-    if (pd::Object* t = button->find_child("Text"))
-        if (auto* label = t->get_component<pd::Text>()) label->set_text(text);
+    pd::Object* t = button->find_child("Text");
+    if (!t) return;
+    auto* words = t->get_component<pd::TermText>();
+    if (!words) {
+        if (auto* label = t->get_component<pd::Text>()) pd::localise(*label, term);
+        return;
+    }
+    words->term = term;
+    words->refresh();
 }
 }  // namespace
 
@@ -111,10 +120,9 @@ void Canvas_common::apply_breed_check() {
     set_shown(beagleCheck, false);
     set_shown(Game::Instance->breed == breedList::Beagle ? beagleCheck : malteseCheck, true);
     // the chosen breed's button says so; the other still offers to choose
-    const pd::Localisation& loc = world().localisation();
     const bool beagle = Game::Instance->breed == breedList::Beagle;
-    set_button_title(chooseMalteseBtn, loc.text(beagle ? terms::label_choose : terms::label_chosen));
-    set_button_title(chooseBeagleBtn, loc.text(beagle ? terms::label_chosen : terms::label_choose));
+    set_button_term(chooseMalteseBtn, beagle ? terms::label_choose : terms::label_chosen);
+    set_button_term(chooseBeagleBtn, beagle ? terms::label_chosen : terms::label_choose);
     // the dogs panel is a lobby panel, but the canvas outlives the lobby: test for it
     if (Lobby::Instance) Lobby::Instance->apply_dog_name();
 }
@@ -160,9 +168,9 @@ void Canvas_common::apply_play() {
     const int a = Achievement::Instance ? Achievement::Instance->stage_a_clear.current_value : 0;
     const int b = Achievement::Instance ? Achievement::Instance->stage_b_clear.current_value : 0;
     const int c = Achievement::Instance ? Achievement::Instance->stage_c_clear.current_value : 0;
-    set_label(stageA_clear_count_text, "(" + std::to_string(a) + "/5)");
-    set_label(stageB_clear_count_text, "(" + std::to_string(b) + "/5)");
-    set_label(stageC_clear_count_text, "(" + std::to_string(c) + "/5)");
+    PD_GCC12_LITERAL_JOIN(set_label(stageA_clear_count_text, "(" + std::to_string(a) + "/5)");)
+    PD_GCC12_LITERAL_JOIN(set_label(stageB_clear_count_text, "(" + std::to_string(b) + "/5)");)
+    PD_GCC12_LITERAL_JOIN(set_label(stageC_clear_count_text, "(" + std::to_string(c) + "/5)");)
     if (stageA_star_image) stageA_star_image->set_sprite(return_star_sprite(a));
     if (stageB_star_image) stageB_star_image->set_sprite(return_star_sprite(b));
     if (stageC_star_image) stageC_star_image->set_sprite(return_star_sprite(c));
@@ -187,8 +195,10 @@ void Canvas_common::apply_level() {
         levelSlider->set_max_value(static_cast<float>(Data::max_level));
         levelSlider->set_value(static_cast<float>(g.user_level), false);
     }
-    set_label(levelCurrentText, "(" + std::to_string(g.user_level) + "/" + std::to_string(Data::max_level) + ")");
-    set_label(HP_CurrentText, "(" + std::to_string(g.calculate_max_hp()) + "/" + std::to_string(highest_hp) + ")");
+    PD_GCC12_LITERAL_JOIN(
+        set_label(levelCurrentText, "(" + std::to_string(g.user_level) + "/" + std::to_string(Data::max_level) + ")");)
+    PD_GCC12_LITERAL_JOIN(
+        set_label(HP_CurrentText, "(" + std::to_string(g.calculate_max_hp()) + "/" + std::to_string(highest_hp) + ")");)
     if (HP_Slider) {
         HP_Slider->set_max_value(static_cast<float>(highest_hp));
         HP_Slider->set_value(static_cast<float>(g.calculate_max_hp()), false);

@@ -97,7 +97,9 @@ bool Localisation::add_language(const std::string& language, std::string_view js
 
 void Localisation::set_current_language(std::string name) {
     requested_ = std::move(name);
+    const std::string before = current_;
     resolve_current();
+    if (current_ != before) ++generation_;
 }
 
 const std::string& Localisation::current_language() const { return current_; }

@@ -6,6 +6,7 @@
 // ("English", "Korean", "Japanese", ...). English is the fallback for a language without a
 // usable file and for a term that a language lacks. Main thread only.
 #include <map>
+#include <cstdint>
 #include <set>
 #include <string>
 #include <string_view>
@@ -25,6 +26,8 @@ public:
     void set_current_language(std::string name);
     /// The language whose texts are in use ("English" after a fallback).
     const std::string& current_language() const;
+    /// Counts the changes of the current language: a label that remembers it knows when to look its term up again.
+    uint64_t generation() const { return generation_; }
 
     /// The term's text in the current language, else in English, else the key itself (with a warning, once per key).
     std::string text(std::string_view term) const;
@@ -49,6 +52,7 @@ private:
     std::map<std::string, Table, std::less<>> tables_;
     std::string requested_ = "English";
     std::string current_ = "English";
+    uint64_t generation_ = 0;
     mutable std::set<std::pair<std::string, std::string>> warned_;  // (language, term)
 };
 

@@ -5,14 +5,17 @@
 #include <string>
 
 #include "core/Functions.h"
+#include "core/TermKeys.h"
+#include "platform/Localisation.h"
 #include "platform/Numbers.h"
 #include "platform/Ui.h"
 #include "platform/World.h"
 #include "run/Play.h"
 
 namespace {
-constexpr const char* kGolds = "</color> Golds";
-constexpr const char* kPoints = "</color> Points";
+// the captions are message terms: the counts read "1,250 Golds" or "1,250 골드"
+constexpr const char* kGolds = terms::label_golds;
+constexpr const char* kPoints = terms::label_points;
 }  // namespace
 
 void GameResults_SlidingNumber::awake() { pd::Instance<GameResults_SlidingNumber>::claim(Instance, *this); }
@@ -25,7 +28,8 @@ void GameResults_SlidingNumber::start() {
 
 void GameResults_SlidingNumber::show(const pd::Ref<pd::Text>& text, float value, const char* unit) {
     if (!text) return;
-    text->set_text("<color=\"#4BB584\">" + Functions::change_display_num(pd::num::round_count(value)) + unit);
+    text->set_text("<color=\"#4BB584\">" + Functions::change_display_num(pd::num::round_count(value)) + "</color> " +
+                   world().localisation().text(unit));
 }
 
 void GameResults_SlidingNumber::set_gold(float number) {

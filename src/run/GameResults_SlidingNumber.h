@@ -28,7 +28,7 @@ public:
     void set_score(float number);
 
 private:
-    static void count(float& desired, float& initial, float& current, const pd::Ref<pd::Text>& text, const char* unit,
+    void count(float& desired, float& initial, float& current, const pd::Ref<pd::Text>& text, const char* unit,
                       float step);
-    static void show(const pd::Ref<pd::Text>& text, float value, const char* unit);
+    void show(const pd::Ref<pd::Text>& text, float value, const char* unit_term);
 };

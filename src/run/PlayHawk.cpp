@@ -4,6 +4,7 @@
 
 #include "core/Data.h"
 #include "core/Events.h"
+#include "platform/Compiler.h"
 #include "platform/Animation.h"
 #include "platform/Physics.h"
 #include "platform/Random.h"
@@ -66,7 +67,9 @@ void Play::set_boomerang_count(int _count) {
     for (const auto* icon : {&boomerangLeftObject, &boomerangRightObject}) {
         if (!*icon) continue;
         if (pd::Object* count = (*icon)->find_child("count"))
-            if (auto* t = count->get_component<pd::Text>()) t->set_text("X" + std::to_string(_count));
+            if (auto* t = count->get_component<pd::Text>()) {
+                PD_GCC12_LITERAL_JOIN(t->set_text("X" + std::to_string(_count));)
+            }
     }
 }
 

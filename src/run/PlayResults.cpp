@@ -23,7 +23,8 @@ using namespace play_common;
 
 void Play::set_score(int plusInt) {
     score += plusInt;
-    if (pd::Text* t = text_of(scoreText)) t->set_text("<color=\"#4BB584\">" + std::to_string(score) + "</color> Points");
+    if (pd::Text* t = text_of(scoreText))
+        t->set_text("<color=\"#4BB584\">" + std::to_string(score) + "</color> " + world().localisation().text(terms::label_points));
 }
 
 // ---- flying coins ------------------------------------------------------------------------------

@@ -42,6 +42,8 @@ using pd::Vec2;
 
 const Color kInk = Color::rgba8(50, 56, 72);
 const Color kPanel = Color::rgba8(255, 250, 240);
+/// Canvas units of the top bar, at the top of the lobby and the run.
+constexpr float kTopBarHeight = 110;
 const Color kDim = Color{0, 0, 0, 0.45f};
 
 /// Game's operations are reached through its live instance: a copy made by a later load is gone by the first click.
@@ -93,13 +95,13 @@ void make_stage_picture(Object& card, int stage) {
 }
 
 /// A hidden panel on a dimmed backdrop, with a title and a close button.
-Object& make_panel(Object& canvas, const std::string& name, const std::string& title, Vec2 size,
+Object& make_panel(Object& canvas, const std::string& name, const char* title_term, Vec2 size,
                    std::function<void(Game&)> on_close) {
     Object& root = pd::ui::make_fill(canvas, name);
     root.add_component<pd::Image>().set_color(kDim);  // catches taps meant for what lies under
     pd::Image& body = pd::ui::make_image(root, "Body", "ui/panel.svg", Anchor::Center, {}, size, kPanel);
     body.object().add_component<pd::FitInParent>();  // a panel wider than a 4:3 screen shrinks to fit it
-    label(body.object(), "Title", title, Anchor::Top, {0, 30}, {size.x - 200, 80}, 56);
+    localise(label(body.object(), "Title", "", Anchor::Top, {0, 30}, {size.x - 200, 80}, 56), title_term);
     on_game(button(body.object(), "Close", "", Anchor::TopRight, {-20, 20}, {90, 90}, "ui/icon_close.svg"),
             std::move(on_close));
     root.set_active(false);
@@ -122,7 +124,7 @@ pd::Slider& make_slider(Object& parent, const std::string& name, Anchor at, Vec2
 pd::Prefab achievement_row_prefab() {
     return {"Row", [](Object& root) {
                 root.add_component<pd::RectTransform>().anchor_to(Anchor::Top, {}, {1280, 150});
-                root.add_component<pd::Image>().set_sprite("ui/panel_small.svg");
+                root.add_component<pd::Image>().set_sprite("ui/list_row.svg");
                 label(root, "name", "", Anchor::TopLeft, {40, 14}, {760, 64}, 44).h_align = pd::HAlign::Left;
                 make_slider(root, "Slider", Anchor::BottomLeft, {40, -30}, {620, 36});
                 label(root, "count", "", Anchor::BottomLeft, {680, -18}, {300, 60}, 36).h_align = pd::HAlign::Left;
@@ -155,39 +157,39 @@ void build_menu_canvas(pd::World& w, Game& game) {
 
     // settings
     {
-        Object& p = make_panel(canvas, "Settings", t(terms::label_settings_title), {1100, 880},
+        Object& p = make_panel(canvas, "Settings", terms::label_settings_title, {1100, 880},
                                [](Game& g) { g.close_popup("Settings"); });
         Object& body = *p.find_child("Body");
-        label(body, "MusicLabel", t(terms::label_music), Anchor::TopLeft, {120, 170}, {400, 80});
+        localise(label(body, "MusicLabel", t(terms::label_music), Anchor::TopLeft, {120, 170}, {400, 80}), terms::label_music);
         pd::Button& music = button(body, "Music", "", Anchor::TopLeft, {560, 160}, {100, 100}, "ui/icon_music.svg");
         on_canvas(music, [](Canvas_common& c) { c.music_on_off(); });
         cc.music_x_Object = &pd::ui::make_image(music.object(), "x", "ui/icon_close.svg", Anchor::Center, {}, {80, 80}).object();
-        label(body, "SoundLabel", t(terms::label_sound_effects), Anchor::TopLeft, {120, 300}, {400, 80});
+        localise(label(body, "SoundLabel", t(terms::label_sound_effects), Anchor::TopLeft, {120, 300}, {400, 80}), terms::label_sound_effects);
         pd::Button& sound = button(body, "Sound", "", Anchor::TopLeft, {560, 290}, {100, 100}, "ui/icon_sound.svg");
         on_canvas(sound, [](Canvas_common& c) { c.sound_on_off(); });
         cc.sound_x_Object = &pd::ui::make_image(sound.object(), "x", "ui/icon_close.svg", Anchor::Center, {}, {80, 80}).object();
-        label(body, "VibrationLabel", t(terms::label_vibration), Anchor::TopLeft, {700, 300}, {230, 80});
+        localise(label(body, "VibrationLabel", t(terms::label_vibration), Anchor::TopLeft, {700, 300}, {230, 80}), terms::label_vibration);
         pd::Button& buzz = button(body, "Vibration", "", Anchor::TopLeft, {940, 290}, {100, 100}, "ui/icon_vibration.svg");
         on_canvas(buzz, [](Canvas_common& c) { c.vibration_on_off(); });
         cc.vibration_x_Object = &pd::ui::make_image(buzz.object(), "x", "ui/icon_close.svg", Anchor::Center, {}, {80, 80}).object();
-        label(body, "JumpKeyLabel", t(terms::label_jump_key_side), Anchor::TopLeft, {120, 430}, {400, 80});
+        localise(label(body, "JumpKeyLabel", t(terms::label_jump_key_side), Anchor::TopLeft, {120, 430}, {400, 80}), terms::label_jump_key_side);
         // neutral pills that take the side colours: orange reads as chosen, grey as the other one
-        pd::Button& left = button(body, "JumpKeyLeft", t(terms::label_left), Anchor::TopLeft, {560, 420}, {200, 100},
-                                  "ui/button_white.svg");
+        pd::Button& left = localise(button(body, "JumpKeyLeft", t(terms::label_left), Anchor::TopLeft, {560, 420}, {200, 100},
+                                  "ui/button_white.svg"), terms::label_left);
         pd::ui::make_image(left.object(), "check", "ui/icon_check.svg", Anchor::TopRight, {10, -10}, {50, 50});
         on_canvas(left, [](Canvas_common& c) { c.change_jumpKey_position(true); });
-        pd::Button& right = button(body, "JumpKeyRight", t(terms::label_right), Anchor::TopLeft, {790, 420}, {200, 100},
-                                   "ui/button_white.svg");
+        pd::Button& right = localise(button(body, "JumpKeyRight", t(terms::label_right), Anchor::TopLeft, {790, 420}, {200, 100},
+                                   "ui/button_white.svg"), terms::label_right);
         for (pd::Button* side : {&left, &right})
             if (Object* title = side->object().find_child("Text")) title->get_component<pd::Text>()->set_color(kInk);
         pd::ui::make_image(right.object(), "check", "ui/icon_check.svg", Anchor::TopRight, {10, -10}, {50, 50});
         on_canvas(right, [](Canvas_common& c) { c.change_jumpKey_position(false); });
         cc.jumpKeyLeft = &left.object();
         cc.jumpKeyRight = &right.object();
-        on_canvas(button(body, "Website", t(terms::label_website), Anchor::BottomLeft, {120, -60}, {380, 100}, "ui/button_blue.svg"),
+        on_canvas(localise(button(body, "Website", t(terms::label_website), Anchor::BottomLeft, {120, -60}, {380, 100}, "ui/button_blue.svg"), terms::label_website),
                   [](Canvas_common& c) { c.ONCLICK_visit_quillmere_website(); });
-        on_canvas(button(body, "Privacy", t(terms::label_privacy_policy), Anchor::BottomRight, {-120, -60}, {380, 100},
-                         "ui/button_blue.svg"),
+        on_canvas(localise(button(body, "Privacy", t(terms::label_privacy_policy), Anchor::BottomRight, {-120, -60}, {380, 100},
+                         "ui/button_blue.svg"), terms::label_privacy_policy),
                   [](Canvas_common& c) { c.ONCLICK_visit_privacy(); });
         // the studio's pages: through the lobby's handlers when the lobby is on, straight to the game during a run
         struct Visit {
@@ -204,8 +206,9 @@ void build_menu_canvas(pd::World& w, Game& game) {
         };
         for (int i = 0; i < 4; ++i) {
             const Visit v = visits[i];
-            pd::Button& b = button(body, v.name, t(v.term), Anchor::TopLeft, {70.0f + static_cast<float>(i) * 245.0f, 560}, {225, 90},
-                                   "ui/button_green.svg");
+            pd::Button& b = localise(button(body, v.name, t(v.term), Anchor::TopLeft, {70.0f + static_cast<float>(i) * 245.0f, 560}, {225, 90},
+                                   "ui/button_green.svg"),
+                                      v.term);
             b.on_click.push_back([v] {
                 if (Lobby::Instance) (Lobby::Instance.get()->*v.handler)();
                 else if (Game::Instance) Game::Instance->visit(v.to);
@@ -216,7 +219,7 @@ void build_menu_canvas(pd::World& w, Game& game) {
 
     // golds shop: the packs of the data file on a row that scrolls when they do not fit
     {
-        Object& p = make_panel(canvas, "GoldsShop", t(terms::label_golds_shop_title), {1500, 700},
+        Object& p = make_panel(canvas, "GoldsShop", terms::label_golds_shop_title, {1500, 700},
                                [](Game& g) { g.close_popup("GoldsShop"); });
         Object& body = *p.find_child("Body");
         Object& view = pd::ui::make_rect(body, "List", Anchor::Top, {0, 150}, {1380, 480});
@@ -249,7 +252,7 @@ void build_menu_canvas(pd::World& w, Game& game) {
 
     // stage choice
     {
-        Object& p = make_panel(canvas, "Playgame", t(terms::label_stage_select_title), {1600, 840},
+        Object& p = make_panel(canvas, "Playgame", terms::label_stage_select_title, {1600, 840},
                                [](Game& g) { g.close_popup("Playgame"); });
         Object& body = *p.find_child("Body");
         const char* names[] = {terms::label_stage1_name, terms::label_stage2_name, terms::label_stage3_name};
@@ -260,23 +263,23 @@ void build_menu_canvas(pd::World& w, Game& game) {
             const std::string n = std::to_string(i + 1);
             Object& card = pd::ui::make_image(body, "Stage" + n, "ui/panel_small.svg", Anchor::Left, {100.0f + i * 480.0f, 45},
                                               {440, 620}).object();
-            label(card, "Name", t(names[i]), Anchor::Top, {0, 22}, {400, 66}, 44);
+            localise(label(card, "Name", t(names[i]), Anchor::Top, {0, 22}, {400, 66}, 44), names[i]);
             make_stage_picture(card, i + 1);
             *stars[i] = &pd::ui::make_image(card, "Stars", "", Anchor::Top, {0, 278}, {300, 70});
             (*stars[i])->preserve_aspect = true;
             // what the count counts, beside the count itself
-            pd::Text& clears = label(card, "Clears", t(terms::label_clear_count), Anchor::Top, {-95, 352}, {250, 54}, 34);
+            pd::Text& clears = localise(label(card, "Clears", t(terms::label_clear_count), Anchor::Top, {-95, 352}, {250, 54}, 34), terms::label_clear_count);
             clears.h_align = pd::HAlign::Right;
             *counts[i] = &label(card, "Count", "(0/5)", Anchor::Top, {100, 352}, {130, 54}, 34);
             (*counts[i])->h_align = pd::HAlign::Left;
             *bests[i] = &label(card, "Best", "", Anchor::Top, {0, 408}, {380, 50}, 32);
             const int stage = i + 1;
-            pd::Button& play = button(card, "Play", t(terms::label_play), Anchor::Bottom, {0, -36}, {300, 104});
+            pd::Button& play = localise(button(card, "Play", t(terms::label_play), Anchor::Bottom, {0, -36}, {300, 104}), terms::label_play);
             on_game(play, [stage](Game& g) { g.ONCLICK_play_game(stage); });
             if (i == 2) {
                 cc.playStageC_btn = &play.object();
-                pd::Button& unlock = button(card, "Unlock", t(terms::label_unlock), Anchor::Bottom, {0, -36}, {380, 104},
-                                            "ui/button_orange.svg");
+                pd::Button& unlock = localise(button(card, "Unlock", t(terms::label_unlock), Anchor::Bottom, {0, -36}, {380, 104},
+                                            "ui/button_orange.svg"), terms::label_unlock);
                 // lock, title, then the price with its diamond: each in its own part of the button
                 pd::ui::make_image(unlock.object(), "Lock", "ui/icon_lock.svg", Anchor::Left, {18, 0}, {54, 54});
                 if (Object* title = unlock.object().find_child("Text")) title->get_component<pd::RectTransform>()->stretch(76, 0, 128, 0);
@@ -294,18 +297,20 @@ void build_menu_canvas(pd::World& w, Game& game) {
 
     // dogs: choose or buy a breed
     {
-        Object& p = make_panel(canvas, "Dogs", t(terms::label_dogs_title), {1300, 760}, [](Game& g) { g.close_popup("Dogs"); });
+        Object& p = make_panel(canvas, "Dogs", terms::label_dogs_title, {1300, 760}, [](Game& g) { g.close_popup("Dogs"); });
         Object& body = *p.find_child("Body");
         Object& maltese = pd::ui::make_image(body, "Maltese", "dogs/maltese_idle.svg", Anchor::Left, {150, 0}, {360, 360}).object();
-        label(maltese, "Name", t(terms::Maltese), Anchor::Bottom, {0, 70}, {360, 60});
+        localise(label(maltese, "Name", t(terms::Maltese), Anchor::Bottom, {0, 70}, {360, 60}), terms::Maltese);
         cc.malteseCheck = &pd::ui::make_image(maltese, "Check", "ui/icon_check.svg", Anchor::TopRight, {}, {80, 80}).object();
-        pd::Button& choose_maltese = button(maltese, "Choose", t(terms::label_choose), Anchor::Bottom, {0, 190}, {280, 100});
+        pd::Button& choose_maltese =
+            localise(button(maltese, "Choose", t(terms::label_choose), Anchor::Bottom, {0, 190}, {280, 100}), terms::label_choose);
         on_canvas(choose_maltese, [](Canvas_common& c) { c.ONCLICK_select_breed_maltese(); });
         cc.chooseMalteseBtn = &choose_maltese.object();
         Object& beagle = pd::ui::make_image(body, "Beagle", "dogs/beagle_idle.svg", Anchor::Right, {-150, 0}, {360, 360}).object();
-        label(beagle, "Name", t(terms::Beagle), Anchor::Bottom, {0, 70}, {360, 60});
+        localise(label(beagle, "Name", t(terms::Beagle), Anchor::Bottom, {0, 70}, {360, 60}), terms::Beagle);
         cc.beagleCheck = &pd::ui::make_image(beagle, "Check", "ui/icon_check.svg", Anchor::TopRight, {}, {80, 80}).object();
-        pd::Button& choose = button(beagle, "Choose", t(terms::label_choose), Anchor::Bottom, {0, 190}, {280, 100});
+        pd::Button& choose =
+            localise(button(beagle, "Choose", t(terms::label_choose), Anchor::Bottom, {0, 190}, {280, 100}), terms::label_choose);
         on_canvas(choose, [](Canvas_common& c) { c.ONCLICK_select_breed_beagle(); });
         cc.chooseBeagleBtn = &choose.object();
         pd::Button& buy = button(beagle, "Buy", "", Anchor::Bottom, {0, 190}, {280, 100}, "ui/button_orange.svg");
@@ -318,14 +323,14 @@ void build_menu_canvas(pd::World& w, Game& game) {
 
     // upgrade: user level and maximum health
     {
-        Object& p = make_panel(canvas, "Upgrade", t(terms::label_upgrade_title), {1200, 760},
+        Object& p = make_panel(canvas, "Upgrade", terms::label_upgrade_title, {1200, 760},
                                [](Game& g) { g.close_popup("Upgrade"); });
         Object& body = *p.find_child("Body");
         cc.levelText = &label(body, "Level", "", Anchor::Top, {0, 130}, {600, 90}, 60);
-        label(body, "LevelLabel", t(terms::label_level), Anchor::TopLeft, {100, 250}, {300, 60});
+        localise(label(body, "LevelLabel", t(terms::label_level), Anchor::TopLeft, {100, 250}, {300, 60}), terms::label_level);
         cc.levelSlider = &make_slider(body, "LevelSlider", Anchor::TopLeft, {400, 260}, {500, 40});
         cc.levelCurrentText = &label(body, "LevelCurrent", "", Anchor::TopRight, {-60, 250}, {220, 60}, 34);
-        label(body, "HpLabel", t(terms::label_max_health), Anchor::TopLeft, {100, 360}, {300, 60});
+        localise(label(body, "HpLabel", t(terms::label_max_health), Anchor::TopLeft, {100, 360}, {300, 60}), terms::label_max_health);
         cc.HP_Slider = &make_slider(body, "HpSlider", Anchor::TopLeft, {400, 370}, {500, 40});
         cc.HP_CurrentText = &label(body, "HpCurrent", "", Anchor::TopRight, {-60, 360}, {220, 60}, 34);
         pd::Button& up = button(body, "LevelUp", "", Anchor::Bottom, {0, -70}, {380, 120}, "ui/button_orange.svg");
@@ -338,18 +343,18 @@ void build_menu_canvas(pd::World& w, Game& game) {
 
     // shop: diamonds for a video
     {
-        Object& p = make_panel(canvas, "Shop", t(terms::label_shop_title), {1000, 640}, [](Game& g) { g.close_popup("Shop"); });
+        Object& p = make_panel(canvas, "Shop", terms::label_shop_title, {1000, 640}, [](Game& g) { g.close_popup("Shop"); });
         Object& body = *p.find_child("Body");
         pd::ui::make_image(body, "Diamond", "ui/icon_diamond.svg", Anchor::Center, {0, -60}, {160, 160});
-        label(body, "Free", t(terms::label_free_diamonds), Anchor::Center, {0, 60}, {800, 70}, 44);
-        pd::Button& watch = button(body, "WatchVideo", t(terms::label_watch_video), Anchor::Bottom, {0, -60}, {420, 120});
+        localise(label(body, "Free", t(terms::label_free_diamonds), Anchor::Center, {0, 60}, {800, 70}, 44), terms::label_free_diamonds);
+        pd::Button& watch = localise(button(body, "WatchVideo", t(terms::label_watch_video), Anchor::Bottom, {0, -60}, {420, 120}), terms::label_watch_video);
         ask(watch, "WatchAD", "");
         game.shopObject = &p;
     }
 
     // achievements: a scrolling list of rows, rebuilt from the records each time the panel opens
     {
-        Object& p = make_panel(canvas, "Achievement", t(terms::label_achievements_title), {1400, 860},
+        Object& p = make_panel(canvas, "Achievement", terms::label_achievements_title, {1400, 860},
                                [](Game& g) { g.ONCLICK_close_achievement(); });
         Object& body = *p.find_child("Body");
         Object& view = pd::ui::make_rect(body, "List", Anchor::Top, {0, 150}, {1300, 670});
@@ -383,7 +388,7 @@ void build_menu_canvas(pd::World& w, Game& game) {
         Object& p = make_panel(canvas, "Qna", "", {1000, 560}, [](Game& g) { g.ONCLICK_qna_close(); });
         Object& body = *p.find_child("Body");
         game.qnaText = &label(body, "Text", "", Anchor::Center, {0, -40}, {860, 260}, 44);
-        pd::Button& ok = button(body, "Ok", t(terms::label_ok), Anchor::Bottom, {0, -50}, {320, 110});
+        pd::Button& ok = localise(button(body, "Ok", t(terms::label_ok), Anchor::Bottom, {0, -50}, {320, 110}), terms::label_ok);
         ok.enter_clicks = true;
         on_game(ok, [](Game& g) { g.ONCLICK_qna_ok(); });
         game.qnaObject = &p;
@@ -393,28 +398,28 @@ void build_menu_canvas(pd::World& w, Game& game) {
         Object& p = make_panel(canvas, "Confirm", "", {1000, 500}, [](Game& g) { g.ONCLICK_confirm_close(); });
         Object& body = *p.find_child("Body");
         game.confirmText = &label(body, "Text", "", Anchor::Center, {0, -30}, {860, 220}, 44);
-        pd::Button& ok = button(body, "Ok", t(terms::label_ok), Anchor::Bottom, {0, -50}, {320, 110});
+        pd::Button& ok = localise(button(body, "Ok", t(terms::label_ok), Anchor::Bottom, {0, -50}, {320, 110}), terms::label_ok);
         ok.enter_clicks = true;
         on_game(ok, [](Game& g) { g.ONCLICK_confirm_ok(); });
         game.confirmObject = &p;
     }
     // exit panel with the banner carousel
     {
-        Object& p = make_panel(canvas, "PreExit", t(terms::label_exit_title), {1300, 820}, [](Game& g) { g.ONCLICK_close_all(); });
+        Object& p = make_panel(canvas, "PreExit", terms::label_exit_title, {1300, 820}, [](Game& g) { g.ONCLICK_close_all(); });
         Object& body = *p.find_child("Body");
-        label(body, "OurGames", t(terms::label_our_games), Anchor::Top, {0, 110}, {800, 60}, 38);
-        pd::Button& banner = button(body, "Banner", "", Anchor::Center, {0, 20}, {900, 420}, "");
+        localise(label(body, "OurGames", t(terms::label_our_games), Anchor::Top, {0, 168}, {800, 56}, 38), terms::label_our_games);
+        pd::Button& banner = button(body, "Banner", "", Anchor::Center, {0, 42}, {860, 400}, "");
         on_game(banner, [](Game& g) { g.ONCLICK_open_ad(); });
         game.ad_image = banner.object().get_component<pd::Image>();
         // the promoted game's name on the banner's title plate, in the banner's own language
-        game.ad_title = &pd::ui::make_text(banner.object(), "Title", "", Anchor::Bottom, {0, -32}, {760, 84}, 50, Color::white());
-        pd::Button& prev = button(body, "Prev", "<", Anchor::Left, {30, 20}, {90, 140}, "ui/button_round.svg");
+        game.ad_title = &pd::ui::make_text(banner.object(), "Title", "", Anchor::Bottom, {0, -30}, {720, 80}, 48, Color::white());
+        pd::Button& prev = button(body, "Prev", "<", Anchor::Left, {30, 42}, {90, 140}, "ui/button_round.svg");
         on_game(prev, [](Game& g) { g.ONCLICK_prev_ad(); });
-        pd::Button& next = button(body, "Next", ">", Anchor::Right, {-30, 20}, {90, 140}, "ui/button_round.svg");
+        pd::Button& next = button(body, "Next", ">", Anchor::Right, {-30, 42}, {90, 140}, "ui/button_round.svg");
         on_game(next, [](Game& g) { g.ONCLICK_next_ad(); });
         game.left_ad_btn = &prev.object();
         game.right_ad_btn = &next.object();
-        on_game(button(body, "Quit", t(terms::label_quit), Anchor::Bottom, {0, -40}, {320, 110}, "ui/button_orange.svg"),
+        on_game(localise(button(body, "Quit", t(terms::label_quit), Anchor::Bottom, {0, -40}, {320, 110}, "ui/button_orange.svg"), terms::label_quit),
                 [](Game& g) { g.ONCLICK_application_quit(); });
         game.preExit = &p;
     }
@@ -441,8 +446,8 @@ void build_menu_canvas(pd::World& w, Game& game) {
 
 pd::Object& build_top_bar(pd::World& w) {
     Object& canvas = pd::ui::make_canvas(w, "TopBar", 10);
-    Object& bar = pd::ui::make_rect(canvas, "Bar", Anchor::Top, {}, {1400, 110});
-    bar.get_component<pd::RectTransform>()->stretch_top(110);
+    Object& bar = pd::ui::make_rect(canvas, "Bar", Anchor::Top, {}, {1400, kTopBarHeight});
+    bar.get_component<pd::RectTransform>()->stretch_top(kTopBarHeight);
     SlidingNumber& counters = bar.add_component<SlidingNumber>();
     counters.animationTime = game_data().get_float("counters.animationTime", 1.5f);
     top_btns& tb = bar.add_component<top_btns>();
@@ -464,6 +469,12 @@ pd::Object& build_top_bar(pd::World& w) {
         if (ref) ref->ONCLICK_settings();
     });
     tb.coinParent = &pd::ui::make_fill(canvas, "CoinParent");
+    // the shade a dialog of a lower canvas (the naming dialog) casts over the bar, and only the
+    // bar: the dialog below keeps its own backdrop and its taps
+    Object& shade = pd::ui::make_fill(bar, "Shade");
+    shade.add_component<pd::Image>().set_color(kDim);
+    shade.get_component<pd::Image>()->set_enabled(false);
+    shade.add_component<pd::ShadeWhileShown>();
     return canvas;
 }
 
@@ -535,17 +546,17 @@ void build_lobby(pd::World& w) {
     on_lobby(rename, &Lobby::ONCLICK_open_nameDogPopup);
 
     const Vec2 size{300, 120};
-    on_lobby(button(canvas, "PlayButton", t(terms::label_play), Anchor::BottomRight, {-40, -40}, {380, 150}),
+    on_lobby(localise(button(canvas, "PlayButton", t(terms::label_play), Anchor::BottomRight, {-40, -40}, {380, 150}), terms::label_play),
              &Lobby::ONCLICK_play_game);
-    on_lobby(button(canvas, "DogsButton", t(terms::label_dogs_title), Anchor::BottomLeft, {40, -40}, size, "ui/button_blue.svg"),
+    on_lobby(localise(button(canvas, "DogsButton", t(terms::label_dogs_title), Anchor::BottomLeft, {40, -40}, size, "ui/button_blue.svg"), terms::label_dogs_title),
              &Lobby::ONCLICK_open_dogs);
-    on_lobby(button(canvas, "UpgradeButton", t(terms::label_upgrade_title), Anchor::BottomLeft, {370, -40}, size,
-                    "ui/button_blue.svg"),
+    on_lobby(localise(button(canvas, "UpgradeButton", t(terms::label_upgrade_title), Anchor::BottomLeft, {370, -40}, size,
+                    "ui/button_blue.svg"), terms::label_upgrade_title),
              &Lobby::ONCLICK_upgrade);
-    on_lobby(button(canvas, "ShopButton", t(terms::label_shop_title), Anchor::BottomLeft, {700, -40}, size, "ui/button_blue.svg"),
+    on_lobby(localise(button(canvas, "ShopButton", t(terms::label_shop_title), Anchor::BottomLeft, {700, -40}, size, "ui/button_blue.svg"), terms::label_shop_title),
              &Lobby::ONCLICK_open_shop);
-    pd::Button& achievements = button(canvas, "AchievementButton", t(terms::label_achievements_title), Anchor::TopRight,
-                                      {-140, 140}, {300, 100}, "ui/button_blue.svg");
+    pd::Button& achievements = localise(button(canvas, "AchievementButton", t(terms::label_achievements_title), Anchor::TopRight,
+                                      {-140, 140}, {300, 100}, "ui/button_blue.svg"), terms::label_achievements_title);
     on_lobby(achievements, &Lobby::ONCLICK_open_achievement);
     // the marker of rewards waiting sits on the button's corner
     Object& marker = pd::ui::make_image(achievements.object(), "new_achievement_reward", "ui/badge_count.svg", Anchor::TopRight,
@@ -553,28 +564,33 @@ void build_lobby(pd::World& w) {
     marker.get_component<pd::Image>()->raycast_target = false;
     pd::ui::make_text(marker, "Count", "0", Anchor::Center, {0, -3}, {70, 60}, 38, Color::white()).set_bold(true);
     lobby.new_achievement_reward = &marker;
-    on_lobby(button(canvas, "WatchAdButton", t(terms::label_free_diamonds), Anchor::TopRight, {-140, 260}, {300, 100},
-                    "ui/button_orange.svg"),
+    on_lobby(localise(button(canvas, "WatchAdButton", t(terms::label_free_diamonds), Anchor::TopRight, {-140, 260}, {300, 100},
+                    "ui/button_orange.svg"), terms::label_free_diamonds),
              &Lobby::ONCLICK_watch_AD);
 
     // the naming popup
+    // its backdrop stops at the top bar, whose own shade dims the bar while the dialog shows
     Object& dialog = pd::ui::make_fill(canvas, "NameDialog");
+    dialog.get_component<pd::RectTransform>()->stretch(0, kTopBarHeight, 0, 0);
     dialog.add_component<pd::Image>().set_color(kDim);
     Object& body = pd::ui::make_image(dialog, "Body", "ui/panel.svg", Anchor::Center, {}, {1000, 520}, kPanel).object();
-    label(body, "Title", t(terms::label_name_your_dog), Anchor::Top, {0, 40}, {800, 80}, 52);
+    body.add_component<pd::FitInParent>();
+    // inside the header band, which is a fifth of the panel's height
+    localise(label(body, "Title", t(terms::label_name_your_dog), Anchor::Top, {0, 14}, {760, 70}, 50), terms::label_name_your_dog);
     Object& field_bg = pd::ui::make_image(body, "Field", "", Anchor::Center, {0, -10}, {700, 100}, Color::white()).object();
     pd::Text& field_text = label(field_bg, "Text", "", Anchor::Center, {}, {660, 90}, 48);
     pd::InputField& field = field_bg.add_component<pd::InputField>();
     field.text_component = &field_text;
     field.character_limit = Lobby::kNameLimit;
-    pd::Text& hint = label(body, "Hint", t(terms::label_name_cannot_use), Anchor::Center, {0, 70}, {760, 50}, 30);
+    pd::Text& hint = localise(label(body, "Hint", t(terms::label_name_cannot_use), Anchor::Center, {0, 70}, {760, 50}, 30), terms::label_name_cannot_use);
     hint.object().set_active(false);
     field.hint = &hint;
     lobby.dogNameInputText = &field;
-    on_lobby(button(body, "Ok", t(terms::label_rename), Anchor::Bottom, {0, -40}, {320, 110}), &Lobby::ONCLICK_set_dog_name);
+    on_lobby(localise(button(body, "Ok", t(terms::label_rename), Anchor::Bottom, {0, -40}, {320, 110}), terms::label_rename), &Lobby::ONCLICK_set_dog_name);
     on_lobby(button(body, "Close", "", Anchor::TopRight, {-20, 20}, {90, 90}, "ui/icon_close.svg"), &Lobby::ONCLICK_close_nameDogPopup);
     lobby.nameDogpopup = &dialog;
     dialog.set_active(false);
+    if (Object* shade = w.find("TopBar/Bar/Shade")) shade->get_component<pd::ShadeWhileShown>()->dialog = &dialog;
 }
 
 /// The video advert's cover, over everything; made once and kept, like the networks it shows.
@@ -595,20 +611,21 @@ void build_advert_screen(pd::World& w) {
     fill.type = pd::Image::Type::Filled;
     fill.fill_amount = 0;
     screen.progress = &fill;
-    pd::Button& close = button(cover, "Close", loc.text(terms::label_advert_close), Anchor::TopRight, {-30, 16}, {220, 80},
-                               "ui/button_round.svg");
+    pd::Button& close = localise(button(cover, "Close", loc.text(terms::label_advert_close), Anchor::TopRight, {-30, 16}, {220, 80},
+                               "ui/button_blue.svg"), terms::label_advert_close);
     pd::Ref<AdvertScreen> ref = &screen;
     close.on_click.push_back([ref] {
         if (ref) ref->ONCLICK_close();
     });
-    pd::ui::make_text(cover, "NoReward", loc.text(terms::label_advert_no_reward), Anchor::TopRight, {-30, 100}, {620, 44}, 28,
-                      Color::rgba8(220, 220, 230))
+    localise(pd::ui::make_text(cover, "NoReward", loc.text(terms::label_advert_no_reward), Anchor::TopRight, {-30, 100}, {620, 44}, 28,
+                      Color::rgba8(220, 220, 230)), terms::label_advert_no_reward)
         .h_align = pd::HAlign::Right;
     screen.cover = &cover;
     cover.set_active(false);
 }
 
 void build_game(pd::World& w) {
+    use_device_language_before_the_game(w);
     // Order matters only for reading: the hooks run by each class's execution order.
     w.create("Sound").add_component<Sound>();
     Object& game_object = w.create("Game");

@@ -48,8 +48,7 @@ const Color kInk = Color::rgba8(50, 56, 72);
 const Color kPanel = Color::rgba8(255, 250, 240);
 const Color kDim{0, 0, 0, 0.45f};
 const Color kMask{0.1f, 0.1f, 0.15f, 0.55f};
-constexpr const char* kZeroPoints = "<color=\"#4BB584\">0</color> Points";
-constexpr const char* kZeroGolds = "<color=\"#4BB584\">0</color> Golds";
+constexpr const char* kZero = "<color=\"#4BB584\">0</color> ";
 
 /// The run's tunables: a stage's own value ("stage2.moveSpeed") before the common one
 /// ("run.moveSpeed"); a grouped key ("dog.mass") is read as it stands.
@@ -279,20 +278,20 @@ Object& make_stock_icon(Object& canvas, const std::string& name, Anchor at, Vec2
 
 /// A first-run hint: a dark bubble with the advice, its arrow pointing down at the key below it.
 /// It catches no pointers, so the key under its arrow still takes the tap.
-Object& make_hint(Object& canvas, const std::string& name, const std::string& text) {
+Object& make_hint(Object& canvas, const std::string& name, const char* term) {
     pd::Image& bubble = pd::ui::make_image(canvas, name, "ui/top_bar.svg", Anchor::BottomLeft, {}, {560, 96});
     bubble.raycast_target = false;
-    pd::Text& advice = label(bubble.object(), "Text", text, Anchor::Center, {}, {520, 80}, 38, Color::white());
+    pd::Text& advice = localise(label(bubble.object(), "Text", "", Anchor::Center, {}, {520, 80}, 38, Color::white()), term);
     advice.wrap = false;
     pd::ui::make_image(bubble.object(), "Arrow", "ui/hint_arrow.svg", Anchor::Bottom, {0, 56}, {64, 64}).raycast_target = false;
     bubble.object().set_active(false);
     return bubble.object();
 }
 
-Object& make_banner(Object& canvas, const std::string& name, const std::string& text) {
+Object& make_banner(Object& canvas, const std::string& name, const char* term) {
     Object& banner = pd::ui::make_image(canvas, name, "ui/banner_ribbon.svg", Anchor::Center, {0, -180}, {900, 200}).object();
     banner.get_component<pd::Image>()->raycast_target = false;
-    label(banner, "Text", text, Anchor::Center, {0, -10}, {760, 140}, 80, Color::white());
+    localise(label(banner, "Text", "", Anchor::Center, {0, -10}, {760, 140}, 80, Color::white()), term);
     return banner;
 }
 
@@ -325,7 +324,7 @@ void build_screen(pd::World& w, Play& play, const Tunables& data) {
     play.map_handle_maltese_sprite = "ui/handle_maltese.svg";
     play.map_handle_beagle_sprite = "ui/handle_beagle.svg";
 
-    pd::Text& score = label(canvas, "Score", kZeroPoints, Anchor::TopRight, {-160, 135}, {520, 80}, 52, Color::white());
+    pd::Text& score = label(canvas, "Score", kZero + t(terms::label_points), Anchor::TopRight, {-160, 135}, {520, 80}, 52, Color::white());
     // outlined, so it reads over the day sky and the night one
     score.object().add_component<pd::TextEffect>().outline = 3;
     score.h_align = pd::HAlign::Right;
@@ -357,38 +356,49 @@ void build_screen(pd::World& w, Play& play, const Tunables& data) {
 
     // the first run's hints over the keys, under the banners and the pause window
     run_hints& hints = canvas.add_component<run_hints>();
-    hints.jumpHint = &make_hint(canvas, "jumpHint", t(terms::label_hint_jump));
-    hints.throwHint = &make_hint(canvas, "throwHint", t(terms::label_hint_throw));
+    hints.jumpHint = &make_hint(canvas, "jumpHint", terms::label_hint_jump);
+    hints.throwHint = &make_hint(canvas, "throwHint", terms::label_hint_throw);
 
-    play.gameOverObject = &make_banner(canvas, "gameOver", t(terms::label_game_over));
-    play.finishObject = &make_banner(canvas, "finish", t(terms::label_finish));
-    play.countTextObject = &label(canvas, "count", "3", Anchor::Center, {0, -40}, {400, 300}, 240, Color::white()).object();
+    play.gameOverObject = &make_banner(canvas, "gameOver", terms::label_game_over);
+    play.finishObject = &make_banner(canvas, "finish", terms::label_finish);
+    // the countdown: thick white digits with a dark rim, readable on a bright sky as on the night
+    pd::Text& count = label(canvas, "count", "3", Anchor::Center, {0, -40}, {400, 300}, 240, Color::white());
+    count.set_bold(true);
+    auto& rim = count.object().add_component<pd::TextEffect>();
+    rim.outline = 8;
+    rim.shadow_offset = {0, 8};
+    play.countTextObject = &count.object();
 
     // the pause window
     Object& pause = pd::ui::make_fill(canvas, "resumeWindow");
     pause.add_component<pd::Image>().set_color(kDim);
     Object& pause_body = pd::ui::make_image(pause, "Body", "ui/panel_small.svg", Anchor::Center, {}, {900, 500}, kPanel).object();
+    pause_body.add_component<pd::FitInParent>();
     label(pause_body, "Title", t(terms::label_pause_title), Anchor::Top, {0, 20}, {700, 80}, 56);
     pd::Image& resume_img = pd::ui::make_image(pause_body, "Resume", "ui/button_green.svg", Anchor::Bottom, {-200, -70}, {340, 120});
-    label(resume_img.object(), "Text", t(terms::label_resume), Anchor::Center, {}, {320, 110}, 50, Color::white());
+    localise(label(resume_img.object(), "Text", t(terms::label_resume), Anchor::Center, {}, {320, 110}, 50, Color::white()), terms::label_resume);
     auto& resume = resume_img.object().add_component<MultiImageButton>();
     resume.target_graphic = &resume_img;
     on_play(resume, &Play::ONCLICK_resume_game);
     play.resume_btn = &resume;
-    on_play(make_button(pause_body, "Lobby", "ui/button_blue.svg", t(terms::label_go_to_lobby), Anchor::Bottom, {200, -70},
-                        {340, 120}),
+    on_play(localise(make_button(pause_body, "Lobby", "ui/button_blue.svg", t(terms::label_go_to_lobby), Anchor::Bottom, {200, -70},
+                        {340, 120}), terms::label_go_to_lobby),
             &Play::ONCLICK_ask_leave_run);
     play.resumeWindow = &pause;
     // leaving asks first, over the pause window
     Object& leave = pd::ui::make_fill(pause, "leaveConfirm");
     leave.add_component<pd::Image>().set_color(kDim);
     Object& leave_body = pd::ui::make_image(leave, "Body", "ui/panel_small.svg", Anchor::Center, {}, {1000, 460}, kPanel).object();
-    label(leave_body, "Text", t(terms::Leave_run_question), Anchor::Top, {0, 60}, {860, 200}, 44).wrap = true;
-    pd::Button& stay = make_button(leave_body, "Stay", "ui/button_blue.svg", t(terms::label_cancel), Anchor::Bottom, {-200, -50},
-                                   {340, 110});
+    leave_body.add_component<pd::FitInParent>();
+    localise(label(leave_body, "Title", t(terms::label_go_to_lobby), Anchor::Top, {0, 18}, {700, 70}, 50), terms::label_go_to_lobby);
+    localise(label(leave_body, "Text", t(terms::Leave_run_question), Anchor::Top, {0, 110}, {860, 170}, 42), terms::Leave_run_question)
+        .wrap = true;
+    pd::Button& stay = localise(make_button(leave_body, "Stay", "ui/button_blue.svg", t(terms::label_cancel), Anchor::Bottom,
+                                            {-200, -50}, {340, 110}),
+                                terms::label_cancel);
     on_play(stay, &Play::ONCLICK_stay_in_run);
-    pd::Button& go = make_button(leave_body, "Leave", "ui/button_orange.svg", t(terms::label_leave), Anchor::Bottom, {200, -50},
-                                 {340, 110});
+    pd::Button& go = localise(make_button(leave_body, "Leave", "ui/button_orange.svg", t(terms::label_leave), Anchor::Bottom, {200, -50},
+                                 {340, 110}), terms::label_leave);
     go.enter_clicks = true;
     on_play(go, &Play::ONCLICK_leave_run);
     leave.set_active(false);
@@ -398,9 +408,18 @@ void build_screen(pd::World& w, Play& play, const Tunables& data) {
     Object& results = pd::ui::make_fill(canvas, "gameResult");
     results.add_component<pd::Image>().set_color(kDim);
     Object& body = pd::ui::make_image(results, "Body", "ui/panel.svg", Anchor::Center, {}, {1200, 800}, kPanel).object();
+    body.add_component<pd::FitInParent>();
     label(body, "Title", t(terms::label_results_title), Anchor::Top, {0, 30}, {900, 90}, 60);
-    play.gameResultScoreText = &label(body, "Score", kZeroPoints, Anchor::Top, {0, 190}, {800, 90}, 64);
-    play.gameResultGoldText = &label(body, "Golds", kZeroGolds, Anchor::Top, {0, 290}, {800, 90}, 64);
+    play.gameResultScoreText = &label(body, "Score", kZero + t(terms::label_points), Anchor::Top, {0, 190}, {800, 90}, 64);
+    play.gameResultGoldText = &label(body, "Golds", kZero + t(terms::label_golds), Anchor::Top, {0, 290}, {800, 90}, 64);
+    // the counts on a soft white rim, so the green numbers stand off the cream panel
+    for (pd::Text* counter : {play.gameResultScoreText.get(), play.gameResultGoldText.get()}) {
+        auto& rim = counter->object().add_component<pd::TextEffect>();
+        rim.outline = 3;
+        rim.outline_color = Color{1, 1, 1, 0.9f};
+        rim.shadow_offset = {0, 4};
+        rim.shadow_color = Color{0, 0, 0, 0.25f};
+    }
     pd::Image* result_handle = nullptr;
     play.gameResultMapSlider = &make_bar(body, "gameResultMapSlider", Anchor::Top, {0, 456}, {800, 44},
                                          "ui/bar_fill_green.svg", &result_handle, "ui/handle_maltese.svg");
@@ -411,21 +430,21 @@ void build_screen(pd::World& w, Play& play, const Tunables& data) {
         &pd::ui::make_image(body, "BeagleSet", "dogs/beagle_idle.svg", Anchor::BottomLeft, {60, -40}, {260, 212}).object();
     Object& badge = pd::ui::make_image(body, "StageClear", "ui/badge_clear.svg", Anchor::TopRight, {60, -60}, {300, 300}).object();
     // on the ribbons below the medal, outlined, where the gold does not swallow it
-    label(badge, "Text", t(terms::label_stage_clear), Anchor::Bottom, {0, -10}, {300, 70}, 42, Color::white())
+    localise(label(badge, "Text", t(terms::label_stage_clear), Anchor::Bottom, {0, -10}, {300, 70}, 42, Color::white()), terms::label_stage_clear)
         .object()
         .add_component<pd::TextEffect>()
         .outline = 4;
     play.gameResultStageClearBedge = &badge;
     // the way back to the lobby, then the same stage again and, after a clear, the next one
-    on_play(make_button(body, "BackToLobby", "ui/button_blue.svg", t(terms::label_go_to_lobby), Anchor::Bottom, {-125, -50},
-                        {260, 110}),
+    on_play(localise(make_button(body, "BackToLobby", "ui/button_blue.svg", t(terms::label_go_to_lobby), Anchor::Bottom, {-125, -50},
+                        {260, 110}), terms::label_go_to_lobby),
             &Play::ONCLICK_back_to_lobby);
-    pd::Button& retry = make_button(body, "Retry", "ui/button_green.svg", t(terms::label_retry), Anchor::Bottom, {150, -50}, {260, 110});
+    pd::Button& retry = localise(make_button(body, "Retry", "ui/button_green.svg", t(terms::label_retry), Anchor::Bottom, {150, -50}, {260, 110}), terms::label_retry);
     on_play(retry, &Play::ONCLICK_retry);
     play.retryButton = &retry.object();
     retry.object().set_active(false);
-    pd::Button& next = make_button(body, "NextStage", "ui/button_orange.svg", t(terms::label_next_stage), Anchor::Bottom, {425, -50},
-                                   {260, 110});
+    pd::Button& next = localise(make_button(body, "NextStage", "ui/button_orange.svg", t(terms::label_next_stage), Anchor::Bottom, {425, -50},
+                                   {260, 110}), terms::label_next_stage);
     on_play(next, &Play::ONCLICK_next_stage);
     play.nextStageButton = &next.object();
     next.object().set_active(false);

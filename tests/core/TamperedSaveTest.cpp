@@ -103,7 +103,9 @@ TEST(TamperedSave, ValuesLoadWithinTheirRangesAndMaxHealthStaysAtMost2500) {
         EXPECT_EQ(player["max_hp"].get<std::int64_t>(), hp) << c.what;
         EXPECT_EQ(p.report["run"]["max_health"].get<std::int64_t>(), hp) << c.what;
         EXPECT_LE(p.report["run"]["health"].get<std::int64_t>(), 2500) << c.what;
-        if (c.logged) EXPECT_NE(p.log.find(c.logged), std::string::npos) << c.what << "\n" << p.log;
+        if (c.logged) {
+            EXPECT_NE(p.log.find(c.logged), std::string::npos) << c.what << "\n" << p.log;
+        }
     }
 }
 
@@ -128,9 +130,10 @@ TEST(TamperedSave, HostileNamesStayBoundedLiteralAndValidInTheReport) {
     const std::string R = "\xEF\xBF\xBD";
     const Case cases[] = {
         {"mark-up", "<size=400>rex", "<size=400>re"},
-        {"20,000 characters", std::string(20000, 'w'), "W" + std::string(11, 'w')},
-        {"control characters", "Re\x01x\x1B[2J", "Re" + R + "x" + R + "[2j"},
-        {"a surrogate", "Rex\xED\xA0\x80", "Rex" + R + R + R},
+        // the expected texts begin as strings: GCC 12 misreports a literal joined in front (its bug 105651)
+        {"20,000 characters", std::string(20000, 'w'), std::string("W") + std::string(11, 'w')},
+        {"control characters", "Re\x01x\x1B[2J", std::string("Re") + R + "x" + R + "[2j"},
+        {"a surrogate", "Rex\xED\xA0\x80", std::string("Rex") + R + R + R},
         {"invalid UTF-8", "\xFF\xFEgo", R + R + "go"},
     };
     for (const Case& c : cases) {

@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/OffscreenVideo.h"
 #include "platform/Adverts.h"
 #include "platform/Camera.h"
 #include "platform/Log.h"
@@ -64,15 +65,8 @@ bool near(Rgb a, Rgb b, int tol = 8) { return std::abs(a.r - b.r) <= tol && std:
 
 class RenderTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
-        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-    }
-    static void TearDownTestSuite() {
-        sdl::release_offscreen();
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    }
+    static void SetUpTestSuite() { OffscreenVideo::start(); }
+    static void TearDownTestSuite() { OffscreenVideo::stop(); }
 
     /// A window of `w` x `h` drawable pixels over a world of the same screen size.
     void open(int w, int h) {
@@ -162,6 +156,43 @@ TEST_F(RenderTest, PicturesAreTintedAndLayersDrawBackToFront) {
     EXPECT_TRUE(near(f.at(static_cast<int>(640 + 3 * ppu), 360), {255, 0, 0}));
     EXPECT_TRUE(near(f.at(static_cast<int>(640 + 4.3f * ppu), 360), {0, 0, 255}));
     EXPECT_TRUE(near(f.at(640, static_cast<int>(360 - 3 * ppu)), {128, 128, 128}));
+}
+
+TEST_F(RenderTest, SolidPartsCopiedPlainlyLookAsIfAllWereBlended) {
+    // real art with solid, see-through and empty parts: a far layer of hills, tiled ground, the
+    // sky, a coin; drawn once as the renderer likes (solid bands unblended, empty ones skipped),
+    // once a hair see-through so that every pixel is blended. A band lost or misplaced would show
+    // the magenta behind.
+    Camera& cam = camera();
+    cam.background = Color::rgba8(255, 0, 255);
+    struct Piece {
+        const char* picture;
+        Vec3 at;
+        Vec2 size;
+        float tile;
+    };
+    const Piece pieces[] = {{"stage2/sky.svg", {0, 3, 0}, {13, 6}, 0},
+                            {"stage2/layer1.svg", {0.37f, 0, 0}, {30, 6}, 10},
+                            {"stage2/ground.svg", {0.11f, -4.5f, 0}, {24, 2.5f}, 4},
+                            {"run/coin.svg", {2.3f, 1.1f, 0}, {0.8f, 0.8f}, 0}};
+    std::vector<SpriteRenderer*> drawn;
+    for (const Piece& p : pieces) {
+        SpriteRenderer& s = sprite(p.at, p.size, Color::white(), p.picture);
+        s.tile = {p.tile, 0};
+        drawn.push_back(&s);
+    }
+    open(1280, 720);
+    const Frame plain = draw();
+    EXPECT_GT(window->renderer().counters().plain_pieces, 0) << "the sky and the ground have solid parts";
+    for (SpriteRenderer* s : drawn) s->color.a = 254.0f / 255.0f;
+    const Frame blended = draw();
+    EXPECT_EQ(window->renderer().counters().plain_pieces, 0);
+    int differing = 0;
+    for (int y = 0; y < plain.h; ++y)
+        for (int x = 0; x < plain.w; ++x) differing += !near(plain.at(x, y), blended.at(x, y), 3);
+    EXPECT_EQ(differing, 0);
+    EXPECT_LT(plain.count(0, 0, plain.w, plain.h, [](Rgb c) { return near(c, {255, 0, 255}, 2); }), plain.w * plain.h / 2)
+        << "the pictures cover most of the screen";
 }
 
 TEST_F(RenderTest, MissingPictureDrawsAPlaceholderAndWarnsOnce) {

@@ -235,8 +235,12 @@ TEST_P(StoreKill, FindsEveryCommittedValueAndNoHalfPurchase) {
                 rounds, kills_inside_purchases, kills_with_failed_writes, commits, purchases_kept);
     EXPECT_GT(commits, 0);
     EXPECT_GT(purchases_kept, 0);
-    if (v.purchases_only) EXPECT_GE(kills_inside_purchases, rounds / 2);
-    if (v.disk_fills) EXPECT_GT(kills_with_failed_writes, 0);
+    if (v.purchases_only) {
+        EXPECT_GE(kills_inside_purchases, rounds / 2);
+    }
+    if (v.disk_fills) {
+        EXPECT_GT(kills_with_failed_writes, 0);
+    }
 }
 
 const Variant kVariants[] = {

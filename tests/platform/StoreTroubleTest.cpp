@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -328,6 +330,74 @@ TEST_F(StoreTroubleTest, TwoCopiesStartedTogetherOnANewFolderNeverLoseBothSaves)
         EXPECT_TRUE(sqlite_integrity_ok(folder));
     }
     std::printf("[ figures  ] %d pairs: none lost both saves, %d kept both\n", pairs, kept_both);
+}
+
+// A real full disk, where the machine lets the test make a small one (root with mount rights); skipped elsewhere.
+class SmallDisk final {
+public:
+    explicit SmallDisk(const std::string& path) : path_(path) {
+        std::filesystem::create_directories(path_);
+        const std::string cmd = "mount -t tmpfs -o size=512k tmpfs '" + path_ + "' 2>/dev/null";
+        mounted_ = geteuid() == 0 && std::system(cmd.c_str()) == 0;
+    }
+    ~SmallDisk() {
+        if (mounted_) std::system(("umount '" + path_ + "' 2>/dev/null").c_str());
+    }
+    SmallDisk(const SmallDisk&) = delete;
+    SmallDisk& operator=(const SmallDisk&) = delete;
+    bool mounted() const { return mounted_; }
+    // Writes a file until the disk says it is full.
+    void fill() const {
+        std::FILE* f = std::fopen((path_ + "/filler").c_str(), "wb");
+        if (!f) return;
+        const std::string block(4096, 'x');
+        while (std::fwrite(block.data(), 1, block.size(), f) == block.size() && std::fflush(f) == 0) {
+        }
+        std::fclose(f);
+    }
+    void empty() const { std::filesystem::remove(path_ + "/filler"); }
+
+private:
+    std::string path_;
+    bool mounted_ = false;
+};
+
+TEST(StoreOnARealDisk, AFullDiskLeavesTheSaveAndSavesOnceThereIsRoomAgain) {
+    log::set_echo(false);
+    TempDir dir;
+    ASSERT_FALSE(dir.path().empty());
+    const SmallDisk disk(dir.file("disk"));
+    if (!disk.mounted()) GTEST_SKIP() << "no small disk can be made here";
+    const std::string folder = dir.file("disk/save");
+    {
+        auto store = open_sqlite_store(folder);
+        store->set_int("Diamonds", 25);
+        store->refresh_backup(true);
+        ASSERT_TRUE(store->flush());
+    }
+    const std::string before = read_file(folder + "/save.db");
+    disk.fill();
+    for (int start = 0; start < 2; ++start) {
+        SCOPED_TRACE(start);
+        auto store = open_sqlite_store(folder);
+        EXPECT_EQ(store->get_int("Diamonds", 5), 25);
+        store->set_int("Diamonds", 30 + start);
+        store->set_string("Dog_name", std::string(64 * 1024, 'n'));  // more than a page or two
+        EXPECT_FALSE(store->flush());
+        const std::vector<StoreNotice> notices = store->take_notices();
+        EXPECT_NE(std::find(notices.begin(), notices.end(), StoreNotice::CannotSave), notices.end());
+        EXPECT_TRUE(dir.entries("save.db.damaged-").empty());
+    }
+    EXPECT_TRUE(read_file(folder + "/save.db") == before) << "the save keeps its bytes";
+    disk.empty();
+    {
+        auto store = open_sqlite_store(folder);
+        EXPECT_EQ(store->get_int("Diamonds", 5), 25);
+        store->set_int("Diamonds", 40);
+        EXPECT_TRUE(store->flush());
+    }
+    EXPECT_EQ(open_sqlite_store(folder)->get_int("Diamonds", 5), 40);
+    EXPECT_TRUE(sqlite_integrity_ok(folder));
 }
 
 }  // namespace

@@ -103,7 +103,9 @@ TEST(ResultsRestart, TheBestScoreSurvivesARestartAndOnlyABetterRunIsARecord) {
         t.run_to_results(1, s.points, s.clear);
         const std::string new_record = t.world.localisation().text(terms::New_record);
         EXPECT_EQ(t.record_text() == new_record, s.record) << t.record_text();
-        if (!s.record) EXPECT_EQ(t.record_text(), t.world.localisation().text(terms::label_best_score) + " " + std::to_string(before));
+        if (!s.record) {
+            EXPECT_EQ(t.record_text(), t.world.localisation().text(terms::label_best_score) + " " + std::to_string(before));
+        }
         EXPECT_EQ(t.world.store().get_int(records::best_score_key(1), -1), s.best_after);
         EXPECT_EQ(t.world.store().get_int(records::best_score_key(2), -1), -1) << "each stage keeps its own";
         t.TearDown();

@@ -4,6 +4,7 @@
 #include "platform/Camera.h"
 #include "platform/Sprite.h"
 #include "platform/Ui.h"
+#include "lobby/Lobby.h"
 #include "run/RunWorld.h"
 
 namespace {
@@ -108,6 +109,41 @@ TEST_F(ScreenShapes, NoControlCoversTheDogDuringARun) {
             }
         }
     }
+}
+
+// A modal dialog dims everything behind it, the top bar too: while it shows, a finger cannot
+// reach the bar's buttons, whichever canvas the dialog lives on.
+TEST_F(ScreenShapes, AModalDialogDimsTheTopBar) {
+    auto settings_reachable = [this] {
+        const std::vector<pd::UiDumpEntry> dump = pd::Ui::dump(world);
+        const pd::UiDumpEntry* e = entry(dump, "TopBar/Bar/Settings");
+        return e && e->reachable;
+    };
+    start_lobby();
+    frame();
+    ASSERT_TRUE(settings_reachable());
+    Lobby::Instance->ONCLICK_open_nameDogPopup();
+    frames(2);
+    EXPECT_FALSE(settings_reachable()) << "the naming dialog";
+    Lobby::Instance->ONCLICK_close_nameDogPopup();
+    frames(2);
+    EXPECT_TRUE(settings_reachable());
+    game().open_popup("Upgrade");
+    frames(2);
+    EXPECT_FALSE(settings_reachable()) << "a menu panel";
+    game().close_all();
+
+    start_run(flat("S"));
+    frames(2);
+    EXPECT_TRUE(settings_reachable()) << "while running";
+    play().pause_game();
+    frame();
+    EXPECT_FALSE(settings_reachable()) << "the pause window";
+    play().resume_game_system_only();
+    play().resumeWindow->set_active(false);
+    play().show_game_result();
+    frame();
+    EXPECT_FALSE(settings_reachable()) << "the results";
 }
 
 }  // namespace

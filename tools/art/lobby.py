@@ -234,7 +234,18 @@ def count_badge():
                                        ellipse(28, 22, 10, 6, fill=RED_HI, transform=rot(-30, 28, 22))])
 
 
+def list_row():
+    """One row of a list in a panel: a cream card with a darker lip, no header."""
+    w, h = 1280, 150
+    write('ui/list_row.svg', w, h, [
+        path(rrect_path(3, 3, w - 6, h - 6, 36), fill=CREAM_DK, stroke=OUT, stroke_width=OW),
+        path(rrect_path(8, 8, w - 16, h - 26, 32), fill=CREAM),
+        path(rrect_path(30, 16, w - 60, 14, 7), fill=WHITE, opacity=0.6),
+    ])
+
+
 def main():
+    list_row()
     count_badge()
     fountain(1); fountain(2)
     clear_stars()

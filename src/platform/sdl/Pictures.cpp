@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <fstream>
@@ -33,6 +34,58 @@ bool ends_with(const std::string& s, const char* suffix) {
 }
 }  // namespace
 
+PixelBands pixel_bands(SDL_Surface* s) {
+    if (!s || s->format->BytesPerPixel != 4 || s->format->Amask == 0 || s->w < 1 || s->h < 1) return nullptr;
+    if (SDL_LockSurface(s) != 0) return nullptr;
+    // bands low enough to follow an outline, spans wide enough that a copy is worth its call
+    constexpr int kBandRows = 32;
+    constexpr int kMinSpan = 64;
+    const uint32_t amask = s->format->Amask;
+    auto map = std::make_shared<PixelMap>();
+    std::vector<uint8_t> any(static_cast<size_t>(s->w)), all(static_cast<size_t>(s->w));
+    for (int y0 = 0; y0 < s->h; y0 += kBandRows) {
+        PixelBand b;
+        b.y = y0;
+        b.h = std::min(kBandRows, s->h - y0);
+        b.first = map->spans.size();
+        std::fill(any.begin(), any.end(), 0);
+        std::fill(all.begin(), all.end(), 1);
+        for (int y = y0; y < y0 + b.h; ++y) {
+            const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
+            for (int x = 0; x < s->w; ++x) {
+                const uint32_t a = row[x] & amask;
+                any[static_cast<size_t>(x)] |= a != 0;
+                all[static_cast<size_t>(x)] &= a == amask;
+            }
+        }
+        auto kind_at = [&](int x) {
+            const size_t i = static_cast<size_t>(x);
+            return all[i] ? PixelSpan::Solid : any[i] ? PixelSpan::Mixed : PixelSpan::Empty;
+        };
+        // runs of one kind; a run too short to be worth a copy of its own joins a mixed one
+        std::vector<PixelSpan> runs;
+        for (int x = 0; x < s->w;) {
+            const PixelSpan::Kind k = kind_at(x);
+            int e = x + 1;
+            while (e < s->w && kind_at(e) == k) ++e;
+            runs.push_back({x, e, k});
+            x = e;
+        }
+        for (PixelSpan& r : runs)
+            if (r.kind != PixelSpan::Mixed && r.x1 - r.x0 < kMinSpan && runs.size() > 1) r.kind = PixelSpan::Mixed;
+        for (const PixelSpan& r : runs) {
+            if (!map->spans.empty() && map->spans.size() > b.first && map->spans.back().kind == r.kind && map->spans.back().x1 == r.x0)
+                map->spans.back().x1 = r.x1;
+            else
+                map->spans.push_back(r);
+        }
+        b.count = map->spans.size() - b.first;
+        map->bands.push_back(b);
+    }
+    SDL_UnlockSurface(s);
+    return map;
+}
+
 PictureCache::PictureCache(SDL_Renderer* renderer, std::string art_dir)
     : renderer_(renderer), dir_(std::move(art_dir)), now_(clock_now()) {
 #ifdef __EMSCRIPTEN__
@@ -47,7 +100,8 @@ PictureCache::~PictureCache() {
         jobs_.clear();
     }
     wake_.notify_all();
-    if (worker_.joinable()) worker_.join();
+    for (std::thread& t : workers_)
+        if (t.joinable()) t.join();
     clear();
 }
 
@@ -97,6 +151,7 @@ PictureCache::Source& PictureCache::source(const std::string& path) {
     }
     s.native_w = surface->w;
     s.native_h = surface->h;
+    s.png_bands = pixel_bands(surface);
     s.png = upload(surface);
     SDL_FreeSurface(surface);
     s.ok = s.png != nullptr;
@@ -172,16 +227,17 @@ SDL_Surface* PictureCache::rasterise_exact(const std::string& bytes, int w, int 
 Picture PictureCache::get(const std::string& path, float w, float h, bool tiled) {
     Source& src = source(path);
     if (!src.ok) return {};
-    if (src.png) return {src.png, src.native_w, src.native_h, src.native_w, src.native_h};
+    if (src.png) return {src.png, src.native_w, src.native_h, src.native_w, src.native_h, src.png_bands};
 
     // a stretched picture is stretched once, when rasterised, so drawing copies it about 1:1
     const int qw = quantise(w, exact_);
     const int qh = quantise(h, exact_);
     const Key key{path, tiled ? -qw : qw, qh};
+    if (recording_ && recorded_keys_.insert(key).second) recorded_.push_back({path, w, h, tiled});
     auto it = entries_.find(key);
     if (it != entries_.end()) {
         it->second.last_used = now_;
-        return {it->second.texture, it->second.w, it->second.h, src.native_w, src.native_h};
+        return {it->second.texture, it->second.w, it->second.h, src.native_w, src.native_h, it->second.bands};
     }
 
     // the nearest size already made, to draw until the exact one is ready
@@ -197,6 +253,7 @@ Picture PictureCache::get(const std::string& path, float w, float h, bool tiled)
             return {};
         }
         Entry e;
+        e.bands = pixel_bands(s);
         e.texture = upload(s);
         e.w = s->w;
         e.h = s->h;
@@ -204,7 +261,7 @@ Picture PictureCache::get(const std::string& path, float w, float h, bool tiled)
         SDL_FreeSurface(s);
         if (!e.texture) return {};
         entries_[key] = e;
-        return {e.texture, e.w, e.h, src.native_w, src.native_h};
+        return {e.texture, e.w, e.h, src.native_w, src.native_h, e.bands};
     }
 
     nearest->last_used = now_;
@@ -217,7 +274,7 @@ Picture PictureCache::get(const std::string& path, float w, float h, bool tiled)
     }
     start_worker();
     wake_.notify_one();
-    return {nearest->texture, nearest->w, nearest->h, src.native_w, src.native_h};
+    return {nearest->texture, nearest->w, nearest->h, src.native_w, src.native_h, nearest->bands};
 }
 
 void PictureCache::prefetch(const std::string& path, float w, float h) {
@@ -247,9 +304,40 @@ void PictureCache::drop_queued_sizes(const std::string& path, bool tiled) {
     }
 }
 
-void PictureCache::start_worker() {
-    if (worker_.joinable()) return;
-    worker_ = std::thread([this] { worker_loop(); });
+void PictureCache::start_worker(size_t count) {
+    while (workers_.size() < count) workers_.emplace_back([this] { worker_loop(); });
+}
+
+void PictureCache::preload(const std::vector<PictureRequest>& pictures) {
+    std::vector<Job> jobs;
+    for (const PictureRequest& p : pictures) {
+        Source& src = source(p.path);
+        if (!src.ok || src.png) continue;
+        const int qw = quantise(p.w, exact_), qh = quantise(p.h, exact_);
+        const Key key{p.path, p.tiled ? -qw : qw, qh};
+        if (entries_.count(key)) continue;
+        Job j{p.path, std::get<1>(key), qh, src.native_w, src.native_h, p.tiled, src.bytes};
+        j.preload = true;
+        jobs.push_back(std::move(j));
+    }
+    if (jobs.empty()) return;
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (Job& j : jobs) {
+        if (!pending_.insert(Key{j.path, j.w, j.h}).second) continue;
+        ++preloads_queued_;
+        if (synchronous_) main_thread_jobs_.push_back(std::move(j));
+        else jobs_.push_back(std::move(j));
+    }
+    if (synchronous_) return;
+    // a few threads, leaving a core to the game
+    const unsigned cores = std::max(2u, std::thread::hardware_concurrency());
+    start_worker(std::min<size_t>(4, cores - 1));
+    wake_.notify_all();
+}
+
+size_t PictureCache::preloads_left() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return preloads_queued_;
 }
 
 void PictureCache::worker_loop() {
@@ -268,23 +356,48 @@ void PictureCache::worker_loop() {
             if (s) SDL_FreeSurface(s);
             return;
         }
-        done_.push_back({std::move(job.path), job.w, job.h, s});
+        PixelBands bands = pixel_bands(s);
+        done_.push_back({std::move(job.path), job.w, job.h, s, std::move(bands), job.preload});
     }
 }
 
-void PictureCache::scene_changed() { scene_changed_at_ = now_; }
+void PictureCache::scene_changed() {
+    scene_changed_at_ = now_;
+    // what was made ahead now belongs to the scene on the screen: drawn, it stays; not drawn, it goes
+    for (auto& [key, e] : entries_) e.preloaded = false;
+}
 
 void PictureCache::end_frame() {
     now_ = clock_now();
+    // without threads, preloads take a few milliseconds of each frame
+    std::vector<Done> made;
+    for (const double until = now_ + 0.006; !main_thread_jobs_.empty() && clock_now() < until;) {
+        Job job = std::move(main_thread_jobs_.front());
+        main_thread_jobs_.pop_front();
+        SDL_Surface* s = rasterise(*job.bytes, std::abs(job.w), job.h, job.native_w, job.native_h, job.tiled);
+        PixelBands bands = pixel_bands(s);
+        made.push_back({std::move(job.path), job.w, job.h, s, std::move(bands), true});
+    }
     std::vector<Done> done;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         done.swap(done_);
-        for (const Done& d : done) pending_.erase(Key{d.path, d.w, d.h});
+        for (Done& d : made) done.push_back(std::move(d));
+        for (const Done& d : done) {
+            pending_.erase(Key{d.path, d.w, d.h});
+            if (d.preload && preloads_queued_ > 0) --preloads_queued_;
+        }
     }
     for (Done& d : done) {
         if (!d.surface) continue;
+        if (entries_.count(Key{d.path, d.w, d.h})) {
+            // made on the main thread meanwhile (a frame needed it before the worker was done)
+            SDL_FreeSurface(d.surface);
+            continue;
+        }
         Entry e;
+        e.preloaded = d.preload;
+        e.bands = std::move(d.bands);
         e.texture = upload(d.surface);
         e.w = d.surface->w;
         e.h = d.surface->h;
@@ -307,7 +420,9 @@ void PictureCache::end_frame() {
         const double age = now_ - it->second.last_used;
         const bool superseded = newest[std::get<0>(it->first)] > it->second.last_used;
         const bool old_scene = scene_over && it->second.last_used < scene_start;
-        if ((superseded && age > kStaleSeconds) || age > kIdleSeconds || old_scene) {
+        // what was made ahead waits for its scene, however long the splash (two sizes of one
+        // picture made ahead would otherwise look like one superseding the other)
+        if (!it->second.preloaded && ((superseded && age > kStaleSeconds) || age > kIdleSeconds || old_scene)) {
             SDL_DestroyTexture(it->second.texture);
             it = entries_.erase(it);
         } else {

@@ -23,12 +23,44 @@ struct SDL_Surface;
 
 namespace pd::sdl {
 
+/// Where a picture shows, in bands of rows: each band a row of spans of columns that are solid in
+/// every row of the band, see-through somewhere, or empty in all (texture pixels).
+struct PixelSpan {
+    enum Kind : uint8_t { Empty, Mixed, Solid };
+    int x0 = 0, x1 = 0;
+    Kind kind = Mixed;
+};
+struct PixelBand {
+    int y = 0, h = 0;
+    size_t first = 0, count = 0;  ///< its spans, left to right
+};
+struct PixelMap {
+    std::vector<PixelBand> bands;
+    std::vector<PixelSpan> spans;
+};
+using PixelBands = std::shared_ptr<const PixelMap>;
+
 /// A texture to draw and its pixel size.
 struct Picture {
     SDL_Texture* texture = nullptr;
     int w = 0, h = 0;
     /// The picture's own size (SVG width/height, PNG pixels).
     int native_w = 0, native_h = 0;
+    /// Where the picture shows and where it is solid, band by band (null: not known). Copied 1:1
+    /// and untinted, the solid parts need no blending (a plain copy, several times cheaper for the
+    /// software renderer) and the empty parts no copy at all: the sky is solid, the hills of a far
+    /// layer solid below their tops and empty above.
+    PixelBands bands;
+};
+
+/// The bands of rows of a 32-bit surface with alpha (null for any other).
+PixelBands pixel_bands(SDL_Surface* s);
+
+/// A picture asked for at a size (drawn-size pixels, before the steps).
+struct PictureRequest {
+    std::string path;
+    float w = 0, h = 0;
+    bool tiled = false;
 };
 
 class PictureCache final {
@@ -59,6 +91,15 @@ public:
     void end_frame();
     /// A new scene began: what it does not draw within a second goes.
     void scene_changed();
+    /// Rasterises these pictures ahead of the scene that draws them (worker threads rasterise, the
+    /// main thread uploads at the end of each frame; without threads, a few milliseconds of them
+    /// each frame). Kept until that scene has had its second to draw them.
+    void preload(const std::vector<PictureRequest>& pictures);
+    /// Pictures still waiting to be made ahead of their scene.
+    size_t preloads_left();
+    /// Keeps every request from now on (each picture and size once), for the preload lists.
+    void set_recording(bool on) { recording_ = on; }
+    const std::vector<PictureRequest>& recorded() const { return recorded_; }
     /// Forgets every texture (the renderer lost them, or the art changed).
     void clear();
 
@@ -77,11 +118,14 @@ private:
         std::shared_ptr<const std::string> bytes;
         int native_w = 0, native_h = 0;
         SDL_Texture* png = nullptr;  // PNGs have one texture at their own size
+        PixelBands png_bands;
     };
     struct Entry {
         SDL_Texture* texture = nullptr;
         int w = 0, h = 0;
         double last_used = 0;  // seconds on the cache's clock
+        PixelBands bands;
+        bool preloaded = false;  // made ahead of its scene, not drawn yet
     };
     struct Job {
         std::string path;
@@ -89,11 +133,14 @@ private:
         int native_w, native_h;
         bool tiled;
         std::shared_ptr<const std::string> bytes;
+        bool preload = false;
     };
     struct Done {
         std::string path;
         int w, h;  // as in the key (negative w: tiled)
         SDL_Surface* surface;
+        PixelBands bands;
+        bool preload = false;
     };
     using Key = std::tuple<std::string, int, int>;
 
@@ -105,7 +152,7 @@ private:
     void worker_loop();
     /// Forgets the sizes of a picture still waiting for the worker. Under the lock.
     void drop_queued_sizes(const std::string& path, bool tiled);
-    void start_worker();
+    void start_worker(size_t count = 1);
 
     SDL_Renderer* renderer_;
     std::string dir_;
@@ -125,7 +172,12 @@ private:
     std::vector<Done> done_;
     std::set<Key> pending_;
     bool stop_ = false;
-    std::thread worker_;
+    std::vector<std::thread> workers_;
+    size_t preloads_queued_ = 0;  // preload jobs not yet finished (under the lock)
+    std::deque<Job> main_thread_jobs_;  // preloads where there are no threads
+    bool recording_ = false;
+    std::vector<PictureRequest> recorded_;
+    std::set<Key> recorded_keys_;
 };
 
 }  // namespace pd::sdl

@@ -9,6 +9,7 @@
 #include "platform/Adverts.h"
 #include "platform/Audio.h"
 #include "platform/Camera.h"
+#include "platform/DataFile.h"
 #include "platform/Log.h"
 #include "platform/Physics.h"
 #include "platform/Sprite.h"
@@ -67,6 +68,14 @@ void set_tint(SDL_Texture* t, Color c) {
     SDL_SetTextureAlphaMod(t, u8(c.a));
 }
 
+/// A picture's tint; blended unless copy() finds a solid part to copy plainly.
+void prepare(const Picture& pic, Color c) {
+    set_tint(pic.texture, c);
+    SDL_SetTextureBlendMode(pic.texture, SDL_BLENDMODE_BLEND);
+}
+
+bool whole(float v) { return v == std::floor(v); }
+
 }  // namespace
 
 // ---- frame statistics ---------------------------------------------------------------------
@@ -114,6 +123,35 @@ void Renderer::reset_textures() {
 
 void Renderer::set_synchronous(bool on) { pictures_->set_synchronous(on); }
 
+void Renderer::scene_loaded(const World& world, const std::string& name) {
+    pictures_->scene_changed();
+    if (!preloads_read_) {
+        preloads_read_ = true;
+        // sizes in pixels on a screen 1080 pixels high; everything drawn scales with the height
+        const DataFile list = DataFile::load(assets_dir() + "/data/preload.json", "render");
+        for (size_t i = 0, n = list.size("preload"); i < n; ++i) {
+            const std::string at = "preload." + std::to_string(i);
+            std::vector<PictureRequest> pictures;
+            for (size_t k = 0, m = list.size(at + ".pictures"); k < m; ++k) {
+                const std::string pk = at + ".pictures." + std::to_string(k);
+                pictures.push_back({list.get_string(pk + ".path", ""), list.get_float(pk + ".w", 0), list.get_float(pk + ".h", 0),
+                                    list.get_int(pk + ".tiled", 0) != 0});
+            }
+            preloads_.emplace_back(list.get_string(at + ".while", ""), std::move(pictures));
+        }
+    }
+    const float k = static_cast<float>(world.screen_height()) / 1080.0f;
+    for (const auto& [while_scene, pictures] : preloads_) {
+        if (while_scene != name) continue;
+        std::vector<PictureRequest> scaled = pictures;
+        for (PictureRequest& p : scaled) {
+            p.w *= k;
+            p.h *= k;
+        }
+        pictures_->preload(scaled);
+    }
+}
+
 AdOverlay* Renderer::showing_overlay() const {
     for (AdOverlay* o : overlays_)
         if (o && o->showing()) return o;
@@ -124,6 +162,42 @@ Rect Renderer::ad_close_rect(int screen_w, int screen_h) {
     const float side = static_cast<float>(screen_h) * 0.1f;
     const float margin = static_cast<float>(screen_h) * 0.04f;
     return {static_cast<float>(screen_w) - margin - side, margin, side, side};
+}
+
+void Renderer::copy(const Picture& pic, Color tint, const SDL_Rect* src_in, const SDL_FRect& dst) {
+    const SDL_Rect src = src_in ? *src_in : SDL_Rect{0, 0, pic.w, pic.h};
+    // copied 1:1, a picture is copied band by band: its solid parts plainly, what shows through
+    // blended, what is empty (or off the screen) not at all
+    const bool one_to_one = static_cast<float>(src.w) == dst.w && static_cast<float>(src.h) == dst.h && whole(dst.x) && whole(dst.y);
+    if (!one_to_one || !pic.bands) {
+        SDL_RenderCopyF(renderer_, pic.texture, &src, &dst);
+        return;
+    }
+    const bool plain_ok = u8(tint.a) == 255;
+    const int ox = static_cast<int>(dst.x) - src.x, oy = static_cast<int>(dst.y) - src.y;
+    const SDL_Rect screen{0, 0, view_w_, view_h_};
+    auto piece = [&](int x0, int x1, int y, int h, bool plain) {
+        x0 = std::max(x0, src.x);
+        x1 = std::min(x1, src.x + src.w);
+        if (x1 <= x0 || h <= 0) return;
+        SDL_Rect d{x0 + ox, y + oy, x1 - x0, h};
+        SDL_Rect on{};
+        if (!SDL_IntersectRect(&d, &screen, &on)) return;
+        const SDL_Rect s{on.x - ox, on.y - oy, on.w, on.h};
+        if (plain) SDL_SetTextureBlendMode(pic.texture, SDL_BLENDMODE_NONE);
+        SDL_RenderCopy(renderer_, pic.texture, &s, &on);
+        if (plain) SDL_SetTextureBlendMode(pic.texture, SDL_BLENDMODE_BLEND);
+        ++(plain ? counters_.plain_pieces : counters_.blended_pieces);
+    };
+    for (const PixelBand& b : pic.bands->bands) {
+        const int y0 = std::max(b.y, src.y), y1 = std::min(b.y + b.h, src.y + src.h);
+        if (y1 <= y0) continue;
+        for (size_t i = b.first; i < b.first + b.count; ++i) {
+            const PixelSpan& sp = pic.bands->spans[i];
+            if (sp.kind == PixelSpan::Empty) continue;
+            piece(sp.x0, sp.x1, y0, y1 - y0, plain_ok && sp.kind == PixelSpan::Solid);
+        }
+    }
 }
 
 void Renderer::fill(const Rect& r, Color c) {
@@ -149,6 +223,8 @@ void Renderer::draw(World& world) {
     const float sx = static_cast<float>(out_w_) / static_cast<float>(world.screen_width());
     const float sy = static_cast<float>(out_h_) / static_cast<float>(world.screen_height());
     SDL_RenderSetScale(renderer_, sx, sy);
+    view_w_ = world.screen_width();
+    view_h_ = world.screen_height();
     SDL_RenderSetClipRect(renderer_, nullptr);
 
     Camera* cam = world.main_camera();
@@ -254,10 +330,10 @@ void Renderer::draw_sprites(World& world) {
             ++counters_.sprites;
             continue;
         }
-        set_tint(pic.texture, color);
+        prepare(pic, color);
         if (!tiled) {
             const SDL_FRect dst = snapped(screen, pic.w, pic.h);
-            if (flip == SDL_FLIP_NONE) SDL_RenderCopyF(renderer_, pic.texture, nullptr, &dst);
+            if (flip == SDL_FLIP_NONE) copy(pic, color, nullptr, dst);
             else SDL_RenderCopyExF(renderer_, pic.texture, nullptr, &dst, 0, nullptr, flip);
             ++counters_.sprites;
             continue;
@@ -286,7 +362,8 @@ void Renderer::draw_sprites(World& world) {
                 // a cut tile keeps the part of the picture next to where the run of tiles starts
                 if (fy) src.y = pic.h - src.h;
                 if (fx) src.x = pic.w - src.w;
-                if (flip == SDL_FLIP_NONE) SDL_RenderCopy(renderer_, pic.texture, &src, &dst);
+                if (flip == SDL_FLIP_NONE)
+                    copy(pic, color, &src, SDL_FRect{static_cast<float>(dst.x), static_cast<float>(dst.y), static_cast<float>(dst.w), static_cast<float>(dst.h)});
                 else SDL_RenderCopyEx(renderer_, pic.texture, &src, &dst, 0, nullptr, flip);
                 ++counters_.sprites;
             }
@@ -344,7 +421,7 @@ void Renderer::draw_image(const Image& image, const UiDrawItem& item) {
                 placeholder(r, color);
                 return;
             }
-            set_tint(pic.texture, color);
+            prepare(pic, color);
             const float kx = static_cast<float>(pic.w) / static_cast<float>(nw), ky = static_cast<float>(pic.h) / static_cast<float>(nh);
             const int sx[4] = {0, static_cast<int>(b.left * kx), pic.w - static_cast<int>(b.right * kx), pic.w};
             const int sy[4] = {0, static_cast<int>(b.top * ky), pic.h - static_cast<int>(b.bottom * ky), pic.h};
@@ -366,7 +443,7 @@ void Renderer::draw_image(const Image& image, const UiDrawItem& item) {
         placeholder(r, color);
         return;
     }
-    set_tint(pic.texture, color);
+    prepare(pic, color);
     if (image.type == Image::Type::Filled) {
         const Rect f = image.filled_rect(r);
         if (f.w <= 0 || f.h <= 0) return;
@@ -379,8 +456,7 @@ void Renderer::draw_image(const Image& image, const UiDrawItem& item) {
         SDL_RenderCopyF(renderer_, pic.texture, &src, &dst);
         return;
     }
-    const SDL_FRect dst = snapped(r, pic.w, pic.h);
-    SDL_RenderCopyF(renderer_, pic.texture, nullptr, &dst);
+    copy(pic, color, nullptr, snapped(r, pic.w, pic.h));
 }
 
 void Renderer::draw_text(World& world, const Text& text, const UiDrawItem& item) {
@@ -469,7 +545,7 @@ void Renderer::draw_overlay(World& world, AdOverlay& overlay) {
     fill(close, Color{1, 1, 1, 0.9f});
     const Picture icon = pictures_->get("ui/icon_close.svg", close.w * 0.7f, close.h * 0.7f);
     if (icon.texture) {
-        set_tint(icon.texture, Color{0.15f, 0.15f, 0.2f, 1});
+        prepare(icon, Color{0.15f, 0.15f, 0.2f, 1});
         const SDL_FRect dst{close.x + close.w * 0.15f, close.y + close.h * 0.15f, close.w * 0.7f, close.h * 0.7f};
         SDL_RenderCopyF(renderer_, icon.texture, nullptr, &dst);
     } else {

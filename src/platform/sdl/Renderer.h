@@ -13,6 +13,8 @@
 
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Rect;
+struct SDL_FRect;
 
 namespace pd {
 class World;
@@ -26,6 +28,8 @@ struct UiDrawItem;
 namespace pd::sdl {
 
 class PictureCache;
+struct Picture;
+struct PictureRequest;
 class TextRenderer;
 
 /// Real frame times of the last frames, for the frame-time overlay.
@@ -52,6 +56,8 @@ struct DrawCounters {
     int culled = 0;        ///< sprites outside the view
     int ui_items = 0;
     int labels = 0;
+    int plain_pieces = 0;    ///< bands of pictures copied without blending (solid)
+    int blended_pieces = 0;  ///< bands of pictures copied blended
 };
 
 /// A label as the last draw laid it out: its rect, where its text landed and its smallest size.
@@ -96,6 +102,9 @@ public:
     void reset_textures();
     /// Rasterise every picture at its exact size at once (screenshots, tests).
     void set_synchronous(bool on);
+    /// A scene was loaded: the last one's pictures go, and the pictures of the scene that follows
+    /// it (assets/data/preload.json: the lobby's, while the splash shows) are made ahead.
+    void scene_loaded(const World& world, const std::string& name);
 
     SDL_Renderer* sdl() const { return renderer_; }
 
@@ -107,6 +116,8 @@ private:
     void draw_overlay(World& world, AdOverlay& overlay);
     void draw_stats();
     void fill(const Rect& r, Color c);
+    /// A tinted picture's copy (src null: all of it), its solid part unblended when copied 1:1.
+    void copy(const Picture& pic, Color tint, const SDL_Rect* src, const SDL_FRect& dst);
     void placeholder(const Rect& r, Color c);
     void label_at(const std::string& utf8, float px, Color color, Vec2 centre, bool bold);
 
@@ -118,6 +129,9 @@ private:
     DrawCounters counters_;
     std::vector<DrawnLabel> labels_drawn_;
     int out_w_ = 0, out_h_ = 0;
+    int view_w_ = 0, view_h_ = 0;  // the world's screen, what drawing measures in
+    std::vector<std::pair<std::string, std::vector<PictureRequest>>> preloads_;  // while scene, at 1080 px
+    bool preloads_read_ = false;
     struct SpriteItem;
     std::vector<SpriteItem> sprites_;
 };

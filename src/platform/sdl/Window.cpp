@@ -149,9 +149,11 @@ Vec2 Window::to_pixels(float x, float y) const {
 void Window::attach(World& world) {
     update_drawable_size(nullptr);
     // the pictures of the scene left behind go with it
-    world.on_scene_loaded([this](const std::string&) {
-        if (renderer_) renderer_->pictures().scene_changed();
+    world.on_scene_loaded([this, &world](const std::string& name) {
+        if (renderer_) renderer_->scene_loaded(world, name);
     });
+    // the first scene may have been loaded before the window opened
+    if (renderer_ && !world.scene_name().empty()) renderer_->scene_loaded(world, world.scene_name());
     if (drawable_w_ > 0 && drawable_h_ > 0) world.set_screen_size(drawable_w_, drawable_h_);
     Ui& ui = world.ui();
     ui.text_input_hook = [this](bool start, Rect where) {

@@ -842,16 +842,17 @@ private:
         lock.lock();
         if (written) {
             committed_ = last;
-            in_flight_.clear();
+            std::vector<ChangeSet> finished;
+            finished.swap(in_flight_);
             ++commits_;
             if (trouble_) log::info("store: saving again");
             trouble_ = false;
             retry_wait_ms_ = options_.retry_ms;
-            if (options_.on_commit) {
-                lock.unlock();
-                options_.on_commit(last);
-                lock.lock();
-            }
+            // what was written is freed without the lock, so a set never waits for it
+            lock.unlock();
+            finished.clear();
+            if (options_.on_commit) options_.on_commit(last);
+            lock.lock();
         } else {
             ++failed_writes_;
             const int count = pending_count();

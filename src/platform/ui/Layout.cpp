@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
 
 namespace pd {
@@ -59,6 +60,13 @@ void ListLayout::apply() {
 }  // namespace pd
 
 namespace pd {
+
+void ShadeWhileShown::apply() {
+    Image* shade = object().get_component<Image>();
+    if (!shade) return;
+    const bool up = dialog && dialog->active_in_hierarchy() && !dialog->destroying();
+    if (shade->enabled() != up) shade->set_enabled(up);
+}
 
 void FitInParent::apply() {
     const RectTransform* own = object().get_component<RectTransform>();

@@ -26,6 +26,18 @@ public:
     void update() override { apply(); }
 };
 
+/// Dims and blocks its own canvas while `dialog` shows: a dialog that lives on a lower canvas
+/// still dims what lies above it (the top bar), as every modal dialog does. Needs an Image.
+class ShadeWhileShown final : public Component {
+public:
+    Ref<Object> dialog;
+    void start() override { apply(); }
+    void update() override { apply(); }
+
+private:
+    void apply();
+};
+
 /// Scales its object down (never up) so that its rect, at its own size and place, lies inside the
 /// parent's rect with `margin` canvas units to spare: a panel laid out for a wide screen still
 /// fits a 4:3 one, close button and all.

@@ -1,0 +1,77 @@
+// The player's language from the first frame: on a Korean device the first lobby, its panels and
+// dialogs are Korean before anything is drawn, and a change of language rewrites every label.
+#include <set>
+
+#include "core/GameWorld.h"
+#include "core/TermKeys.h"
+#include "platform/Ui.h"
+
+namespace {
+
+class Language : public GameWorld {
+public:
+    /// Every label of the lobby scene, shown or not.
+    std::vector<pd::Text*> labels() {
+        std::vector<pd::Text*> out;
+        for (const char* root : {"Canvas_common", "Lobby", "TopBar", "Advert"})
+            if (pd::Object* o = world.find(root)) o->get_components_in_children<pd::Text>(out, true);
+        return out;
+    }
+    /// Texts of the terms whose English differs from their Korean, in English.
+    std::set<std::string> english_only() {
+        pd::Localisation& loc = world.localisation();
+        const std::string was = loc.current_language();
+        std::set<std::string> out;
+        std::vector<const char*> keys(std::begin(terms::labels), std::end(terms::labels));
+        keys.insert(keys.end(), std::begin(terms::message_terms), std::end(terms::message_terms));
+        for (const char* k : keys) {
+            loc.set_current_language("English");
+            const std::string en = loc.text(k);
+            loc.set_current_language("Korean");
+            if (loc.text(k) != en && !en.empty()) out.insert(en);
+        }
+        loc.set_current_language(was);
+        return out;
+    }
+    int english_labels() {
+        const std::set<std::string> en = english_only();
+        int n = 0;
+        for (pd::Text* t : labels())
+            if (en.count(t->text())) {
+                ADD_FAILURE() << t->object().name() << " shows \"" << t->text() << "\"";
+                ++n;
+            }
+        return n;
+    }
+};
+
+TEST_F(Language, AFreshInstallOnAKoreanDeviceOpensOnAKoreanLobby) {
+    pd::Localisation::set_device_language_override("Korean");
+    start_lobby();
+    EXPECT_EQ(world.localisation().current_language(), "Korean");
+    EXPECT_EQ(world.find("Lobby/PlayButton/Text")->get_component<pd::Text>()->text(), text(terms::label_play));
+    EXPECT_NE(text(terms::label_play), "Play");
+    EXPECT_EQ(english_labels(), 0);
+    // the panels and the dialogs too, once they show
+    game().pre_exit();
+    game().open_popup("Achievement");
+    frame();
+    EXPECT_EQ(english_labels(), 0);
+}
+
+TEST_F(Language, AChangeOfLanguageRewritesTheLabelsOnScreen) {
+    start_lobby();
+    pd::Text& play = *world.find("Lobby/PlayButton/Text")->get_component<pd::Text>();
+    pd::Text& title = *world.find("Canvas_common/Settings/Body/Title")->get_component<pd::Text>();
+    EXPECT_EQ(play.text(), "Play");
+    world.localisation().set_current_language("Korean");
+    frame();
+    EXPECT_EQ(play.text(), text(terms::label_play));
+    EXPECT_EQ(title.text(), text(terms::label_settings_title));
+    EXPECT_EQ(english_labels(), 0);
+    world.localisation().set_current_language("English");
+    frame();
+    EXPECT_EQ(play.text(), "Play");
+}
+
+}  // namespace
