@@ -160,12 +160,12 @@ void build_menu_canvas(pd::World& w, Game& game) {
         Object& p = make_panel(canvas, "Settings", terms::label_settings_title, {1100, 880},
                                [](Game& g) { g.close_popup("Settings"); });
         Object& body = *p.find_child("Body");
-        localise(label(body, "MusicLabel", t(terms::label_music), Anchor::TopLeft, {120, 170}, {400, 80}), terms::label_music);
-        pd::Button& music = button(body, "Music", "", Anchor::TopLeft, {560, 160}, {100, 100}, "ui/icon_music.svg");
+        localise(label(body, "MusicLabel", t(terms::label_music), Anchor::TopLeft, {120, 195}, {400, 80}), terms::label_music);
+        pd::Button& music = button(body, "Music", "", Anchor::TopLeft, {560, 185}, {100, 100}, "ui/icon_music.svg");
         on_canvas(music, [](Canvas_common& c) { c.music_on_off(); });
         cc.music_x_Object = &pd::ui::make_image(music.object(), "x", "ui/icon_close.svg", Anchor::Center, {}, {80, 80}).object();
-        localise(label(body, "SoundLabel", t(terms::label_sound_effects), Anchor::TopLeft, {120, 300}, {400, 80}), terms::label_sound_effects);
-        pd::Button& sound = button(body, "Sound", "", Anchor::TopLeft, {560, 290}, {100, 100}, "ui/icon_sound.svg");
+        localise(label(body, "SoundLabel", t(terms::label_sound_effects), Anchor::TopLeft, {120, 310}, {400, 80}), terms::label_sound_effects);
+        pd::Button& sound = button(body, "Sound", "", Anchor::TopLeft, {560, 300}, {100, 100}, "ui/icon_sound.svg");
         on_canvas(sound, [](Canvas_common& c) { c.sound_on_off(); });
         cc.sound_x_Object = &pd::ui::make_image(sound.object(), "x", "ui/icon_close.svg", Anchor::Center, {}, {80, 80}).object();
         localise(label(body, "VibrationLabel", t(terms::label_vibration), Anchor::TopLeft, {700, 300}, {230, 80}), terms::label_vibration);
