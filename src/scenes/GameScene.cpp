@@ -168,6 +168,10 @@ void build_menu_canvas(pd::World& w, Game& game) {
         pd::Button& sound = button(body, "Sound", "", Anchor::TopLeft, {560, 300}, {100, 100}, "ui/icon_sound.svg");
         on_canvas(sound, [](Canvas_common& c) { c.sound_on_off(); });
         cc.sound_x_Object = &pd::ui::make_image(sound.object(), "x", "ui/icon_close.svg", Anchor::Center, {}, {80, 80}).object();
+        localise(label(body, "VibrationLabel", t(terms::label_vibration), Anchor::TopLeft, {700, 310}, {230, 80}), terms::label_vibration);
+        pd::Button& buzz = button(body, "Vibration", "", Anchor::TopLeft, {940, 300}, {100, 100}, "ui/icon_vibration.svg");
+        on_canvas(buzz, [](Canvas_common& c) { c.vibration_on_off(); });
+        cc.vibration_x_Object = &pd::ui::make_image(buzz.object(), "x", "ui/icon_close.svg", Anchor::Center, {}, {80, 80}).object();
         localise(label(body, "JumpKeyLabel", t(terms::label_jump_key_side), Anchor::TopLeft, {120, 430}, {400, 80}), terms::label_jump_key_side);
         // neutral pills that take the side colours: orange reads as chosen, grey as the other one
         pd::Button& left = localise(button(body, "JumpKeyLeft", t(terms::label_left), Anchor::TopLeft, {560, 420}, {200, 100},
