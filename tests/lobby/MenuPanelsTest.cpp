@@ -350,3 +350,27 @@ TEST_F(Menus, TheExitPanelShowsEachBannerWithItsTitleInItsOwnLanguage) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Menus, TheStudiosPagesOpenFromTheSettingsInTheBrowser) {
+    const struct {
+        const char* button;
+        const char* link;
+    } cases[] = {{"RateUs", "Quillmere_giveStar"},
+                 {"MoreGames", "Quillmere_playstore"},
+                 {"Facebook", "Quillmere_facebook"},
+                 {"Twitter", "Quillmere_twitter"}};
+    ASSERT_TRUE(world.ui().tap(*world.find("TopBar/Bar/Settings")));
+    frames(2);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        ASSERT_TRUE(world.ui().tap(*world.find(std::string("Canvas_common/Settings/Body/") + c.button)));
+        frame();
+        ASSERT_FALSE(outside->opened().empty());
+        EXPECT_EQ(outside->opened().back(), game().links.link(c.link));
+    }
+    EXPECT_EQ(outside->opened().size(), std::size(cases));
+}
+
+}  // namespace
