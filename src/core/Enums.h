@@ -9,9 +9,9 @@
 #include <string_view>
 
 /// Selectors of Game::save. Not the store keys: Gold writes "Golds", Diamond writes "Diamonds".
-enum class saveList { None = 0, Gold, Diamond, JumpKeyLeft, Play_music, Play_sound, Breed, Bought_beagle, Unlock_stage_c, User_level };
+enum class saveList { None = 0, Gold, Diamond, JumpKeyLeft, Play_music, Play_sound, Breed, Bought_beagle, Unlock_stage_c, User_level, Vibration };
 /// The store keys of the player's state (only the names reach the store).
-enum class StoreKeyList { Play_music, Play_sound, Diamonds, Golds, JumpKeyLeft, Breed, Bought_beagle, Unlock_stage_c, User_level, Dog_name };
+enum class StoreKeyList { Play_music, Play_sound, Diamonds, Golds, JumpKeyLeft, Breed, Bought_beagle, Unlock_stage_c, User_level, Dog_name, Vibration };
 /// Which scene is running.
 enum class gameMunus { None = 0, Lobby = 1, Play = 2 };
 enum class breedList { Maltese = 0, Beagle = 1 };
@@ -44,9 +44,9 @@ struct EnumNames;
     }
 
 PD_ENUM_NAMES(saveList, "None", "Gold", "Diamond", "JumpKeyLeft", "Play_music", "Play_sound", "Breed", "Bought_beagle",
-              "Unlock_stage_c", "User_level");
+              "Unlock_stage_c", "User_level", "Vibration");
 PD_ENUM_NAMES(StoreKeyList, "Play_music", "Play_sound", "Diamonds", "Golds", "JumpKeyLeft", "Breed", "Bought_beagle",
-              "Unlock_stage_c", "User_level", "Dog_name");
+              "Unlock_stage_c", "User_level", "Dog_name", "Vibration");
 PD_ENUM_NAMES(gameMunus, "None", "Lobby", "Play");
 PD_ENUM_NAMES(breedList, "Maltese", "Beagle");
 PD_ENUM_NAMES(stageList, "stage_a", "stage_b", "stage_c");

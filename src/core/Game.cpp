@@ -11,6 +11,7 @@
 #include "platform/Localisation.h"
 #include "platform/Log.h"
 #include "platform/Report.h"
+#include "platform/Haptics.h"
 #include "platform/Store.h"
 #include "platform/Utf8.h"
 #include "platform/World.h"
@@ -42,6 +43,8 @@ void Game::awake() {
         p.set("current_stage", current_stage);
         p.set("currentMunu", enum_string(currentMunu));
         p.set("jump_key_left", Data::jump_key_left);
+        p.set("vibration", vibration);
+        p.set("buzzes", buzzes_);
         p.set("max_hp", calculate_max_hp());
         pd::ReportNode& panels = root["panels"];
         for (popupList pl : kPanels) panels.set(enum_string(pl), check_activeself(enum_string(pl)));
@@ -111,6 +114,7 @@ void Game::load_data() {
     unlock_stage_c = saved.unlock_stage_c;
     user_level = saved.user_level;
     dog_name = saved.dog_name;
+    vibration = saved.vibration;
 }
 
 void Game::save(std::initializer_list<saveList> selectors) {
@@ -133,9 +137,23 @@ void Game::save(std::initializer_list<saveList> selectors) {
             case saveList::Bought_beagle: store.set_int(key(StoreKeyList::Bought_beagle), bought_beagle ? 1 : 0); break;
             case saveList::Unlock_stage_c: store.set_int(key(StoreKeyList::Unlock_stage_c), unlock_stage_c ? 1 : 0); break;
             case saveList::User_level: store.set_int(key(StoreKeyList::User_level), user_level); break;
+            case saveList::Vibration: store.set_int(key(StoreKeyList::Vibration), vibration ? 1 : 0); break;
             case saveList::None: break;
         }
     }
+}
+
+bool Game::vibration_on_off() {
+    vibration = !vibration;
+    save(saveList::Vibration);
+    if (vibration) buzz(kSettingBuzzMs);  // what it feels like
+    return vibration;
+}
+
+void Game::buzz(int ms) {
+    if (!vibration) return;
+    ++buzzes_;
+    world().haptics().buzz(ms);
 }
 
 void Game::set_dog_name(const std::string& _new_name) {

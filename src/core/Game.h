@@ -25,6 +25,8 @@ struct PlayerState {
     bool unlock_stage_c = false;
     int32_t user_level = 0;
     std::string dog_name;
+    /// Whether the phone buzzes on a hurt and at a game over (a setting).
+    bool vibration = true;
 };
 
 /// Where the player is: the running scene, the chosen stage, the menu panels and the exit panel.
@@ -94,6 +96,12 @@ public:
     void save(saveList selector) { save({selector}); }
     /// Renames the dog and saves at once; an empty name is ignored.
     void set_dog_name(const std::string& _new_name);
+    /// Turns the buzzes on or off and keeps the choice; returns the new setting.
+    bool vibration_on_off();
+    /// How long the phone buzzes: a short one on a hurt, a long one at a game over, a tap when turned on.
+    static constexpr int kHurtBuzzMs = 40, kGameOverBuzzMs = 300, kSettingBuzzMs = 25;
+    /// A buzz of `ms` milliseconds where the device has one, unless the player turned them off.
+    void buzz(int ms);
     /// The dog's maximum health at the current level.
     int32_t calculate_max_hp() const;
 
@@ -181,4 +189,5 @@ private:
     void tell_save_notices();
     std::vector<pd::StoreNotice> save_notices_;
     int report_id_ = 0;
+    int buzzes_ = 0;  // buzzes given this session (the report tells them)
 };

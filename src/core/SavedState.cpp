@@ -21,6 +21,7 @@ SavedState read_saved_state(const pd::Store& store, int max_level) {
     s.jump_key_left = flag(store, StoreKeyList::JumpKeyLeft, s.jump_key_left);
     s.play_music = flag(store, StoreKeyList::Play_music, s.play_music);
     s.play_sound = flag(store, StoreKeyList::Play_sound, s.play_sound);
+    s.vibration = flag(store, StoreKeyList::Vibration, s.vibration);
     // golds are kept as decimal text (they pass the 32-bit range); diamonds and the level as integers
     s.golds = pd::decode_int(read(store, StoreKeyList::Golds), "Golds", 0, std::numeric_limits<std::int64_t>::max(),
                              s.golds, Kind::Text);

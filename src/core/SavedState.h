@@ -18,6 +18,8 @@ struct SavedState {
     bool jump_key_left = true;
     bool play_music = true;
     bool play_sound = true;
+    /// A buzz of the phone on a hurt and at a game over.
+    bool vibration = true;
     std::int64_t golds = 1000;
     std::int32_t diamonds = 5;
     breedList breed = breedList::Maltese;

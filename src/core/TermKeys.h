@@ -75,6 +75,7 @@ inline constexpr const char* label_clear_count = "label_clear_count";
 inline constexpr const char* label_settings_title = "label_settings_title";
 inline constexpr const char* label_music = "label_music";
 inline constexpr const char* label_sound_effects = "label_sound_effects";
+inline constexpr const char* label_vibration = "label_vibration";
 inline constexpr const char* label_on = "label_on";
 inline constexpr const char* label_off = "label_off";
 inline constexpr const char* label_jump_key_side = "label_jump_key_side";
@@ -160,7 +161,7 @@ inline constexpr const char* labels[] = {
     label_play, label_stage_select_title, label_stage,
     label_stage1_name, label_stage1_desc, label_stage2_name, label_stage2_desc, label_stage3_name, label_stage3_desc,
     label_locked, label_unlock, label_clear_count,
-    label_settings_title, label_music, label_sound_effects, label_on, label_off,
+    label_settings_title, label_music, label_sound_effects, label_vibration, label_on, label_off,
     label_jump_key_side, label_left, label_right, label_language,
     label_dogs_title, label_choose, label_chosen, label_buy, label_price,
     label_name_your_dog, label_name_placeholder, label_rename, label_name_cannot_use,

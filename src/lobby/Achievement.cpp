@@ -33,6 +33,7 @@ void Achievement::awake() {
     // Built on creation rather than before the first frame: the lobby's start-up and a run's
     // contacts can then never reach a record that is not there yet.
     build_records();
+    names_generation_ = world().localisation().generation();
     report_id_ = pd::reporters().add([this](pd::ReportNode& root) {
         pd::ReportNode& a = root["achievements"];
         for (int i = 0; i < enum_count<Achievement_ID>(); ++i) {
@@ -51,6 +52,13 @@ void Achievement::on_destroy() {
     if (Instance.get() != this) return;
     pd::reporters().remove(report_id_);
     Instance.reset();
+}
+
+void Achievement::refresh_names() {
+    const pd::Localisation& loc = world().localisation();
+    if (loc.generation() == names_generation_) return;
+    names_generation_ = loc.generation();
+    for (const RecordTable& row : kRecords) return_achievement_list(row.id).name = loc.text(row.term);
 }
 
 void Achievement::build_records() {

@@ -1,6 +1,7 @@
 #pragma once
 // The five achievements: counts of obstacle hits, clears of each stage and hawks killed, each
 // paying a reward at five thresholds. Both numbers of every record are kept in the store.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,8 @@ public:
     void achievement_reward_get(Achievement_ID achievement_id, int reward_at);
     /// Logs which reward the collect button hands out; nothing else.
     void get_reward(Achievement_ID ID, int value);
+    /// The names in the current language, when it changed since they were last looked up.
+    void refresh_names();
     /// Tiers waiting to be collected over all records.
     int check_new_achievement_reward_all() const;
     /// The record of ID (an empty record for a number outside the enumeration).
@@ -59,5 +62,6 @@ private:
     static auto* record_of(Self& self, Achievement_ID ID);
     void build_records();
     Achievement_list empty_;
+    uint64_t names_generation_ = 0;
     int report_id_ = 0;
 };

@@ -32,6 +32,7 @@ void Achievement_display::make_list() {
             row->set_active(false);  // gone from the layout and the pointer at once, removed at the end of the frame
             row->destroy();
         }
+    if (Achievement::Instance) Achievement::Instance->refresh_names();  // the player may have changed language since
     for (int i = 0; i < enum_count<Achievement_ID>(); ++i) make_list_child(static_cast<Achievement_ID>(i));
     // the rows take their places now, not at the next layout pass: a tap in between lands on the right row
     if (listParent)

@@ -50,6 +50,7 @@ void Canvas_common::start() {
         set_shown(music_x_Object, !Sound::Instance->is_play_music);
         set_shown(sound_x_Object, !Sound::Instance->is_play_sound);
     }
+    if (Game::Instance) set_shown(vibration_x_Object, !Game::Instance->vibration);
     apply_jumpKeyLeft();
 }
 
@@ -70,6 +71,11 @@ void Canvas_common::sound_on_off() {
         set_shown(sound_x_Object, true);
         Sound::Instance->stop_all_sound();
     }
+}
+
+void Canvas_common::vibration_on_off() {
+    if (!Game::Instance) return;
+    set_shown(vibration_x_Object, !Game::Instance->vibration_on_off());
 }
 
 void Canvas_common::mark_side(pd::Object* button, bool chosen) {

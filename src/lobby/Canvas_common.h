@@ -26,7 +26,7 @@ public:
     static constexpr pd::Color other_side_color{0.7075472f, 0.7075472f, 0.7075472f, 1.0f};
 
     // settings
-    pd::Ref<pd::Object> music_x_Object, sound_x_Object;
+    pd::Ref<pd::Object> music_x_Object, sound_x_Object, vibration_x_Object;
     /// Each has an image and a child "check".
     pd::Ref<pd::Object> jumpKeyLeft, jumpKeyRight;
     // dogs
@@ -58,6 +58,7 @@ public:
     void change_jumpKey_position(bool jumpKeyLeft);
     void music_on_off();
     void sound_on_off();
+    void vibration_on_off();
     void ONCLICK_close_settings();
     void ONCLICK_close_goldsShop();
     void apply_breed_check() override;

@@ -363,12 +363,13 @@ void Ui::scroll(World&, Vec2 position, Vec2 delta) {
     send(target, kScroll, [&](PointerHandler& h) { h.on_scroll(e); });
 }
 
-void Ui::key(World&, Key key, bool ctrl, bool shift) {
+void Ui::key(World& world, Key key, bool ctrl, bool shift) {
     if (InputField* f = focused_field()) {
         f->on_key(key, ctrl, shift);
         return;
     }
-    if (key != Key::Enter) return;
+    // a held Enter's repeats answer nothing: the dialog that the answer opens stays up
+    if (key != Key::Enter || !world.input().key_down_this_frame(Key::Enter)) return;
     // Enter presses a dialog's default button, if a finger could reach it: a dialog under
     // another one, or a hidden one, keeps still
     for (const SelectableSlot& s : selectables_) {

@@ -9,6 +9,7 @@
 #include "platform/Localisation.h"
 #include "platform/Log.h"
 #include "platform/MainThreadQueue.h"
+#include "platform/Haptics.h"
 #include "platform/Outside.h"
 #include "platform/Physics.h"
 #include "platform/Store.h"
@@ -24,6 +25,7 @@ World::World()
       store_(make_memory_store()),
       localisation_(std::make_unique<Localisation>()),
       outside_(std::make_unique<RecordingOutside>()),
+      haptics_(std::make_unique<RecordingHaptics>()),
       main_queue_(std::make_unique<MainThreadQueue>()) {}
 
 World::~World() {
@@ -409,6 +411,7 @@ void World::set_audio(std::unique_ptr<AudioBackend> a) { audio_ = std::move(a); 
 void World::set_store(std::unique_ptr<Store> s) { store_ = std::move(s); }
 void World::set_localisation(std::unique_ptr<Localisation> l) { localisation_ = std::move(l); }
 void World::set_outside(std::unique_ptr<Outside> o) { outside_ = std::move(o); }
+void World::set_haptics(std::unique_ptr<Haptics> h) { haptics_ = std::move(h); }
 
 Camera* World::main_camera() const { return main_camera_.get(); }
 void World::set_main_camera(Camera* camera) { main_camera_ = camera; }

@@ -32,6 +32,7 @@ class AudioBackend;
 class Store;
 class Localisation;
 class Outside;
+class Haptics;
 class MainThreadQueue;
 class Camera;
 
@@ -139,12 +140,15 @@ public:
     const Localisation& localisation() const { return *localisation_; }
     Outside& outside() { return *outside_; }
     const Outside& outside() const { return *outside_; }
+    Haptics& haptics() { return *haptics_; }
+    const Haptics& haptics() const { return *haptics_; }
     MainThreadQueue& main_queue() { return *main_queue_; }
     Random& random() { return random_; }
     void set_audio(std::unique_ptr<AudioBackend> a);
     void set_store(std::unique_ptr<Store> s);
     void set_localisation(std::unique_ptr<Localisation> l);
     void set_outside(std::unique_ptr<Outside> o);
+    void set_haptics(std::unique_ptr<Haptics> h);
 
     /// The camera that draws the world (the scene's "Main Camera").
     Camera* main_camera() const;
@@ -187,6 +191,7 @@ private:
     std::unique_ptr<Store> store_;
     std::unique_ptr<Localisation> localisation_;
     std::unique_ptr<Outside> outside_;
+    std::unique_ptr<Haptics> haptics_;
     std::unique_ptr<MainThreadQueue> main_queue_;
 
     std::vector<std::unique_ptr<Object>> objects_;  // every live object

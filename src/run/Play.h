@@ -73,6 +73,8 @@ struct PlayControls {
     pd::RoutineHandle resumeCoroutine;
     /// Asks before the pause window's way back to the lobby leaves the run.
     pd::Ref<pd::Object> leaveConfirmObject;
+    /// The pause window's stage name and the stage's best score.
+    pd::Ref<pd::Text> pauseStageText, pauseBestText;
 };
 
 /// The dog's health: the drain, the hurts that slow it, the food that heals it.

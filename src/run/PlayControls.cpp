@@ -1,7 +1,13 @@
 // The run controller: jumping, the jump and action keys on the player's chosen sides, and the
 // pause with the countdown back into the run.
+#include <algorithm>
+
+#include "core/Data.h"
 #include "core/Events.h"
+#include "core/Records.h"
+#include "core/TermKeys.h"
 #include "platform/Animation.h"
+#include "platform/Localisation.h"
 #include "platform/Log.h"
 #include "platform/Physics.h"
 #include "platform/Ui.h"
@@ -9,7 +15,6 @@
 #include "run/MultiImageButton.h"
 #include "run/Play.h"
 #include "run/PlayCommon.h"
-#include "core/Data.h"
 
 using namespace play_common;
 
@@ -71,6 +76,16 @@ void Play::pause_game() {
     show(leaveConfirmObject, false);  // the back key answers "stay"
     if (isGameOver || isFinish) return;
     if (resume_btn) resume_btn->set_interactable(true);
+    // where the player is and what there is to beat
+    const pd::Localisation& loc = world().localisation();
+    const char* names[] = {terms::label_stage1_name, terms::label_stage2_name, terms::label_stage3_name};
+    const int stage = std::clamp(current_stage(), 1, 3);
+    if (pauseStageText) pauseStageText->set_text(loc.text(names[stage - 1]));
+    if (pauseBestText) {
+        const int best = std::max(best_score_before, records::best_score(world().store(), stage));
+        pauseBestText->set_text(loc.text(terms::label_best_score) + " " + std::to_string(best));
+        pauseBestText->object().set_active(best > 0);
+    }
     show(resumeWindow, true);
     pause_game_system_only();
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/Data.h"
+#include "core/Game.h"
 #include "core/Events.h"
 #include "platform/Physics.h"
 #include "platform/Random.h"
@@ -39,6 +40,7 @@ void Play::damaged(int amount) {
         health -= amount;
     }
     if (HealthUI::Instance) HealthUI::Instance->damaged();
+    if (Game::Instance && !isGameOver) Game::Instance->buzz(Game::kHurtBuzzMs);  // the game over buzzes longer
     events::play_sound(world().random().range(0, 2) == 1 ? "collision2" : "collision1");
     start_routine(slow());
 }

@@ -52,6 +52,7 @@ void Play::game_over(DeathTypes deathType) {
     show(gameOverObject, true);
     if (deathType == DeathTypes::fall) disappear_dog();
     events::play_sound("game_over");
+    if (Game::Instance) Game::Instance->buzz(Game::kGameOverBuzzMs);
     keep_best_score();  // kept at once, even if the player leaves before the results
     pd::log::info("GAME OVER");
     if (!results_scheduled_) {

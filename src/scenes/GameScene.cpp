@@ -160,14 +160,18 @@ void build_menu_canvas(pd::World& w, Game& game) {
         Object& p = make_panel(canvas, "Settings", terms::label_settings_title, {1100, 880},
                                [](Game& g) { g.close_popup("Settings"); });
         Object& body = *p.find_child("Body");
-        localise(label(body, "MusicLabel", t(terms::label_music), Anchor::TopLeft, {120, 170}, {400, 80}), terms::label_music);
-        pd::Button& music = button(body, "Music", "", Anchor::TopLeft, {560, 160}, {100, 100}, "ui/icon_music.svg");
+        localise(label(body, "MusicLabel", t(terms::label_music), Anchor::TopLeft, {120, 195}, {400, 80}), terms::label_music);
+        pd::Button& music = button(body, "Music", "", Anchor::TopLeft, {560, 185}, {100, 100}, "ui/icon_music.svg");
         on_canvas(music, [](Canvas_common& c) { c.music_on_off(); });
         cc.music_x_Object = &pd::ui::make_image(music.object(), "x", "ui/icon_close.svg", Anchor::Center, {}, {80, 80}).object();
-        localise(label(body, "SoundLabel", t(terms::label_sound_effects), Anchor::TopLeft, {120, 300}, {400, 80}), terms::label_sound_effects);
-        pd::Button& sound = button(body, "Sound", "", Anchor::TopLeft, {560, 290}, {100, 100}, "ui/icon_sound.svg");
+        localise(label(body, "SoundLabel", t(terms::label_sound_effects), Anchor::TopLeft, {120, 310}, {400, 80}), terms::label_sound_effects);
+        pd::Button& sound = button(body, "Sound", "", Anchor::TopLeft, {560, 300}, {100, 100}, "ui/icon_sound.svg");
         on_canvas(sound, [](Canvas_common& c) { c.sound_on_off(); });
         cc.sound_x_Object = &pd::ui::make_image(sound.object(), "x", "ui/icon_close.svg", Anchor::Center, {}, {80, 80}).object();
+        localise(label(body, "VibrationLabel", t(terms::label_vibration), Anchor::TopLeft, {700, 310}, {230, 80}), terms::label_vibration);
+        pd::Button& buzz = button(body, "Vibration", "", Anchor::TopLeft, {940, 300}, {100, 100}, "ui/icon_vibration.svg");
+        on_canvas(buzz, [](Canvas_common& c) { c.vibration_on_off(); });
+        cc.vibration_x_Object = &pd::ui::make_image(buzz.object(), "x", "ui/icon_close.svg", Anchor::Center, {}, {80, 80}).object();
         localise(label(body, "JumpKeyLabel", t(terms::label_jump_key_side), Anchor::TopLeft, {120, 430}, {400, 80}), terms::label_jump_key_side);
         // neutral pills that take the side colours: orange reads as chosen, grey as the other one
         pd::Button& left = localise(button(body, "JumpKeyLeft", t(terms::label_left), Anchor::TopLeft, {560, 420}, {200, 100},

@@ -374,6 +374,8 @@ void build_screen(pd::World& w, Play& play, const Tunables& data) {
     pause.add_component<pd::Image>().set_color(kDim);
     Object& pause_body = pd::ui::make_image(pause, "Body", "ui/panel_small.svg", Anchor::Center, {}, {900, 500}, kPanel).object();
     pause_body.add_component<pd::FitInParent>();
+    play.pauseStageText = &label(pause_body, "Stage", "", Anchor::Top, {0, 140}, {760, 64}, 46);
+    play.pauseBestText = &label(pause_body, "Best", "", Anchor::Top, {0, 206}, {760, 50}, 36);
     label(pause_body, "Title", t(terms::label_pause_title), Anchor::Top, {0, 20}, {700, 80}, 56);
     pd::Image& resume_img = pd::ui::make_image(pause_body, "Resume", "ui/button_green.svg", Anchor::Bottom, {-200, -70}, {340, 120});
     localise(label(resume_img.object(), "Text", t(terms::label_resume), Anchor::Center, {}, {320, 110}, 50, Color::white()), terms::label_resume);

@@ -197,10 +197,16 @@ TEST_F(Purchases, EnterConfirmsTheDialogOnTop) {
     Qna::Instance->ONCLICK_qna2("stage_c");
     frame();
     ASSERT_TRUE(shown(game().qnaObject));
-    enter();
+    world.input().key_down(pd::Key::Enter);
+    frame();
     EXPECT_TRUE(game().unlock_stage_c);
     EXPECT_FALSE(shown(game().qnaObject));
     ASSERT_TRUE(shown(game().confirmObject));
+    world.input().key_down(pd::Key::Enter, 0, true);  // the key held down repeats
+    frame();
+    EXPECT_TRUE(shown(game().confirmObject)) << "a held key answers one dialog";
+    world.input().key_up(pd::Key::Enter);
+    frame();
     enter();
     EXPECT_FALSE(shown(game().confirmObject));
     const int diamonds = game().diamonds;

@@ -1,6 +1,11 @@
 // The rolling counters and the menu panels' contents, through the lobby scene.
+#include <filesystem>
+#include <set>
+
+#include "core/Functions.h"
 #include "core/GameWorld.h"
 #include "core/TermKeys.h"
+#include "lobby/GoldsShop.h"
 #include "lobby/Lobby.h"
 #include "platform/sdl/Backend.h"
 #include "platform/ui/InputField.h"
@@ -274,6 +279,98 @@ TEST_F(Menus, ALevelUpRefreshesTheOpenUpgradePanel) {
         tap("Canvas_common/Confirm/Body/Ok");
     }
     EXPECT_FALSE(cc().levelUpBtn->interactable());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Menus, TheGoldsShopWritesAPairOfLabelsPerPackAndLeavesTheRest) {
+    game().goldsChargeList = {5000, 1250000};
+    game().goldsChargeListCost = {10, 900};
+    pd::Object& panel = world.create("Shop");
+    GoldsShop& shop = panel.add_component<GoldsShop>();
+    for (const char* name : {"g0", "g1", "g2"})
+        shop.goldsText.push_back(&pd::ui::make_text(panel, name, "untouched", pd::Anchor::Center, {}, {10, 10}));
+    for (const char* name : {"d0", "d1", "d2"})
+        shop.diamondsText.push_back(&pd::ui::make_text(panel, name, "untouched", pd::Anchor::Center, {}, {10, 10}));
+    frame();
+    EXPECT_EQ(shop.goldsText[0]->text(), "5,000 Golds");
+    EXPECT_EQ(shop.diamondsText[0]->text(), "10");
+    EXPECT_EQ(shop.goldsText[1]->text(), "1,250,000 Golds");
+    EXPECT_EQ(shop.diamondsText[1]->text(), "900");
+    EXPECT_EQ(shop.goldsText[2]->text(), "untouched");
+    EXPECT_EQ(shop.diamondsText[2]->text(), "untouched");
+}
+
+TEST_F(Menus, TheShopListsEveryPackOfTheDataFile) {
+    // the row holds one card per pack of assets/data/game.json, each with its golds and price
+    ASSERT_TRUE(world.ui().tap(*world.find("TopBar/Bar/GoldsShop")));
+    frames(2);
+    const pd::Object* row = world.find("Canvas_common/GoldsShop/Body/List/Content");
+    ASSERT_NE(row, nullptr);
+    ASSERT_EQ(row->children().size(), game().goldsChargeList.size());
+    for (size_t i = 0; i < game().goldsChargeList.size(); ++i) {
+        const pd::Object& card = *row->children()[i];
+        EXPECT_EQ(card.find_child("Golds")->get_component<pd::Text>()->text(),
+                  Functions::change_display_num(game().goldsChargeList[i]) + " Golds");
+        EXPECT_EQ(card.find_path("Buy/Cost")->get_component<pd::Text>()->text(),
+                  Functions::change_display_num(game().goldsChargeListCost[i]));
+    }
+}
+
+TEST_F(Menus, EachClearCountHasItsOwnStarPicture) {
+    const std::set<std::string> distinct(cc().star_sprites.begin(), cc().star_sprites.end());
+    EXPECT_EQ(distinct.size(), cc().star_sprites.size());
+    for (const std::string& picture : cc().star_sprites)
+        EXPECT_TRUE(std::filesystem::exists(std::string(PAWDASH_ASSETS_DIR) + "/art/" + picture)) << picture;
+}
+
+TEST_F(Menus, TheExitPanelShowsEachBannerWithItsTitleInItsOwnLanguage) {
+    for (const char* language : {"English", "Korean"}) {
+        SCOPED_TRACE(language);
+        world.localisation().set_current_language(language);
+        const bool korean = std::string(language) == "Korean";
+        const std::vector<Banner>& set = korean ? game().links.banners_ko : game().links.banners_en;
+        ASSERT_GE(set.size(), 2u);
+        for (const Banner& b : set) {
+            EXPECT_TRUE(std::filesystem::exists(std::string(PAWDASH_ASSETS_DIR) + "/art/" + b.picture)) << b.picture;
+            EXPECT_FALSE(b.title.empty()) << b.picture;
+        }
+        game().pre_exit();
+        for (size_t i = 0; i < set.size(); ++i) {
+            const Banner& on_show = set[static_cast<size_t>(game().ad_display)];
+            EXPECT_EQ(game().ad_image->sprite, on_show.picture);
+            EXPECT_EQ(game().ad_title->text(), on_show.title);
+            game().next_ad();
+        }
+        game().close_all();
+    }
+    world.localisation().set_current_language("English");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Menus, TheStudiosPagesOpenFromTheSettingsInTheBrowser) {
+    const struct {
+        const char* button;
+        const char* link;
+    } cases[] = {{"RateUs", "Quillmere_giveStar"},
+                 {"MoreGames", "Quillmere_playstore"},
+                 {"Facebook", "Quillmere_facebook"},
+                 {"Twitter", "Quillmere_twitter"}};
+    ASSERT_TRUE(world.ui().tap(*world.find("TopBar/Bar/Settings")));
+    frames(2);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        ASSERT_TRUE(world.ui().tap(*world.find(std::string("Canvas_common/Settings/Body/") + c.button)));
+        frame();
+        ASSERT_FALSE(outside->opened().empty());
+        EXPECT_EQ(outside->opened().back(), game().links.link(c.link));
+    }
+    EXPECT_EQ(outside->opened().size(), std::size(cases));
 }
 
 }  // namespace

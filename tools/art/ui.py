@@ -157,6 +157,12 @@ def icons():
         ('s', 'M62,34 Q70,48 62,62', WHITE, 7),
         ('s', 'M74,24 Q88,48 74,72', WHITE, 7),
     ], OW / 2 + 1))
+    # a phone between two pairs of buzz marks
+    write('ui/icon_vibration.svg', 96, 96, blob([
+        ('f', F('path', d=rrect_path(32, 14, 32, 68, 7)), WHITE),
+        ('s', 'M20,32 L12,40 L20,48 L12,56', WHITE, 6),
+        ('s', 'M76,32 L84,40 L76,48 L84,56', WHITE, 6),
+    ], OW / 2 + 1))
     write('ui/icon_lock.svg', 96, 96, [
         path('M28,44 V32 C28,20 37,12 48,12 C59,12 68,20 68,32 V44', fill='none', stroke=OUT, stroke_width=20, stroke_linecap='round'),
         path('M28,44 V32 C28,20 37,12 48,12 C59,12 68,20 68,32 V44', fill='none', stroke='#C4CAD8', stroke_width=8, stroke_linecap='round'),

@@ -1,6 +1,6 @@
 #!/usr/bin/python3
 """The page's fonts cut down to what the game draws: every character of the message terms, Latin-1,
-and the 2,350 Hangul syllables of KS X 1001 (so Korean names still draw). The full fonts stay
+and the 2,350 Hangul syllables of KS X 1001 with its letters (so Korean names still draw). The full fonts stay
 beside the page, fetched only when a name needs a character outside these.
 
 usage: subset-fonts.py LANG_DIR OUT_DIR FONT.ttf...
@@ -32,12 +32,21 @@ def message_characters(lang_dir):
     return chars
 
 
+def ks_x_1001_row(lead):
+    out = set()
+    for trail in range(0xA1, 0xFF):
+        try:
+            out.add(bytes([lead, trail]).decode('euc_kr'))
+        except UnicodeDecodeError:
+            pass
+    return out
+
+
 def ks_x_1001_hangul():
     # rows 0xB0 to 0xC8 of EUC-KR hold the 2,350 syllables in order
     out = set()
     for lead in range(0xB0, 0xC9):
-        for trail in range(0xA1, 0xFF):
-            out.add(bytes([lead, trail]).decode('euc_kr'))
+        out |= ks_x_1001_row(lead)
     return out
 
 
@@ -45,7 +54,9 @@ def main():
     lang_dir, out_dir, fonts = sys.argv[1], sys.argv[2], sys.argv[3:]
     hangul = ks_x_1001_hangul()
     assert len(hangul) == 2350, len(hangul)
-    chars = message_characters(lang_dir) | hangul | {chr(c) for c in range(0x20, 0x100)} | {'\ufffd', '…'}
+    # and the letters of row 4 (ㄱ, ㅏ, ...), which an input method shows while it composes a syllable
+    jamo = ks_x_1001_row(0xA4)
+    chars = message_characters(lang_dir) | hangul | jamo | {chr(c) for c in range(0x20, 0x100)} | {'\ufffd', '…'}
     codes = sorted(ord(c) for c in chars if c.isprintable() or c == ' ')
     os.makedirs(out_dir, exist_ok=True)
     for font in fonts:

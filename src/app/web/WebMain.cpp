@@ -20,8 +20,10 @@
 #include "app/App.h"
 #include "app/Options.h"
 #include "platform/Audio.h"
+#include "platform/Haptics.h"
 #include "platform/Log.h"
 #include "platform/Report.h"
+#include "platform/Utf8.h"
 #include "platform/Store.h"
 #include "platform/Ui.h"
 #include "platform/World.h"
@@ -67,6 +69,14 @@ EM_JS(void, page_keyboard, (int show, float x, float y, float w, float h, const 
     if (Module.pawdashKeyboard) Module.pawdashKeyboard(!!show, x, y, w, h, show ? UTF8ToString(text) : "", limit);
 });
 
+// The phone's vibration, through the page (which gives none while it is away).
+class PageHaptics final : public pd::Haptics {
+public:
+    void buzz(int ms) override {
+        EM_ASM({ if (Module.pawdashVibrate) Module.pawdashVibrate($0); }, ms);
+    }
+};
+
 // a fingertip, in CSS pixels
 constexpr float kFingertipCss = 48.0f;  // at least 44, as phones advise
 
@@ -80,6 +90,7 @@ struct WebGame {
     bool away = false;      // hidden, or held upright: the game is in the background
     bool gl_lost = false;   // nothing can be drawn until the context comes back
     bool held = false;      // the game stands still (the page's tests compare frames)
+    bool full_fonts_asked = false;
 };
 
 Options g_options;
@@ -122,6 +133,28 @@ void save_now(pd::World& world) {
     pd::web::flush(store);
 }
 
+// A new renderer: its textures and its fonts are made again as they are drawn.
+bool remake_renderer(WebGame& g) {
+    // making the renderer again would also drop the page's input handlers on the canvas: keep them
+    EM_ASM({
+        Module.pawdashKeepHandlers = JSEvents.removeAllHandlersOnTarget;
+        JSEvents.removeAllHandlersOnTarget = function() {};
+    });
+    const bool ok = g.window->remake_renderer();
+    EM_ASM({ JSEvents.removeAllHandlersOnTarget = Module.pawdashKeepHandlers; });
+    return ok;
+}
+
+bool can_draw_all(const pd::World& world, const std::string& text) {
+    size_t i = 0;
+    char32_t cp = 0;
+    while (i < text.size()) {
+        if (!pd::utf8::next(text, i, cp)) continue;
+        if (!world.ui().can_draw(cp)) return false;
+    }
+    return true;
+}
+
 bool start_game() {
     // the records the browser kept go into the database file before the game reads it
     {
@@ -132,7 +165,9 @@ bool start_game() {
     auto* game = new WebGame(g_options);
     pd::World& world = game->app.world();
     // sound and the browser before the first scene, whose players are made as it loads
-    if (!pd::sdl::install_sdl_services(world) || !game->app.start(false)) {
+    if (!pd::sdl::install_sdl_services(world)) return false;
+    world.set_haptics(std::make_unique<PageHaptics>());
+    if (!game->app.start(false)) {
         pd::log::error("web: the game did not start");
         return false;
     }
@@ -263,14 +298,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void pawdash_gl_lost() {
 }
 extern "C" EMSCRIPTEN_KEEPALIVE void pawdash_gl_restored() {
     if (!g_game || !g_game->gl_lost) return;
-    // making the renderer again would also drop the page's input handlers on the canvas: keep them
-    EM_ASM({
-        Module.pawdashKeepHandlers = JSEvents.removeAllHandlersOnTarget;
-        JSEvents.removeAllHandlersOnTarget = function() {};
-    });
-    const bool ok = g_game->window->remake_renderer();
-    EM_ASM({ JSEvents.removeAllHandlersOnTarget = Module.pawdashKeepHandlers; });
-    g_game->gl_lost = !ok;
+    g_game->gl_lost = !remake_renderer(*g_game);
     g_game->last = pd::sdl::Window::clock_seconds();
 }
 
@@ -286,12 +314,25 @@ extern "C" EMSCRIPTEN_KEEPALIVE void pawdash_hold(int hold) {
 extern "C" EMSCRIPTEN_KEEPALIVE const char* pawdash_keyboard_text(const char* text, const char* composing) {
     g_report.clear();
     if (!g_game) return g_report.c_str();
-    pd::InputField* field = g_game->app.world().ui().focused_field();
+    pd::World& world = g_game->app.world();
+    pd::InputField* field = world.ui().focused_field();
     if (!field) return g_report.c_str();
+    if (!g_game->full_fonts_asked && !can_draw_all(world, std::string(text) + (composing ? composing : ""))) {
+        // a letter beyond the page's cut-down fonts: the full ones come, and the text is sent again then
+        g_game->full_fonts_asked = true;
+        EM_ASM({ if (Module.pawdashFullFonts) Module.pawdashFullFonts(); });
+    }
     if (field->text() != text) field->set_text(text);
     field->on_composition(composing ? composing : "", pd::utf8::length(composing ? composing : ""));
     g_report = field->text();
     return g_report.c_str();
+}
+
+/// The full fonts are in place of the cut-down ones: every face is opened again.
+extern "C" EMSCRIPTEN_KEEPALIVE void pawdash_fonts_arrived() {
+    if (!g_game) return;
+    pd::sdl::reload_glyph_check();
+    remake_renderer(*g_game);
 }
 
 /// Enter on the on-screen keyboard (1), or it closed without it (0): the edit ends.

@@ -3,7 +3,9 @@
 #include <SDL.h>
 
 #include <memory>
+#include <vector>
 
+#include "platform/Haptics.h"
 #include "platform/Log.h"
 #include "platform/Outside.h"
 #include "platform/Ui.h"
@@ -14,6 +16,38 @@
 
 namespace pd::sdl {
 
+namespace {
+
+/// The rumble of every game pad plugged in (a desktop player's; phones buzz through their page or system).
+class PadHaptics final : public Haptics {
+public:
+    PadHaptics() { ok_ = SDL_WasInit(SDL_INIT_GAMECONTROLLER) || SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0; }
+    ~PadHaptics() override {
+        for (SDL_GameController* pad : pads_) SDL_GameControllerClose(pad);
+    }
+    void buzz(int ms) override {
+        if (!ok_ || ms <= 0) return;
+        // pads come and go: the ones there now, opened once each
+        const int n = SDL_NumJoysticks();
+        for (int i = 0; i < n; ++i) {
+            if (!SDL_IsGameController(i)) continue;
+            SDL_GameController* pad = SDL_GameControllerOpen(i);  // the same pad again when already open
+            if (!pad) continue;
+            bool known = false;
+            for (SDL_GameController* p : pads_) known = known || p == pad;
+            if (known) SDL_GameControllerClose(pad);  // opening counts: keep one reference
+            else pads_.push_back(pad);
+            SDL_GameControllerRumble(pad, 0xA000, 0xA000, static_cast<Uint32>(ms));
+        }
+    }
+
+private:
+    bool ok_ = false;
+    std::vector<SDL_GameController*> pads_;
+};
+
+}  // namespace
+
 bool install_sdl_services(World& world) {
     if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         log::error(std::string("render: SDL did not start: ") + SDL_GetError());
@@ -21,14 +55,23 @@ bool install_sdl_services(World& world) {
     }
     world.set_audio(std::make_unique<MixerAudio>());
     world.set_outside(std::make_unique<SdlOutside>());
+    world.set_haptics(std::make_unique<PadHaptics>());
     return true;
 }
 
-void install_glyph_check(World& world) {
-    // one set of faces for the process; the answer for a character never changes
+namespace {
+// one set of faces for the process; the answer for a character changes only with the font files
+Fonts& glyph_fonts() {
     static Fonts fonts;
-    world.ui().glyph_check = [](char32_t cp) { return fonts.has_glyph(cp); };
+    return fonts;
 }
+}  // namespace
+
+void install_glyph_check(World& world) {
+    world.ui().glyph_check = [](char32_t cp) { return glyph_fonts().has_glyph(cp); };
+}
+
+void reload_glyph_check() { glyph_fonts().reopen(); }
 
 namespace {
 /// The software renderer of headless pictures, kept between screenshots of the same size.

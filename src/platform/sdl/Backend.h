@@ -16,6 +16,8 @@ bool install_sdl_services(World& world);
 /// Lets the UI ask the game's fonts whether a character can be drawn (text fields refuse the
 /// ones that would show as boxes). Works without a window; headless runs use the same fonts.
 void install_glyph_check(World& world);
+/// The font files changed (the page put the full fonts in place of cut-down ones): ask them again.
+void reload_glyph_check();
 
 /// Draws the world's current frame with a software renderer into an image of the world's
 /// screen size and writes it as a PNG; needs no display. False on failure (logged).

@@ -104,9 +104,12 @@ Fonts::Fonts() {
     if (regular_.empty()) log::warning("render: NanumGothic.ttf not found (set PAWDASH_FONT_DIR); labels are not drawn");
 }
 
-Fonts::~Fonts() {
+Fonts::~Fonts() { reopen(); }
+
+void Fonts::reopen() {
     for (auto& [key, f] : open_)
         if (f) TTF_CloseFont(f);
+    open_.clear();
 }
 
 TTF_Font* Fonts::get(int px, bool bold, bool italic, int outline) {

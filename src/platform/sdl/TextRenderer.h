@@ -37,6 +37,9 @@ public:
     bool available() const { return !regular_.empty(); }
     /// Whether the regular face has a glyph for `cp` (true when no font was found: nothing is drawn then anyway).
     bool has_glyph(char32_t cp);
+    /// Closes every open face: the next ones come from the files as they are now (a fuller font
+    /// put in place of a cut-down one).
+    void reopen();
     /// Where the regular face was found (empty when none).
     const std::string& regular_file() const { return regular_; }
 
