@@ -157,74 +157,12 @@ void Input::set_key(Key key, int keycode, bool down, bool repeat, World& world) 
 void Input::apply(World& world, const Event& e) {
     Ui& ui = world.ui();
     switch (e.kind) {
-        case Kind::TouchDown: {
-            if (finger_for(e.source) >= 0) {
-                // the release was lost: end that touch first
-                Event up = e;
-                up.kind = Kind::TouchCancel;
-                apply(world, up);
-            }
-            const int id = free_finger_id();
-            fingers_.push_back({e.source, id});
-            touches_.push_back({id, e.position, {}, TouchPhase::Began});
-            if (touches_as_mouse && mouse_finger_ < 0 && !mouse_[0].held) {
-                mouse_finger_ = id;
-                mouse_[0].held = mouse_[0].down = true;
-                mouse_position_ = e.position;
-            }
-            ui.pointer_down(world, id, e.position);
-            break;
-        }
-        case Kind::TouchMove: {
-            const int id = finger_for(e.source);
-            Touch* t = id >= 0 ? touch_by_finger(id) : nullptr;
-            if (!t) break;
-            t->delta = t->delta + (e.position - t->position);
-            t->position = e.position;
-            if (t->phase != TouchPhase::Began) t->phase = TouchPhase::Moved;
-            if (id == mouse_finger_) mouse_position_ = e.position;
-            ui.pointer_move(world, id, e.position);
-            break;
-        }
+        case Kind::TouchDown: apply_touch_down(world, e); break;
+        case Kind::TouchMove: apply_touch_move(world, e); break;
         case Kind::TouchUp:
-        case Kind::TouchCancel: {
-            const int id = finger_for(e.source);
-            if (id < 0) break;
-            const bool cancel = e.kind == Kind::TouchCancel;
-            Touch* t = touch_by_finger(id);
-            Vec2 at = cancel && t ? t->position : e.position;
-            if (t) {
-                t->delta = t->delta + (at - t->position);
-                t->position = at;
-                t->phase = cancel ? TouchPhase::Canceled : TouchPhase::Ended;
-            }
-            fingers_.erase(std::remove_if(fingers_.begin(), fingers_.end(), [&](const Finger& f) { return f.source == e.source; }),
-                           fingers_.end());
-            if (id == mouse_finger_) {
-                mouse_finger_ = -1;
-                mouse_position_ = at;
-                mouse_[0].held = false;
-                mouse_[0].up = true;
-            }
-            ui.pointer_up(world, id, at, cancel);
-            break;
-        }
+        case Kind::TouchCancel: apply_touch_up(world, e); break;
         case Kind::MouseDown:
-        case Kind::MouseUp: {
-            if (e.button < 0 || e.button > 2) break;
-            mouse_present_ = true;
-            mouse_position_ = e.position;
-            Mouse& m = mouse_[e.button];
-            const bool down = e.kind == Kind::MouseDown;
-            if (down == m.held) break;
-            m.held = down;
-            (down ? m.down : m.up) = true;
-            if (e.button == 0) {
-                if (down) ui.pointer_down(world, kMousePointer, e.position);
-                else ui.pointer_up(world, kMousePointer, e.position, false);
-            }
-            break;
-        }
+        case Kind::MouseUp: apply_mouse_button(world, e); break;
         case Kind::MouseMove:
             mouse_present_ = true;
             mouse_position_ = e.position;
@@ -248,27 +186,94 @@ void Input::apply(World& world, const Event& e) {
             composition_ = e.text;
             ui.composition(world, e.text, e.button);
             break;
-        case Kind::ReleaseAll: {
-            const std::vector<Finger> live = fingers_;
-            for (const Finger& f : live) {
-                Event c = make(Kind::TouchCancel, f.source);
-                apply(world, c);
-            }
-            for (int b = 0; b < 3; ++b) {
-                if (!mouse_[b].held) continue;
-                mouse_[b].held = false;
-                mouse_[b].up = true;
-                if (b == 0 && mouse_present_) ui.pointer_up(world, kMousePointer, mouse_position_, true);
-            }
-            for (int i = 0; i < index_of(Key::Count); ++i) {
-                if (key_held_[i]) key_up_[i] = true;
-                key_held_[i] = false;
-            }
-            codes_held_.clear();
-            composition_.clear();
-            break;
-        }
+        case Kind::ReleaseAll: apply_release_all(world); break;
     }
+}
+
+void Input::apply_touch_down(World& world, const Event& e) {
+    if (finger_for(e.source) >= 0) {
+        // the release was lost: end that touch first
+        Event up = e;
+        up.kind = Kind::TouchCancel;
+        apply(world, up);
+    }
+    const int id = free_finger_id();
+    fingers_.push_back({e.source, id});
+    touches_.push_back({id, e.position, {}, TouchPhase::Began});
+    if (touches_as_mouse && mouse_finger_ < 0 && !mouse_[0].held) {
+        mouse_finger_ = id;
+        mouse_[0].held = mouse_[0].down = true;
+        mouse_position_ = e.position;
+    }
+    world.ui().pointer_down(world, id, e.position);
+}
+
+void Input::apply_touch_move(World& world, const Event& e) {
+    const int id = finger_for(e.source);
+    Touch* t = id >= 0 ? touch_by_finger(id) : nullptr;
+    if (!t) return;
+    t->delta = t->delta + (e.position - t->position);
+    t->position = e.position;
+    if (t->phase != TouchPhase::Began) t->phase = TouchPhase::Moved;
+    if (id == mouse_finger_) mouse_position_ = e.position;
+    world.ui().pointer_move(world, id, e.position);
+}
+
+void Input::apply_touch_up(World& world, const Event& e) {
+    const int id = finger_for(e.source);
+    if (id < 0) return;
+    const bool cancel = e.kind == Kind::TouchCancel;
+    Touch* t = touch_by_finger(id);
+    Vec2 at = cancel && t ? t->position : e.position;
+    if (t) {
+        t->delta = t->delta + (at - t->position);
+        t->position = at;
+        t->phase = cancel ? TouchPhase::Canceled : TouchPhase::Ended;
+    }
+    fingers_.erase(std::remove_if(fingers_.begin(), fingers_.end(), [&](const Finger& f) { return f.source == e.source; }),
+                   fingers_.end());
+    if (id == mouse_finger_) {
+        mouse_finger_ = -1;
+        mouse_position_ = at;
+        mouse_[0].held = false;
+        mouse_[0].up = true;
+    }
+    world.ui().pointer_up(world, id, at, cancel);
+}
+
+void Input::apply_mouse_button(World& world, const Event& e) {
+    if (e.button < 0 || e.button > 2) return;
+    mouse_present_ = true;
+    mouse_position_ = e.position;
+    Mouse& m = mouse_[e.button];
+    const bool down = e.kind == Kind::MouseDown;
+    if (down == m.held) return;
+    m.held = down;
+    (down ? m.down : m.up) = true;
+    if (e.button == 0) {
+        if (down) world.ui().pointer_down(world, kMousePointer, e.position);
+        else world.ui().pointer_up(world, kMousePointer, e.position, false);
+    }
+}
+
+void Input::apply_release_all(World& world) {
+    const std::vector<Finger> live = fingers_;
+    for (const Finger& f : live) {
+        Event c = make(Kind::TouchCancel, f.source);
+        apply(world, c);
+    }
+    for (int b = 0; b < 3; ++b) {
+        if (!mouse_[b].held) continue;
+        mouse_[b].held = false;
+        mouse_[b].up = true;
+        if (b == 0 && mouse_present_) world.ui().pointer_up(world, kMousePointer, mouse_position_, true);
+    }
+    for (int i = 0; i < index_of(Key::Count); ++i) {
+        if (key_held_[i]) key_up_[i] = true;
+        key_held_[i] = false;
+    }
+    codes_held_.clear();
+    composition_.clear();
 }
 
 // ---- state -------------------------------------------------------------------------------

@@ -154,6 +154,13 @@ private:
 
     static Event make(Kind kind, int64_t source = 0, int button = 0, Vec2 position = {});
     void apply(World& world, const Event& e);
+    // the pieces of apply, by the kind of event
+    void apply_touch_down(World& world, const Event& e);
+    void apply_touch_move(World& world, const Event& e);
+    void apply_touch_up(World& world, const Event& e);
+    void apply_mouse_button(World& world, const Event& e);
+    /// Every finger, button and key let go at once (the window lost focus).
+    void apply_release_all(World& world);
     void begin_frame();
     int finger_for(int64_t source) const;
     int free_finger_id() const;

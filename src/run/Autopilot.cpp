@@ -166,151 +166,176 @@ void Autopilot::look_ahead() {
 
 // ---- plans -------------------------------------------------------------------------------------
 
+// ---- the dog's flight along a plan ------------------------------------------------------------
+
+size_t Autopilot::near(Flight& f, float x) const {
+    // floor tops are sorted by their left ends and the dog only moves forward: the tops that
+    // ended well behind it are skipped for the rest of the flight
+    while (f.top_lo < tops_.size() && tops_[f.top_lo].x1 < x - 1.0f) ++f.top_lo;
+    return f.top_lo;
+}
+
+float Autopilot::support(Flight& f, float x, float below, float above) const {
+    float best = -1e9f;
+    for (size_t k = near(f, x); k < tops_.size() && tops_[k].x0 <= x + kHalfWidth; ++k) {
+        const Segment& s = tops_[k];
+        if (s.x1 < x - kHalfWidth + 0.1f || s.x0 > x + kHalfWidth - 0.1f) continue;
+        const float y = s.y_at(std::clamp(x, s.x0, s.x1));
+        if (y <= above && y >= below) best = std::max(best, y);
+    }
+    return best;
+}
+
+float Autopilot::overhang(Flight& f, float x, float y) const {
+    // how much of the dog's width finds no floor under it at height y: edges are where plans go wrong
+    float covered = 0;
+    for (size_t k = near(f, x); k < tops_.size() && tops_[k].x0 <= x + 0.5f; ++k) {
+        const Segment& s = tops_[k];
+        const float a = std::max(s.x0, x - 0.5f), b = std::min(s.x1, x + 0.5f);
+        if (b > a && std::fabs(s.y_at((a + b) / 2) - y) < 0.1f) covered += b - a;
+    }
+    return std::clamp(1.0f - covered, 0.0f, 1.0f);
+}
+
+void Autopilot::press_keys(Flight& f, const Plan& plan, float t) const {
+    // a press cancels the dog's vertical motion and lifts it in the same physics step
+    for (int j = 0; j < 2; ++j) {
+        const float press = j == 0 ? plan.jump_at : (plan.double_at >= 0 ? plan.jump_at + plan.double_at : -1);
+        if (press < 0 || plan.jump_at < 0 || jumps_left_ < j + 1) continue;
+        int& phase = f.phase[j];
+        if (phase == 0 && t >= press + kInputDelay) {
+            phase = 1;
+            f.vy = f.lift;
+            f.grounded = false;
+        }
+    }
+}
+
+void Autopilot::run_ahead(Flight& f) const {
+    // a hurt slows the dog for a moment; a wall in the way stops it where it is, the longer the worse
+    const float ahead = f.x + (f.slow_left > 0 ? f.vx * f.tuning->slow_speed_factor : f.vx) * kStep;
+    f.slow_left -= kStep;
+    bool blocked = false;
+    const pd::Rect body_box{ahead - kHalfWidth + 0.1f, f.y + 0.08f, kHalfWidth * 2 - 0.2f, kHeight - 0.1f};
+    for (const pd::Rect& w : walls_)
+        if (overlaps(body_box, w)) blocked = true;
+    if (blocked)
+        f.cost += kStuck * kStep;
+    else
+        f.x = ahead;
+}
+
+void Autopilot::rise_or_land(Flight& f, float prev_y) const {
+    if (f.grounded) {
+        const float s = support(f, f.x, f.y - 0.3f, f.y + 0.06f);
+        if (s > -1e8f) {
+            f.y = s;
+            f.cost += overhang(f, f.x, f.y) * kEdge * kStep;
+        } else {
+            f.grounded = false;
+        }
+    } else {
+        f.vy += f.g * kStep;
+        f.y += f.vy * kStep;
+        if (f.vy <= 0) {
+            const float s = support(f, f.x, f.y - 0.05f, prev_y + 0.05f);
+            if (s > -1e8f) {
+                f.y = s;
+                f.vy = 0;
+                f.grounded = true;
+                f.cost += overhang(f, f.x, f.y) * kEdge;
+            }
+        }
+    }
+}
+
+bool Autopilot::falls(const pd::Rect& dog, float y) const {
+    if (y < floor_min_ - 0.5f) return true;
+    for (const pd::Rect& p : pits_)
+        if (overlaps(dog, p)) return true;
+    return false;
+}
+
+void Autopilot::meet_things(Flight& f, float t, const pd::Rect& was, const pd::Rect& dog) const {
+    // still things wholly behind the last two positions are gone for good; those past the dog's
+    // front wait for later steps (the dog only moves forward)
+    while (f.first_still < still_ && things_[f.first_still].box.x + things_[f.first_still].box.w + 0.2f < was.x)
+        ++f.first_still;
+    for (size_t k = f.first_still; k < things_.size(); ++k) {
+        if (k < still_ && things_[k].box.x - 0.2f > f.x + kHalfWidth) {
+            k = still_ - 1;  // skip to the moving ones
+            continue;
+        }
+        if (f.hit[k]) continue;
+        const Hazard& h = things_[k];
+        const float moving = std::clamp(t - h.start_in, 0.0f, std::max(0.0f, h.end_in - h.start_in));
+        const pd::Rect box = moved(h.box, h.velocity * moving);
+        const float grow = h.cost > 0 ? 0.12f : -0.05f;  // keep clear of hurts; take food only when sure
+        const pd::Rect test{box.x - grow, box.y - grow, box.w + 2 * grow, box.h + 2 * grow};
+        if (overlaps(dog, test) || overlaps(was, test)) {
+            f.hit[k] = 1;
+            f.cost += h.cost;
+            if (h.cost > 0) f.slow_left = f.tuning->slow_seconds;
+        }
+    }
+}
+
+void Autopilot::meet_hawk(Flight& f, const Play& play, const pd::Rect& was, const pd::Rect& dog) const {
+    // the hawk, flown by the rules it follows
+    if (!f.hawk || f.hawk_hit) return;
+    const PlayTuning& t = *f.tuning;
+    if (f.swoop_left > kStep * 0.5f) {
+        f.hawk_at.x += (f.x - t.swoop_behind_dog - f.hawk_at.x) * t.swoop_rate_x;
+        f.hawk_at.y += (play.eagleAttackPosition.y - f.hawk_at.y) * t.swoop_rate_y;
+        f.swoop_left -= kStep;
+    } else {
+        f.hawk_at.x += (f.x + static_cast<float>(play.eagleAndDogDistance) - f.hawk_at.x) * t.hawk_follow_rate_x;
+        f.hawk_at.y += (f.y + t.hawk_above_dog - f.hawk_at.y) * t.hawk_follow_rate_y;
+    }
+    const pd::Rect box{f.hawk_at.x - 0.7f, f.hawk_at.y - 0.1f, 1.4f, 0.8f};
+    if (overlaps(dog, box) || overlaps(was, box)) {
+        f.hawk_hit = true;
+        f.cost += kHawkHurt;
+        f.slow_left = t.slow_seconds;
+    }
+}
+
 float Autopilot::evaluate(const Plan& plan) const {
     const Play& play = *Play::Instance;
     const pd::Body* body = play.dog_body();
     const float mass = body ? std::max(0.01f, body->get_mass()) : 1.0f;
-    const float g = world().physics().gravity().y * (body ? body->gravity_scale : 1.0f);
-    const float lift = static_cast<float>(play.jumpPower) / mass * world().time().fixed_delta;
-    const float vx = play.moveSpeed;
+    Flight f;
+    f.tuning = &play.tuning;
+    f.g = world().physics().gravity().y * (body ? body->gravity_scale : 1.0f);
+    f.lift = static_cast<float>(play.jumpPower) / mass * world().time().fixed_delta;
+    f.vx = play.moveSpeed;
+    f.hawk = play.eagleObject && !play.eagleDead && !play.dog_damaged_by_eagle;
+    f.hawk_at = f.hawk ? play.eagleObject->position().xy() : pd::Vec2{};
+    f.swoop_left = play.eagleAttack && swoop_elapsed_ >= 0 ? std::max(0.0f, play.tuning.swoop_seconds - swoop_elapsed_) : 0;
+    f.x = dog_.x;
+    f.y = dog_.y;
+    f.vy = dog_vy_;
+    f.grounded = support(f, f.x, f.y - 0.15f, f.y + 0.05f) > -1e8f && std::fabs(f.vy) < 0.5f;
+    if (plan.jump_at >= 0) f.cost += kJumpCost;
+    if (plan.double_at >= 0) f.cost += kJumpCost;
+    f.slow_left = play.isSlow ? std::max(0.0f, play.tuning.slow_seconds - slow_elapsed_) : 0.0f;
+    f.hit.assign(things_.size(), 0);
 
-    // floor tops are sorted by their left ends and the dog only moves forward: the tops that
-    // ended well behind it are skipped for the rest of the flight
-    size_t top_lo = 0;
-    auto near = [&](float x) {
-        while (top_lo < tops_.size() && tops_[top_lo].x1 < x - 1.0f) ++top_lo;
-        return top_lo;
-    };
-    auto support = [&](float x, float below, float above) {
-        float best = -1e9f;
-        for (size_t k = near(x); k < tops_.size() && tops_[k].x0 <= x + kHalfWidth; ++k) {
-            const Segment& s = tops_[k];
-            if (s.x1 < x - kHalfWidth + 0.1f || s.x0 > x + kHalfWidth - 0.1f) continue;
-            const float y = s.y_at(std::clamp(x, s.x0, s.x1));
-            if (y <= above && y >= below) best = std::max(best, y);
-        }
-        return best;
-    };
-
-    // how much of the dog's width finds no floor under it at height y: edges are where plans go wrong
-    auto overhang = [&](float x, float y) {
-        float covered = 0;
-        for (size_t k = near(x); k < tops_.size() && tops_[k].x0 <= x + 0.5f; ++k) {
-            const Segment& s = tops_[k];
-            const float a = std::max(s.x0, x - 0.5f), b = std::min(s.x1, x + 0.5f);
-            if (b > a && std::fabs(s.y_at((a + b) / 2) - y) < 0.1f) covered += b - a;
-        }
-        return std::clamp(1.0f - covered, 0.0f, 1.0f);
-    };
-
-    // the hawk, flown by the rules it follows
-    const bool hawk = play.eagleObject && !play.eagleDead && !play.dog_damaged_by_eagle;
-    pd::Vec2 hawk_at = hawk ? play.eagleObject->position().xy() : pd::Vec2{};
-    float swoop_left = play.eagleAttack && swoop_elapsed_ >= 0 ? std::max(0.0f, 0.5f - swoop_elapsed_) : 0;
-
-    float x = dog_.x, y = dog_.y, vy = dog_vy_;
-    bool grounded = support(x, y - 0.15f, y + 0.05f) > -1e8f && std::fabs(vy) < 0.5f;
-    float cost = 0;
-    if (plan.jump_at >= 0) cost += kJumpCost;
-    if (plan.double_at >= 0) cost += kJumpCost;
-    float slow_left = play.isSlow ? std::max(0.0f, 0.5f - slow_elapsed_) : 0.0f;
-    int first_phase = 0, second_phase = 0;  // 1 once that press has lifted the dog
-    bool hawk_hit = false;
-    std::vector<char> hit(things_.size(), 0);
-    size_t first_still = 0;
-    auto dog_right = [](float at) { return at + kHalfWidth; };
     const int steps = static_cast<int>(kHorizon / kStep);
     for (int i = 1; i <= steps; ++i) {
         const float t = static_cast<float>(i) * kStep;
-        // a press cancels the dog's vertical motion and lifts it in the same physics step
-        for (int j = 0; j < 2; ++j) {
-            const float press = j == 0 ? plan.jump_at : (plan.double_at >= 0 ? plan.jump_at + plan.double_at : -1);
-            if (press < 0 || plan.jump_at < 0 || jumps_left_ < j + 1) continue;
-            int& phase = j == 0 ? first_phase : second_phase;
-            if (phase == 0 && t >= press + kInputDelay) {
-                phase = 1;
-                vy = lift;
-                grounded = false;
-            }
-        }
-        const float prev_y = y;
+        press_keys(f, plan, t);
+        const float prev_y = f.y;
         // contacts are found at the start of a step, against where the dog was after the last one
-        const pd::Rect was{x - kHalfWidth, y, kHalfWidth * 2, kHeight};
-        // a hurt slows the dog to half speed for half a second; a wall in the way stops it where it
-        // is, the longer the worse
-        const float ahead = x + (slow_left > 0 ? vx * 0.5f : vx) * kStep;
-        slow_left -= kStep;
-        bool blocked = false;
-        const pd::Rect body_box{ahead - kHalfWidth + 0.1f, y + 0.08f, kHalfWidth * 2 - 0.2f, kHeight - 0.1f};
-        for (const pd::Rect& w : walls_)
-            if (overlaps(body_box, w)) blocked = true;
-        if (blocked)
-            cost += kStuck * kStep;
-        else
-            x = ahead;
-        if (grounded) {
-            const float s = support(x, y - 0.3f, y + 0.06f);
-            if (s > -1e8f) {
-                y = s;
-                cost += overhang(x, y) * kEdge * kStep;
-            } else {
-                grounded = false;
-            }
-        } else {
-            vy += g * kStep;
-            y += vy * kStep;
-            if (vy <= 0) {
-                const float s = support(x, y - 0.05f, prev_y + 0.05f);
-                if (s > -1e8f) {
-                    y = s;
-                    vy = 0;
-                    grounded = true;
-                    cost += overhang(x, y) * kEdge;
-                }
-            }
-        }
-        if (y < floor_min_ - 0.5f) return cost + kFall + static_cast<float>(steps - i);
-        const pd::Rect dog{x - kHalfWidth, y, kHalfWidth * 2, kHeight};
-        for (const pd::Rect& p : pits_)
-            if (overlaps(dog, p)) return cost + kFall + static_cast<float>(steps - i);
-        // still things wholly behind the last two positions are gone for good; those past the dog's
-        // front wait for later steps (the dog only moves forward)
-        while (first_still < still_ && things_[first_still].box.x + things_[first_still].box.w + 0.2f < was.x) ++first_still;
-        for (size_t k = first_still; k < things_.size(); ++k) {
-            if (k < still_ && things_[k].box.x - 0.2f > dog_right(x)) {
-                k = still_ - 1;  // skip to the moving ones
-                continue;
-            }
-            if (hit[k]) continue;
-            const Hazard& h = things_[k];
-            const float moving = std::clamp(t - h.start_in, 0.0f, std::max(0.0f, h.end_in - h.start_in));
-            const pd::Rect box = moved(h.box, h.velocity * moving);
-            const float grow = h.cost > 0 ? 0.12f : -0.05f;  // keep clear of hurts; take food only when sure
-            const pd::Rect test{box.x - grow, box.y - grow, box.w + 2 * grow, box.h + 2 * grow};
-            if (overlaps(dog, test) || overlaps(was, test)) {
-                hit[k] = 1;
-                cost += h.cost;
-                if (h.cost > 0) slow_left = 0.5f;
-            }
-        }
-        if (hawk && !hawk_hit) {
-            if (swoop_left > kStep * 0.5f) {
-                hawk_at.x += (x - 6 - hawk_at.x) * 0.03f;
-                hawk_at.y += (play.eagleAttackPosition.y - hawk_at.y) * 0.1f;
-                swoop_left -= kStep;
-            } else {
-                hawk_at.x += (x + static_cast<float>(play.eagleAndDogDistance) - hawk_at.x) * 0.06f;
-                hawk_at.y += (y + 7 - hawk_at.y) * 0.01f;
-            }
-            const pd::Rect box{hawk_at.x - 0.7f, hawk_at.y - 0.1f, 1.4f, 0.8f};
-            if (overlaps(dog, box) || overlaps(was, box)) {
-                hawk_hit = true;
-                cost += kHawkHurt;
-                slow_left = 0.5f;
-            }
-        }
+        const pd::Rect was{f.x - kHalfWidth, f.y, kHalfWidth * 2, kHeight};
+        run_ahead(f);
+        rise_or_land(f, prev_y);
+        const pd::Rect dog{f.x - kHalfWidth, f.y, kHalfWidth * 2, kHeight};
+        if (falls(dog, f.y)) return f.cost + kFall + static_cast<float>(steps - i);
+        meet_things(f, t, was, dog);
+        meet_hawk(f, play, was, dog);
     }
-    return cost;
+    return f.cost;
 }
 
 // ---- the keys ----------------------------------------------------------------------------------

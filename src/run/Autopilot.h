@@ -12,6 +12,8 @@
 namespace pd {
 class World;
 }
+class Play;
+struct PlayTuning;
 
 class Autopilot final : public pd::Component {
 public:
@@ -39,8 +41,36 @@ private:
         float double_at = -1;  // seconds after the first jump; < 0: none
     };
 
+    /// The dog's flight along one plan, step by step, with what it has met so far.
+    struct Flight {
+        const PlayTuning* tuning = nullptr;
+        float g = 0, lift = 0, vx = 0;  // gravity, a jump's lift, the running speed
+        float x = 0, y = 0, vy = 0;
+        bool grounded = false;
+        float cost = 0;
+        float slow_left = 0;  // seconds of a hurt's slow-down still to come
+        int phase[2] = {0, 0};  // 1 once that press has lifted the dog
+        bool hawk = false, hawk_hit = false;
+        pd::Vec2 hawk_at{};
+        float swoop_left = 0;
+        std::vector<char> hit;  // which things_ it has met
+        size_t first_still = 0;  // still things before this one are behind it for good
+        size_t top_lo = 0;  // floor tops before this one ended behind it
+    };
+
     void look_ahead();
+    /// What a plan costs: hurts, falls, stops at walls, edges, jumps; food and coins earn.
     float evaluate(const Plan& plan) const;
+    size_t near(Flight& f, float x) const;
+    /// The highest floor top under the dog at x between below and above, or -1e9.
+    float support(Flight& f, float x, float below, float above) const;
+    float overhang(Flight& f, float x, float y) const;
+    void press_keys(Flight& f, const Plan& plan, float t) const;
+    void run_ahead(Flight& f) const;
+    void rise_or_land(Flight& f, float prev_y) const;
+    bool falls(const pd::Rect& dog, float y) const;
+    void meet_things(Flight& f, float t, const pd::Rect& was, const pd::Rect& dog) const;
+    void meet_hawk(Flight& f, const Play& play, const pd::Rect& was, const pd::Rect& dog) const;
     bool boomerang_would_hit() const;
     void press_jump();
     void throw_boomerang();

@@ -195,6 +195,29 @@ TEST_F(RenderTest, SolidPartsCopiedPlainlyLookAsIfAllWereBlended) {
         << "the pictures cover most of the screen";
 }
 
+TEST_F(RenderTest, OnlyTheSkysPartOnTheScreenIsMadeAndItLooksAsTheWhole) {
+    // the sky hangs from the camera, twice the screen's size: only the part on the screen is
+    // rasterised, and it shows the same pixels as the whole picture placed where the camera is
+    Camera& cam = camera();
+    cam.object().set_position({3, 1, -10});
+    SpriteRenderer& whole = sprite({3, 1, 0}, {44, 24}, Color::white(), "stage1/sky.svg");
+    SpriteRenderer& part = sprite({0, 0, 0}, {44, 24}, Color::white(), "stage1/sky.svg");
+    part.object().set_parent(&cam.object());
+    part.object().set_local_position({0, 0, 10});
+    open(1600, 720);  // wider than the picture's own proportions: the part is not the picture's shape
+    part.object().set_active(false);
+    const Frame a = draw();
+    EXPECT_EQ(window->renderer().counters().parts, 0);
+    whole.object().set_active(false);
+    part.object().set_active(true);
+    const Frame b = draw();
+    EXPECT_EQ(window->renderer().counters().parts, 1);
+    int differing = 0;
+    for (int y = 0; y < a.h; ++y)
+        for (int x = 0; x < a.w; ++x) differing += !near(a.at(x, y), b.at(x, y), 3);
+    EXPECT_LE(differing, a.w * a.h / 1000) << "anti-aliased edges may differ by a shade, nothing more";
+}
+
 TEST_F(RenderTest, MissingPictureDrawsAPlaceholderAndWarnsOnce) {
     log::set_echo(false);
     log::clear();

@@ -16,6 +16,7 @@ namespace {
 
 struct Shape {
     int w, h;
+    const char* language = "English";
 };
 
 class TextFit : public RunWorld, public ::testing::WithParamInterface<Shape> {
@@ -66,10 +67,12 @@ protected:
 TEST_P(TextFit, EveryLabelFitsItsBoxAndReadsOnThisScreen) {
     const char* panels[] = {"Settings", "GoldsShop", "Playgame", "Dogs", "Upgrade", "Shop", "Achievement"};
     const Shape s = GetParam();
-    const std::string screen = std::to_string(s.w) + "x" + std::to_string(s.h);
+    const std::string screen = std::to_string(s.w) + "x" + std::to_string(s.h) + " " + s.language;
+    pd::Localisation::set_device_language_override(s.language);
     open(s.w, s.h);
     world.load_scene_now("Game");
     frames(2);
+    ASSERT_EQ(world.localisation().current_language(), s.language);
     check_labels(screen + " lobby");
     for (const char* panel : panels) {
         game().open_popup(panel);
@@ -88,9 +91,9 @@ TEST_P(TextFit, EveryLabelFitsItsBoxAndReadsOnThisScreen) {
     check_labels(screen + " leaving");
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, TextFit, ::testing::Values(Shape{1280, 720}, Shape{1024, 768}, Shape{2560, 1080}),
+INSTANTIATE_TEST_SUITE_P(Screens, TextFit, ::testing::Values(Shape{1280, 720}, Shape{1024, 768}, Shape{2560, 1080}, Shape{1024, 768, "Korean"}),
                          [](const ::testing::TestParamInfo<Shape>& i) {
-                             return std::to_string(i.param.w) + "x" + std::to_string(i.param.h);
+                             return std::to_string(i.param.w) + "x" + std::to_string(i.param.h) + i.param.language;
                          });
 
 }  // namespace

@@ -337,7 +337,7 @@ TEST(Loudness, LevellingReachesTheTargetWithoutPassingFullScale) {
   for (const pd::synth::Audio* a : {&thud, &click}) {
     const pd::synth::Audio out = pd::synth::level(*a);
     EXPECT_NEAR(pd::synth::integrated_loudness(out), pd::synth::kTargetLufs, 0.2);
-    for (float s : out.samples) ASSERT_LT(std::fabs(s), 0.95f);
+    for (float s : out.samples) ASSERT_LT(std::fabs(s), 0.81f);
   }
   pd::synth::Audio silence;
   silence.samples.assign(4410, 0.0f);

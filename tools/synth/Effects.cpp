@@ -249,7 +249,8 @@ Audio hit1() {
   Osc wood, punch;
   Mono m = render(0.3, [&](double t) {
     const double x = rng.bipolar();
-    const double snap = crack.high(x, 2500.0, 0.8, kSr) * decay(t, 0.006);
+    // the crack is band-limited, so its peaks between samples stay under full scale
+    const double snap = crack.band(x, 3800.0, 1.1, kSr) * 1.6 * decay(t, 0.006);
     const double thwack = body.band(x, 950.0, 1.6, kSr) * decay(t, 0.035) * 2.0;
     const double knock = wood.sine(glide(460.0, 250.0, t / 0.1), kSr) * decay(t, 0.05);
     const double low = punch.sine(110.0, kSr) * decay(t, 0.04);

@@ -96,7 +96,8 @@ double integrated_loudness(const Audio& audio) {
 Audio level(Audio audio, double target) {
   // The limiter lowers the loudness a little each time the gain rises, so the gain is found by
   // a few rounds of measuring the limited result against the original.
-  constexpr double kKnee = 0.7, kCeiling = 0.94;
+  // the ceiling leaves room for the peaks between samples (true peak under about -1 dBTP)
+  constexpr double kKnee = 0.7, kCeiling = 0.8;
   const Audio original = audio;
   const double measured = integrated_loudness(original);
   if (measured <= -70.0) return audio;  // silence stays silence

@@ -1,5 +1,9 @@
 #include "platform/sdl/Backend.h"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <SDL.h>
 
 #include <memory>
@@ -49,6 +53,13 @@ private:
 }  // namespace
 
 bool install_sdl_services(World& world) {
+#if defined(__GLIBC__)
+    // Pictures are rasterised into large blocks that live a moment. glibc raises its threshold for
+    // mapping a block to the size of the largest one freed, so after the first they come from the
+    // heap and their pages stay with the process when freed; a fixed threshold maps each and gives
+    // it back when it goes.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
     if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         log::error(std::string("render: SDL did not start: ") + SDL_GetError());
         return false;

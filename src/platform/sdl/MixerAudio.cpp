@@ -76,12 +76,11 @@ void MixerAudio::destroy_player(int player) {
 void MixerAudio::play(int player, const std::string& clip, bool loop) {
     if (!open_) return silent_->play(player, clip, loop);
     if (player < 0 || player >= static_cast<int>(alive_.size()) || !alive_[player]) return;
-    Mix_Chunk* before = Mix_GetChunk(player);
     Mix_HaltChannel(player);
-    Mix_Chunk* c = chunk(clip);
-    if (c) Mix_PlayChannel(player, c, loop ? -1 : 0);
-    // one piece of music replacing another: the one left behind is not kept in memory
-    if (before && before != c) release_idle_music();
+    // music is long: what no channel plays any more goes before the next piece is read, so two
+    // pieces are never held at once
+    release_idle_music(clip);
+    if (Mix_Chunk* c = chunk(clip)) Mix_PlayChannel(player, c, loop ? -1 : 0);
 }
 
 void MixerAudio::stop(int player) {
@@ -106,14 +105,14 @@ void MixerAudio::advance(float unscaled_seconds) {
     if (!open_) silent_->advance(unscaled_seconds);
 }
 
-void MixerAudio::release_idle_music() {
+void MixerAudio::release_idle_music(const std::string& keep) {
     if (!open_) return;
     constexpr Uint32 kLongClipBytes = 1u << 20;  // a few seconds of sound and more
     for (auto it = chunks_.begin(); it != chunks_.end();) {
         Mix_Chunk* c = it->second;
         bool playing = false;
         for (int ch = 0; c && ch < allocated_ && !playing; ++ch) playing = Mix_Playing(ch) && Mix_GetChunk(ch) == c;
-        if (c && c->alen >= kLongClipBytes && !playing) {
+        if (c && c->alen >= kLongClipBytes && !playing && it->first != keep) {
             Mix_FreeChunk(c);
             it = chunks_.erase(it);
         } else {

@@ -36,7 +36,7 @@ public:
     void resume_all();
     /// Frees the long clips no channel is playing (the music of the scene left behind); short
     /// effects stay loaded, so a run never waits for the disk to play one.
-    void release_idle_music();
+    void release_idle_music(const std::string& keep = "");
     /// Mixer channels allocated so far.
     int channels() const { return allocated_; }
 

@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cmath>
 #include <fstream>
+#include <cstdio>
 #include <sstream>
 
 #include "platform/Log.h"
@@ -22,6 +23,9 @@ constexpr double kStaleSeconds = 0.25;
 constexpr double kIdleSeconds = 60.0;
 // what a new scene has not drawn this long after it began belonged to the last one
 constexpr double kSceneSeconds = 1.0;
+
+// the picture a texture is of: parts of one picture are sizes of it
+std::string group(const std::string& name) { return name.substr(0, name.find('|')); }
 
 double clock_now() { return static_cast<double>(SDL_GetTicks64()) / 1000.0; }
 
@@ -277,6 +281,141 @@ Picture PictureCache::get(const std::string& path, float w, float h, bool tiled)
     return {nearest->texture, nearest->w, nearest->h, src.native_w, src.native_h, nearest->bands};
 }
 
+namespace {
+
+/// The picture's root <svg ...> tag with its size and view box set to show only a part of it:
+/// rasterised at its own size, that part comes out exactly as in the whole picture. Empty when the
+/// text has no root tag.
+std::string svg_part(const std::string& svg, int native_w, int native_h, int full_w, int full_h, int x, int y, int w, int h) {
+    const size_t open = svg.find("<svg");
+    if (open == std::string::npos) return {};
+    const size_t close = svg.find('>', open);
+    if (close == std::string::npos) return {};
+    std::string tag = svg.substr(open, close - open);
+    float vb[4] = {0, 0, static_cast<float>(native_w), static_cast<float>(native_h)};
+    auto take = [&tag](const char* name) {
+        const std::string key = std::string(" ") + name + "=\"";
+        const size_t at = tag.find(key);
+        if (at == std::string::npos) return std::string();
+        const size_t end = tag.find('"', at + key.size());
+        if (end == std::string::npos) return std::string();
+        std::string value = tag.substr(at + key.size(), end - at - key.size());
+        tag.erase(at, end + 1 - at);
+        return value;
+    };
+    const std::string box = take("viewBox");
+    take("width");
+    take("height");
+    take("preserveAspectRatio");
+    if (!box.empty()) {
+        std::string b = box;
+        for (char& ch : b)
+            if (ch == ',') ch = ' ';
+        std::istringstream in(b);
+        float v[4];
+        if (in >> v[0] >> v[1] >> v[2] >> v[3] && v[2] > 0 && v[3] > 0)
+            for (int i = 0; i < 4; ++i) vb[i] = v[i];
+    }
+    const float kx = vb[2] / static_cast<float>(full_w), ky = vb[3] / static_cast<float>(full_h);
+    char attrs[256];
+    std::snprintf(attrs, sizeof attrs, " width=\"%d\" height=\"%d\" viewBox=\"%.4f %.4f %.4f %.4f\"", w, h,
+                  static_cast<double>(vb[0] + static_cast<float>(x) * kx), static_cast<double>(vb[1] + static_cast<float>(y) * ky),
+                  static_cast<double>(static_cast<float>(w) * kx), static_cast<double>(static_cast<float>(h) * ky));
+    return svg.substr(0, open) + tag + attrs + svg.substr(close);
+}
+
+}  // namespace
+
+bool PictureCache::part_of(const std::string& path, const Source& src, float w, float h, float vx, float vy, float vw, float vh,
+                           Part& out) const {
+    if (!src.ok || src.png || !src.svg || src.native_w <= 0 || src.native_h <= 0) return false;
+    // the whole is never made, so no steps and no largest side: the part is the screen's size at most
+    const int qw = std::max(1, static_cast<int>(std::ceil(w - 0.01f))), qh = std::max(1, static_cast<int>(std::ceil(h - 0.01f)));
+    // one scale for both sides: a picture drawn out of its proportions is made whole
+    const float aspect = static_cast<float>(qw) / static_cast<float>(qh);
+    const float native = static_cast<float>(src.native_w) / static_cast<float>(src.native_h);
+    if (std::fabs(aspect / native - 1) > 0.01f) return false;
+    const float kx = static_cast<float>(qw) / w, ky = static_cast<float>(qh) / h;
+    const int x0 = std::clamp(static_cast<int>(std::floor(vx * kx)), 0, qw), x1 = std::clamp(static_cast<int>(std::ceil((vx + vw) * kx)), 0, qw);
+    const int y0 = std::clamp(static_cast<int>(std::floor(vy * ky)), 0, qh), y1 = std::clamp(static_cast<int>(std::ceil((vy + vh) * ky)), 0, qh);
+    if (x1 <= x0 || y1 <= y0 || (x1 - x0 == qw && y1 - y0 == qh)) return false;
+    char name[64];
+    std::snprintf(name, sizeof name, "|%dx%d+%d+%d", qw, qh, x0, y0);
+    out.key = Key{path + name, x1 - x0, y1 - y0};
+    out.x = x0;
+    out.y = y0;
+    out.full_w = qw;
+    out.full_h = qh;
+    return true;
+}
+
+PictureCache::Entry PictureCache::make_entry(SDL_Surface* s, const Key& key, PixelBands bands) {
+    Entry e;
+    e.bands = bands ? std::move(bands) : pixel_bands(s);
+    e.texture = upload(s);
+    e.w = s->w;
+    e.h = s->h;
+    e.last_used = now_;
+    // a part's place in the whole is in its name
+    const std::string& name = std::get<0>(key);
+    const size_t bar = name.rfind('|');
+    if (bar != std::string::npos)
+        std::sscanf(name.c_str() + bar + 1, "%dx%d+%d+%d", &e.full_w, &e.full_h, &e.crop_x, &e.crop_y);
+    return e;
+}
+
+Picture PictureCache::get_part(const std::string& path, float x, float y, float w, float h, float screen_w, float screen_h) {
+    const float vx0 = std::max(0.0f, x), vy0 = std::max(0.0f, y);
+    const float vx1 = std::min(screen_w, x + w), vy1 = std::min(screen_h, y + h);
+    if (vx1 <= vx0 || vy1 <= vy0) return {};
+    const float vx = vx0 - x, vy = vy0 - y, vw = vx1 - vx0, vh = vy1 - vy0;
+    Source& src = source(path);
+    Part part;
+    if (!part_of(path, src, w, h, vx, vy, vw, vh, part)) return get(path, w, h);
+    if (recording_ && recorded_keys_.insert(part.key).second) {
+        PictureRequest r{path, w, h, false, true, x - screen_w / 2, y - screen_h / 2};
+        recorded_.push_back(r);
+    }
+    auto picture = [&](Entry& e) {
+        e.last_used = now_;
+        Picture p{e.texture, e.w, e.h, src.native_w, src.native_h, e.bands};
+        p.crop_x = e.crop_x;
+        p.crop_y = e.crop_y;
+        p.full_w = e.full_w;
+        p.full_h = e.full_h;
+        return p;
+    };
+    auto it = entries_.find(part.key);
+    if (it != entries_.end()) return picture(it->second);
+    // another part of it (the camera zoomed), to draw until this one is made
+    const std::string prefix = path + "|";
+    Entry* nearest = nullptr;
+    for (auto e = entries_.lower_bound(Key{prefix, 0, 0}); e != entries_.end() && std::get<0>(e->first).compare(0, prefix.size(), prefix) == 0; ++e)
+        if (!nearest || std::abs(e->second.full_w - part.full_w) < std::abs(nearest->full_w - part.full_w)) nearest = &e->second;
+    const std::string bytes = svg_part(*src.bytes, src.native_w, src.native_h, part.full_w, part.full_h, part.x, part.y,
+                                       std::get<1>(part.key), std::get<2>(part.key));
+    if (bytes.empty()) return get(path, w, h);
+    const int pw = std::get<1>(part.key), ph = std::get<2>(part.key);
+    if (!nearest || synchronous_) {
+        SDL_Surface* s = rasterise(bytes, pw, ph, pw, ph, false);
+        if (!s) return get(path, w, h);
+        Entry e = make_entry(s, part.key);
+        SDL_FreeSurface(s);
+        if (!e.texture) return {};
+        return picture(entries_[part.key] = e);
+    }
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (pending_.insert(part.key).second) {
+            drop_queued_sizes(prefix, false);
+            jobs_.push_back({std::get<0>(part.key), pw, ph, pw, ph, false, std::make_shared<const std::string>(bytes)});
+        }
+    }
+    start_worker();
+    wake_.notify_one();
+    return picture(*nearest);
+}
+
 void PictureCache::prefetch(const std::string& path, float w, float h) {
     if (synchronous_) return;
     Source& src = source(path);
@@ -295,7 +434,8 @@ void PictureCache::prefetch(const std::string& path, float w, float h) {
 void PictureCache::drop_queued_sizes(const std::string& path, bool tiled) {
     // a zoom asks for a new size every few frames: only the latest is worth making
     for (auto it = jobs_.begin(); it != jobs_.end();) {
-        if (it->path == path && it->tiled == tiled) {
+        const bool same = path.back() == '|' ? it->path.compare(0, path.size(), path) == 0 : it->path == path;
+        if (same && it->tiled == tiled) {
             pending_.erase(Key{it->path, it->w, it->h});
             it = jobs_.erase(it);
         } else {
@@ -308,11 +448,25 @@ void PictureCache::start_worker(size_t count) {
     while (workers_.size() < count) workers_.emplace_back([this] { worker_loop(); });
 }
 
-void PictureCache::preload(const std::vector<PictureRequest>& pictures) {
+void PictureCache::preload(const std::vector<PictureRequest>& pictures, float screen_w, float screen_h) {
     std::vector<Job> jobs;
     for (const PictureRequest& p : pictures) {
         Source& src = source(p.path);
         if (!src.ok || src.png) continue;
+        Part part;
+        const float x = screen_w / 2 + p.left, y = screen_h / 2 + p.top;
+        const float vx0 = std::max(0.0f, x), vy0 = std::max(0.0f, y);
+        const float vx1 = std::min(screen_w, x + p.w), vy1 = std::min(screen_h, y + p.h);
+        if (p.part && vx1 > vx0 && vy1 > vy0 && part_of(p.path, src, p.w, p.h, vx0 - x, vy0 - y, vx1 - vx0, vy1 - vy0, part)) {
+            if (entries_.count(part.key)) continue;
+            const int pw = std::get<1>(part.key), ph = std::get<2>(part.key);
+            const std::string bytes = svg_part(*src.bytes, src.native_w, src.native_h, part.full_w, part.full_h, part.x, part.y, pw, ph);
+            if (bytes.empty()) continue;
+            Job j{std::get<0>(part.key), pw, ph, pw, ph, false, std::make_shared<const std::string>(bytes)};
+            j.preload = true;
+            jobs.push_back(std::move(j));
+            continue;
+        }
         const int qw = quantise(p.w, exact_), qh = quantise(p.h, exact_);
         const Key key{p.path, p.tiled ? -qw : qw, qh};
         if (entries_.count(key)) continue;
@@ -363,8 +517,19 @@ void PictureCache::worker_loop() {
 
 void PictureCache::scene_changed() {
     scene_changed_at_ = now_;
-    // what was made ahead now belongs to the scene on the screen: drawn, it stays; not drawn, it goes
-    for (auto& [key, e] : entries_) e.preloaded = false;
+    // The last scene's pictures go at once, before the new one makes its own, so the two are never
+    // held together; what was made ahead belongs to the new scene: drawn, it stays, not drawn, it
+    // goes a second from now.
+    for (auto it = entries_.begin(); it != entries_.end();) {
+        if (it->second.preloaded) {
+            it->second.preloaded = false;
+            it->second.last_used = now_ - 1e-3;
+            ++it;
+        } else {
+            SDL_DestroyTexture(it->second.texture);
+            it = entries_.erase(it);
+        }
+    }
 }
 
 void PictureCache::end_frame() {
@@ -395,13 +560,8 @@ void PictureCache::end_frame() {
             SDL_FreeSurface(d.surface);
             continue;
         }
-        Entry e;
+        Entry e = make_entry(d.surface, Key{d.path, d.w, d.h}, std::move(d.bands));
         e.preloaded = d.preload;
-        e.bands = std::move(d.bands);
-        e.texture = upload(d.surface);
-        e.w = d.surface->w;
-        e.h = d.surface->h;
-        e.last_used = now_;
         SDL_FreeSurface(d.surface);
         if (e.texture) entries_[Key{d.path, d.w, d.h}] = e;
     }
@@ -413,12 +573,12 @@ void PictureCache::end_frame() {
     if (scene_over) scene_changed_at_ = -1;
     std::map<std::string, double> newest;
     for (const auto& [key, e] : entries_) {
-        double& n = newest[std::get<0>(key)];
+        double& n = newest[group(std::get<0>(key))];
         n = std::max(n, e.last_used);
     }
     for (auto it = entries_.begin(); it != entries_.end();) {
         const double age = now_ - it->second.last_used;
-        const bool superseded = newest[std::get<0>(it->first)] > it->second.last_used;
+        const bool superseded = newest[group(std::get<0>(it->first))] > it->second.last_used;
         const bool old_scene = scene_over && it->second.last_used < scene_start;
         // what was made ahead waits for its scene, however long the splash (two sizes of one
         // picture made ahead would otherwise look like one superseding the other)

@@ -51,6 +51,9 @@ struct Picture {
     /// software renderer) and the empty parts no copy at all: the sky is solid, the hills of a far
     /// layer solid below their tops and empty above.
     PixelBands bands;
+    /// A part of the picture (full_w 0: all of it): the texture holds the part at (crop_x, crop_y)
+    /// of the picture rasterised at full_w x full_h.
+    int crop_x = 0, crop_y = 0, full_w = 0, full_h = 0;
 };
 
 /// The bands of rows of a 32-bit surface with alpha (null for any other).
@@ -61,6 +64,9 @@ struct PictureRequest {
     std::string path;
     float w = 0, h = 0;
     bool tiled = false;
+    /// Only the part on the screen shows: the picture's top left from the screen's centre, in pixels.
+    bool part = false;
+    float left = 0, top = 0;
 };
 
 class PictureCache final {
@@ -76,6 +82,11 @@ public:
     /// `tiled` pictures lie edge to edge: their border pixels are made as solid as the ones inside,
     /// so no seam shows between neighbours.
     Picture get(const std::string& path, float w, float h, bool tiled = false);
+    /// The part on a screen of `screen_w` x `screen_h` of a picture drawn at `at` (screen pixels),
+    /// for a picture much larger than the screen that stays put on it (the sky): only what shows is
+    /// rasterised and kept. All of it where a part cannot be cut (a PNG, a picture drawn out of its
+    /// proportions); empty when none of it shows.
+    Picture get_part(const std::string& path, float x, float y, float w, float h, float screen_w, float screen_h);
     /// Starts rasterising a picture about to come into view on the worker, so it does not cost
     /// the frame in which it first shows.
     void prefetch(const std::string& path, float w, float h);
@@ -94,7 +105,7 @@ public:
     /// Rasterises these pictures ahead of the scene that draws them (worker threads rasterise, the
     /// main thread uploads at the end of each frame; without threads, a few milliseconds of them
     /// each frame). Kept until that scene has had its second to draw them.
-    void preload(const std::vector<PictureRequest>& pictures);
+    void preload(const std::vector<PictureRequest>& pictures, float screen_w, float screen_h);
     /// Pictures still waiting to be made ahead of their scene.
     size_t preloads_left();
     /// Keeps every request from now on (each picture and size once), for the preload lists.
@@ -126,6 +137,7 @@ private:
         double last_used = 0;  // seconds on the cache's clock
         PixelBands bands;
         bool preloaded = false;  // made ahead of its scene, not drawn yet
+        int crop_x = 0, crop_y = 0, full_w = 0, full_h = 0;  // a part of the picture
     };
     struct Job {
         std::string path;
@@ -145,6 +157,13 @@ private:
     using Key = std::tuple<std::string, int, int>;
 
     Source& source(const std::string& path);
+    /// Where a part's texture is kept and what it is made from: false when no part can be cut.
+    struct Part {
+        Key key;
+        int x = 0, y = 0, full_w = 0, full_h = 0;
+    };
+    bool part_of(const std::string& path, const Source& src, float w, float h, float vx, float vy, float vw, float vh, Part& out) const;
+    Entry make_entry(SDL_Surface* s, const Key& key, PixelBands bands = nullptr);
     SDL_Texture* upload(SDL_Surface* s);
     /// The picture at exactly w x h pixels (stretched when the proportions differ).
     static SDL_Surface* rasterise(const std::string& bytes, int w, int h, int native_w, int native_h, bool tiled);

@@ -99,6 +99,7 @@ struct Renderer::SpriteItem {
     const SpriteRenderer* sprite;
     Vec2 offset;  // interpolation: drawn position minus the object's position
     int seq;
+    bool with_camera;  // hangs from the camera: where it shows on the screen stays put
 };
 
 Renderer::Renderer(SDL_Renderer* renderer) : renderer_(renderer) {
@@ -134,8 +135,10 @@ void Renderer::scene_loaded(const World& world, const std::string& name) {
             std::vector<PictureRequest> pictures;
             for (size_t k = 0, m = list.size(at + ".pictures"); k < m; ++k) {
                 const std::string pk = at + ".pictures." + std::to_string(k);
+                // "part": only the part on the screen shows; its top left from the screen's centre
                 pictures.push_back({list.get_string(pk + ".path", ""), list.get_float(pk + ".w", 0), list.get_float(pk + ".h", 0),
-                                    list.get_int(pk + ".tiled", 0) != 0});
+                                    list.get_int(pk + ".tiled", 0) != 0, list.is_list(pk + ".part"), list.get_float(pk + ".part.0", 0),
+                                    list.get_float(pk + ".part.1", 0)});
             }
             preloads_.emplace_back(list.get_string(at + ".while", ""), std::move(pictures));
         }
@@ -144,11 +147,9 @@ void Renderer::scene_loaded(const World& world, const std::string& name) {
     for (const auto& [while_scene, pictures] : preloads_) {
         if (while_scene != name) continue;
         std::vector<PictureRequest> scaled = pictures;
-        for (PictureRequest& p : scaled) {
-            p.w *= k;
-            p.h *= k;
-        }
-        pictures_->preload(scaled);
+        for (PictureRequest& p : scaled)
+            for (float* v : {&p.w, &p.h, &p.left, &p.top}) *v *= k;
+        pictures_->preload(scaled, static_cast<float>(world.screen_width()), static_cast<float>(world.screen_height()));
     }
 }
 
@@ -269,10 +270,14 @@ void Renderer::draw_sprites(World& world) {
 
     // every sprite of active objects, with the interpolation offset of the moving body it rides on
     sprites_.clear();
+    next_still_.clear();
     int seq = 0;
-    auto visit = [&](auto& self, Object* o, Vec2 offset) -> void {
+    auto visit = [&](auto& self, Object* o, Vec2 offset, bool with_camera) -> void {
         if (!o->active_self() || o->destroying()) return;
-        if (o == &cam_obj) offset = cam_offset;
+        if (o == &cam_obj) {
+            offset = cam_offset;
+            with_camera = true;
+        }
         for (const auto& c : o->components()) {
             if (auto* body = dynamic_cast<Body*>(c.get())) {
                 if (body->type != BodyType::Static && body->synced_position == o->position()) {
@@ -282,10 +287,10 @@ void Renderer::draw_sprites(World& world) {
             }
         }
         for (const auto& c : o->components())
-            if (auto* s = dynamic_cast<SpriteRenderer*>(c.get()); s && s->enabled()) sprites_.push_back({s, offset, seq++});
-        for (Object* child : o->children()) self(self, child, offset);
+            if (auto* s = dynamic_cast<SpriteRenderer*>(c.get()); s && s->enabled()) sprites_.push_back({s, offset, seq++, with_camera});
+        for (Object* child : o->children()) self(self, child, offset, with_camera);
     };
-    for (Object* root : world.roots()) visit(visit, root, Vec2{});
+    for (Object* root : world.roots()) visit(visit, root, Vec2{}, false);
     std::sort(sprites_.begin(), sprites_.end(), [](const SpriteItem& a, const SpriteItem& b) {
         if (a.sprite->sorting_layer != b.sprite->sorting_layer) return a.sprite->sorting_layer < b.sprite->sorting_layer;
         if (a.sprite->order != b.sprite->order) return a.sprite->order < b.sprite->order;
@@ -322,6 +327,29 @@ void Renderer::draw_sprites(World& world) {
             continue;
         }
         const bool tiled = s.tile.x > 0 || s.tile.y > 0;
+        // a picture much larger than the screen that stays put on it (the sky, not a layer that
+        // scrolls within the scenery): only the part on the screen is made and kept
+        const Vec3 on_camera = item.with_camera ? o.position() - cam_obj.position() : Vec3{};
+        bool still = false;
+        if (item.with_camera) {
+            auto was = still_on_camera_.find(&s);
+            // (first seen, it is taken to stay: the sky is never made whole)
+            still = was == still_on_camera_.end() || was->second == on_camera;
+            next_still_.emplace(&s, on_camera);
+        }
+        if (!tiled && still && flip == SDL_FLIP_NONE && (screen.w > sw * 1.1f || screen.h > sh * 1.1f)) {
+            const Picture part = pictures_->get_part(s.picture, screen.x, screen.y, screen.w, screen.h, sw, sh);
+            if (part.texture && part.full_w > 0) {
+                prepare(part, color);
+                const float kx = screen.w / static_cast<float>(part.full_w), ky = screen.h / static_cast<float>(part.full_h);
+                const Rect at{screen.x + static_cast<float>(part.crop_x) * kx, screen.y + static_cast<float>(part.crop_y) * ky,
+                              static_cast<float>(part.w) * kx, static_cast<float>(part.h) * ky};
+                copy(part, color, nullptr, snapped(at, part.w, part.h));
+                ++counters_.sprites;
+                ++counters_.parts;
+                continue;
+            }
+        }
         const float tw = s.tile.x > 0 ? s.tile.x * std::fabs(scale.x) * ppu : screen.w;
         const float th = s.tile.y > 0 ? s.tile.y * std::fabs(scale.y) * ppu : screen.h;
         const Picture pic = pictures_->get(s.picture, tiled ? tw : screen.w, tiled ? th : screen.h, tiled);
@@ -369,6 +397,7 @@ void Renderer::draw_sprites(World& world) {
             }
         }
     }
+    still_on_camera_.swap(next_still_);
 }
 
 void Renderer::draw_ui(World& world) {

@@ -4,6 +4,7 @@
 // on top by sort order, the advert overlay while one shows, and the frame-time overlay.
 #include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -58,6 +59,7 @@ struct DrawCounters {
     int labels = 0;
     int plain_pieces = 0;    ///< bands of pictures copied without blending (solid)
     int blended_pieces = 0;  ///< bands of pictures copied blended
+    int parts = 0;           ///< pictures of which only the part on the screen was made
 };
 
 /// A label as the last draw laid it out: its rect, where its text landed and its smallest size.
@@ -134,6 +136,8 @@ private:
     bool preloads_read_ = false;
     struct SpriteItem;
     std::vector<SpriteItem> sprites_;
+    // where each sprite hanging from the camera sat relative to it in the last frame, and this one
+    std::map<const SpriteRenderer*, Vec3> still_on_camera_, next_still_;
 };
 
 }  // namespace pd::sdl
