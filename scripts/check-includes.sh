@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The floors of the house, from the includes of src/: no circle between folders, core/ including
-# nothing from the rooms above it, and platform/ including no game code. Prints the folder graph;
-# fails with the offending includes when a rule is broken.
+# nothing from the rooms above it, platform/ including no game code, and every folder including
+# only the floors below it (docs/architecture.md). Prints the folder graph; fails with the
+# offending includes when a rule is broken.
 set -euo pipefail
 cd "$(dirname "$0")/../src"
 
@@ -25,6 +26,17 @@ if bad="$(awk '$1 == "platform" { print "  " $3 " includes " $2 "/" }' <<<"$edge
     echo "$bad"
     status=1
 fi
+# the floors, lowest first; audio/ and ads/ share one and include neither each other nor anything above
+floors="platform:0 core:1 audio:2 ads:2 lobby:3 run:4 scenes:5 app:6"
+if bad="$(awk -v floors="$floors" '
+    BEGIN { n = split(floors, f, " "); for (i = 1; i <= n; ++i) { split(f[i], kv, ":"); floor[kv[1]] = kv[2] } }
+    !($1 in floor) { print "  " $3 ": the folder " $1 "/ has no floor in scripts/check-includes.sh"; next }
+    !($2 in floor) { print "  " $3 " includes " $2 "/, which has no floor in scripts/check-includes.sh"; next }
+    floor[$2] >= floor[$1] { print "  " $3 " includes " $2 "/, not a floor below " $1 "/" }' <<<"$edges" | sort -u)" && [[ -n "$bad" ]]; then
+    echo "an include that does not go down a floor:"
+    echo "$bad"
+    status=1
+fi
 # an include from a to b lies on a circle when b's folder reaches a's again
 if bad="$(awk '
     { file[$1 " " $2] = file[$1 " " $2] "\n  " $3 " includes " $2 "/"; reach[$1, $2] = 1; node[$1]; node[$2] }
@@ -37,5 +49,5 @@ if bad="$(awk '
     echo "$bad"
     status=1
 fi
-(( status == 0 )) && echo "no circle; core/ and platform/ include nothing above them"
+(( status == 0 )) && echo "no circle; every folder includes only the floors below it"
 exit $status

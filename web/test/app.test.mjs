@@ -309,7 +309,7 @@ test('the autopilot clears stage 1 in the browser: frame rate and first frame', 
     const tick = (now) => { f.n++; if (now - f.last > 1000 / 30) f.slow++; f.last = now; requestAnimationFrame(tick); };
     requestAnimationFrame(tick);
   });
-  const r = await web.waitFor(page, 'the end of the run', (r) => r.run && (r.run.isGameOver || r.run.isFinish), 180_000);
+  const r = await web.waitFor(page, 'the end of the run', (r) => r.run && (r.run.isGameOver || r.run.isFinish), 180_000, 1000);  // a look a second: the page's frames are measured
   const f = await page.evaluate(() => ({ ...window.frameCount, t1: performance.now() }));
   const fps = f.n / ((f.t1 - f.t0) / 1000);
   t.diagnostic(`frame rate over the run: ${fps.toFixed(1)} fps (${f.n} frames, ${f.slow} longer than 1/30 s)`);

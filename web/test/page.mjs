@@ -56,13 +56,13 @@ export async function load(page, url, { elsewhere = false, lines = [] } = {}) {
 
 export const report = (page) => page.evaluate(() => window.pawdash.report());
 
-export async function waitFor(page, what, predicate, timeoutMs = 30_000) {
+export async function waitFor(page, what, predicate, timeoutMs = 30_000, everyMs = 100) {
   const end = Date.now() + timeoutMs;
   let last;
   while (Date.now() < end) {
     last = await report(page);
     if (last && predicate(last)) return last;
-    await page.waitForTimeout(100);
+    await page.waitForTimeout(everyMs);
   }
   assert.fail(`timed out waiting for ${what}; last report: ${JSON.stringify(last)?.slice(0, 800)}`);
 }
