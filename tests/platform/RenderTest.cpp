@@ -210,6 +210,8 @@ TEST_F(RenderTest, OnlyTheSkysPartOnTheScreenIsMadeAndItLooksAsTheWhole) {
     EXPECT_EQ(window->renderer().counters().parts, 0);
     whole.object().set_active(false);
     part.object().set_active(true);
+    // (with the whole at hand the part would be cut from it, not made)
+    window->renderer().reset_textures();
     const Frame b = draw();
     EXPECT_EQ(window->renderer().counters().parts, 1);
     int differing = 0;

@@ -241,8 +241,10 @@ Picture PictureCache::get(const std::string& path, float w, float h, bool tiled)
     auto it = entries_.find(key);
     if (it != entries_.end()) {
         it->second.last_used = now_;
+        it->second.old_scene = false;
         return {it->second.texture, it->second.w, it->second.h, src.native_w, src.native_h, it->second.bands};
     }
+    if (probing_) return {};
 
     // the nearest size already made, to draw until the exact one is ready
     Entry* nearest = nullptr;
@@ -336,8 +338,13 @@ bool PictureCache::part_of(const std::string& path, const Source& src, float w, 
     const float native = static_cast<float>(src.native_w) / static_cast<float>(src.native_h);
     if (std::fabs(aspect / native - 1) > 0.01f) return false;
     const float kx = static_cast<float>(qw) / w, ky = static_cast<float>(qh) / h;
-    const int x0 = std::clamp(static_cast<int>(std::floor(vx * kx)), 0, qw), x1 = std::clamp(static_cast<int>(std::ceil((vx + vw) * kx)), 0, qw);
-    const int y0 = std::clamp(static_cast<int>(std::floor(vy * ky)), 0, qh), y1 = std::clamp(static_cast<int>(std::ceil((vy + vh) * ky)), 0, qh);
+    // a hundredth of a pixel either way is rounding in where the camera is, not a move: it must
+    // not make a new part of a picture the size of the screen
+    constexpr float kSlack = 0.01f;
+    const int x0 = std::clamp(static_cast<int>(std::floor(vx * kx + kSlack)), 0, qw);
+    const int x1 = std::clamp(static_cast<int>(std::ceil((vx + vw) * kx - kSlack)), 0, qw);
+    const int y0 = std::clamp(static_cast<int>(std::floor(vy * ky + kSlack)), 0, qh);
+    const int y1 = std::clamp(static_cast<int>(std::ceil((vy + vh) * ky - kSlack)), 0, qh);
     if (x1 <= x0 || y1 <= y0 || (x1 - x0 == qw && y1 - y0 == qh)) return false;
     char name[64];
     std::snprintf(name, sizeof name, "|%dx%d+%d+%d", qw, qh, x0, y0);
@@ -378,6 +385,7 @@ Picture PictureCache::get_part(const std::string& path, float x, float y, float 
     }
     auto picture = [&](Entry& e) {
         e.last_used = now_;
+        e.old_scene = false;
         Picture p{e.texture, e.w, e.h, src.native_w, src.native_h, e.bands};
         p.crop_x = e.crop_x;
         p.crop_y = e.crop_y;
@@ -387,6 +395,10 @@ Picture PictureCache::get_part(const std::string& path, float x, float y, float 
     };
     auto it = entries_.find(part.key);
     if (it != entries_.end()) return picture(it->second);
+    // the whole picture at this size is there already (a layer that scrolled, or the last scene's):
+    // a part of it would only hold its pixels twice
+    if (entries_.count(Key{path, quantise(w, exact_), quantise(h, exact_)})) return get(path, w, h);
+    if (probing_) return {};
     // another part of it (the camera zoomed), to draw until this one is made
     const std::string prefix = path + "|";
     Entry* nearest = nullptr;
@@ -417,7 +429,7 @@ Picture PictureCache::get_part(const std::string& path, float x, float y, float 
 }
 
 void PictureCache::prefetch(const std::string& path, float w, float h) {
-    if (synchronous_) return;
+    if (synchronous_ || probing_) return;
     Source& src = source(path);
     if (!src.ok || src.png) return;
     const Key key{path, quantise(w, exact_), quantise(h, exact_)};
@@ -458,7 +470,7 @@ void PictureCache::preload(const std::vector<PictureRequest>& pictures, float sc
         const float vx0 = std::max(0.0f, x), vy0 = std::max(0.0f, y);
         const float vx1 = std::min(screen_w, x + p.w), vy1 = std::min(screen_h, y + p.h);
         if (p.part && vx1 > vx0 && vy1 > vy0 && part_of(p.path, src, p.w, p.h, vx0 - x, vy0 - y, vx1 - vx0, vy1 - vy0, part)) {
-            if (entries_.count(part.key)) continue;
+            if (claim(part.key)) continue;
             const int pw = std::get<1>(part.key), ph = std::get<2>(part.key);
             const std::string bytes = svg_part(*src.bytes, src.native_w, src.native_h, part.full_w, part.full_h, part.x, part.y, pw, ph);
             if (bytes.empty()) continue;
@@ -469,7 +481,7 @@ void PictureCache::preload(const std::vector<PictureRequest>& pictures, float sc
         }
         const int qw = quantise(p.w, exact_), qh = quantise(p.h, exact_);
         const Key key{p.path, p.tiled ? -qw : qw, qh};
-        if (entries_.count(key)) continue;
+        if (claim(key)) continue;
         Job j{p.path, std::get<1>(key), qh, src.native_w, src.native_h, p.tiled, src.bytes};
         j.preload = true;
         jobs.push_back(std::move(j));
@@ -487,6 +499,17 @@ void PictureCache::preload(const std::vector<PictureRequest>& pictures, float sc
     const unsigned cores = std::max(2u, std::thread::hardware_concurrency());
     start_worker(std::min<size_t>(4, cores - 1));
     wake_.notify_all();
+}
+
+bool PictureCache::claim(const Key& key) {
+    auto it = entries_.find(key);
+    if (it == entries_.end()) return false;
+    // made already (the last scene drew it too): kept for the scene it is made ahead for
+    if (it->second.old_scene) {
+        it->second.old_scene = false;
+        it->second.preloaded = true;
+    }
+    return true;
 }
 
 size_t PictureCache::preloads_left() {
@@ -517,17 +540,29 @@ void PictureCache::worker_loop() {
 
 void PictureCache::scene_changed() {
     scene_changed_at_ = now_;
-    // The last scene's pictures go at once, before the new one makes its own, so the two are never
-    // held together; what was made ahead belongs to the new scene: drawn, it stays, not drawn, it
-    // goes a second from now.
-    for (auto it = entries_.begin(); it != entries_.end();) {
-        if (it->second.preloaded) {
-            it->second.preloaded = false;
-            it->second.last_used = now_ - 1e-3;
-            ++it;
+    // What was made ahead belongs to the new scene: drawn, it stays, not drawn, it goes a second
+    // from now. The last scene's pictures wait for the new scene's first look (release_old_scene):
+    // what it draws at the same size stays (the run draws the lobby's sky, houses and hedges),
+    // the rest goes before the new scene makes anything, so the two are never held together.
+    for (auto& [key, e] : entries_) {
+        if (e.preloaded) {
+            e.preloaded = false;
+            e.last_used = now_ - 1e-3;
         } else {
+            e.old_scene = true;
+            old_scene_ = true;
+        }
+    }
+}
+
+void PictureCache::release_old_scene() {
+    old_scene_ = false;
+    for (auto it = entries_.begin(); it != entries_.end();) {
+        if (it->second.old_scene) {
             SDL_DestroyTexture(it->second.texture);
             it = entries_.erase(it);
+        } else {
+            ++it;
         }
     }
 }

@@ -166,6 +166,7 @@ Rect Renderer::ad_close_rect(int screen_w, int screen_h) {
 }
 
 void Renderer::copy(const Picture& pic, Color tint, const SDL_Rect* src_in, const SDL_FRect& dst) {
+    if (probing_) return;  // the first look at a scene only asks for its pictures
     const SDL_Rect src = src_in ? *src_in : SDL_Rect{0, 0, pic.w, pic.h};
     // copied 1:1, a picture is copied band by band: its solid parts plainly, what shows through
     // blended, what is empty (or off the screen) not at all
@@ -229,6 +230,21 @@ void Renderer::draw(World& world) {
     SDL_RenderSetClipRect(renderer_, nullptr);
 
     Camera* cam = world.main_camera();
+    if (pictures_->old_scene_waiting()) {
+        // A new scene's first frame: a first look, drawing only what is made already, claims the
+        // last scene's pictures it draws too; the rest go before it makes its own, so the two
+        // scenes' pictures are never held together.
+        pictures_->set_probing(true);
+        probing_ = true;
+        if (cam) draw_sprites(world);
+        draw_ui(world);
+        probing_ = false;
+        pictures_->set_probing(false);
+        pictures_->release_old_scene();
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        counters_ = {};
+        labels_drawn_.clear();
+    }
     const Color bg = cam ? cam->background : Color{0, 0, 0, 1};
     SDL_SetRenderDrawColor(renderer_, u8(bg.r), u8(bg.g), u8(bg.b), 255);
     SDL_RenderClear(renderer_);

@@ -130,6 +130,7 @@ private:
     FrameStats stats_;
     DrawCounters counters_;
     std::vector<DrawnLabel> labels_drawn_;
+    bool probing_ = false;  // a new scene's first look: nothing is copied
     int out_w_ = 0, out_h_ = 0;
     int view_w_ = 0, view_h_ = 0;  // the world's screen, what drawing measures in
     std::vector<std::pair<std::string, std::vector<PictureRequest>>> preloads_;  // while scene, at 1080 px
