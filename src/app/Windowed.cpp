@@ -28,10 +28,6 @@ int run_windowed(App& app) {
         world.store().flush();
         world.store().checkpoint();
     });
-    // music is long; the last scene's goes with it
-    world.on_scene_loaded([&world](const std::string&) {
-        if (auto* mixer = dynamic_cast<pd::sdl::MixerAudio*>(&world.audio())) mixer->release_idle_music();
-    });
     window.on_suspend([&world](bool suspended) {
         if (auto* mixer = dynamic_cast<pd::sdl::MixerAudio*>(&world.audio())) {
             if (suspended) mixer->pause_all();

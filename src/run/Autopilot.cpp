@@ -368,7 +368,9 @@ bool Autopilot::boomerang_would_hit() const {
     pd::Vec2 hawk_at = hawk ? play.eagleObject->position().xy() : pd::Vec2{};
     float swoop_left = play.eagleAttack && swoop_elapsed_ >= 0 ? std::max(0.0f, 0.5f - swoop_elapsed_) : 0;
     const float lifetime = 100.0f / 60.0f;
-    const float tap_delay = std::max(world().time().unscaled_delta, 1.0f / 60.0f);
+    // the tap lands in the next frame, whose first physics step sends the boomerang off: at most a
+    // step from now, whatever the frame rate (the frame's steps cover the time since this one)
+    const float tap_delay = 1.0f / 60.0f;
     for (float t = kStep; t <= lifetime; t += kStep) {
         const float fly = std::max(0.0f, t - tap_delay);  // the tap lands on the next frame
         const pd::Rect b{from.x + speed * fly - 0.3f, from.y - 0.5f * fall * fly * fly - 0.3f, 0.6f, 0.6f};

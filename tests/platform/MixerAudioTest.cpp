@@ -43,6 +43,7 @@ struct MixerAudioTest : ::testing::Test {
         fs::create_directories(dir);
         write_wav(dir / "coin.wav", 0.5f);
         write_wav(dir / "music.wav", 2.0f);
+        write_wav(dir / "run_music.wav", 3.0f);
     }
     void TearDown() override { fs::remove_all(dir); }
     fs::path dir;
@@ -74,6 +75,33 @@ TEST_F(MixerAudioTest, PlayersGetTheirOwnChannelsAndClipsTheirLength) {
     EXPECT_EQ(audio.create_player(), players[19]);
     audio.play(players[3], "missing.wav", false);  // warns, plays nothing
     EXPECT_FALSE(audio.is_playing(players[3]));
+}
+
+TEST_F(MixerAudioTest, MusicIsStreamedOnePieceAtATimeBesideTheEffects) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    pd::sdl::MixerAudio audio(dir.string());
+    unsetenv("SDL_AUDIODRIVER");
+    ASSERT_TRUE(audio.device_open());
+    const int lobby = audio.create_player(), run = audio.create_player(), effect = audio.create_player();
+    audio.play(lobby, "music.wav", true);
+    audio.play(effect, "coin.wav", false);
+    EXPECT_TRUE(audio.is_playing(lobby));
+    // the run's music takes over from the lobby's; the effect plays on
+    audio.play(run, "run_music.wav", true);
+    EXPECT_TRUE(audio.is_playing(run));
+    EXPECT_FALSE(audio.is_playing(lobby));
+    EXPECT_TRUE(audio.is_playing(effect));
+    // stopping the lobby's player, which no longer plays, leaves the run's music alone
+    audio.stop(lobby);
+    EXPECT_TRUE(audio.is_playing(run));
+    audio.pause_all();
+    audio.resume_all();
+    EXPECT_TRUE(audio.is_playing(run));
+    audio.destroy_player(run);
+    EXPECT_FALSE(audio.is_playing(run));
+    // the same piece again starts again
+    audio.play(lobby, "music.wav", true);
+    EXPECT_TRUE(audio.is_playing(lobby));
 }
 
 TEST_F(MixerAudioTest, WithoutADeviceItPlaysSilentlyForTheClipsLength) {

@@ -26,15 +26,15 @@ MixerAudio::MixerAudio(std::string audio_dir) : dir_(std::move(audio_dir)) {
 MixerAudio::~MixerAudio() {
     if (!open_) return;
     Mix_HaltChannel(-1);
+    Mix_HaltMusic();
+    if (music_) Mix_FreeMusic(music_);
     for (auto& [name, c] : chunks_)
         if (c) Mix_FreeChunk(c);
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-Mix_Chunk* MixerAudio::chunk(const std::string& clip) {
-    auto it = chunks_.find(clip);
-    if (it != chunks_.end()) return it->second;
+std::string MixerAudio::file_of(const std::string& clip) const {
     std::string file = dir_ + "/" + clip;
     // a build may ship its sounds compressed (the web page does): the Ogg beside a clip's name wins
     if (file.size() > 4 && file.compare(file.size() - 4, 4, ".wav") == 0) {
@@ -44,6 +44,13 @@ Mix_Chunk* MixerAudio::chunk(const std::string& clip) {
             file = ogg;
         }
     }
+    return file;
+}
+
+Mix_Chunk* MixerAudio::chunk(const std::string& clip) {
+    auto it = chunks_.find(clip);
+    if (it != chunks_.end()) return it->second;
+    const std::string file = file_of(clip);
     Mix_Chunk* c = Mix_LoadWAV(file.c_str());
     if (!c) log::warning("audio: cannot load " + file + ": " + Mix_GetError());
     chunks_[clip] = c;
@@ -65,10 +72,29 @@ int MixerAudio::create_player() {
     return id;
 }
 
+Mix_Music* MixerAudio::music(const std::string& clip) {
+    if (music_ && music_clip_ == clip) return music_;
+    if (music_) {
+        Mix_HaltMusic();
+        Mix_FreeMusic(music_);
+        music_ = nullptr;
+        music_player_ = -1;
+    }
+    const std::string file = file_of(clip);
+    music_ = Mix_LoadMUS(file.c_str());
+    music_clip_ = clip;
+    if (!music_) log::warning("audio: cannot load " + file + ": " + Mix_GetError());
+    return music_;
+}
+
 void MixerAudio::destroy_player(int player) {
     if (!open_) return silent_->destroy_player(player);
     if (player < 0 || player >= static_cast<int>(alive_.size()) || !alive_[player]) return;
     Mix_HaltChannel(player);
+    if (player == music_player_) {
+        Mix_HaltMusic();
+        music_player_ = -1;
+    }
     alive_[player] = false;
     free_.push_back(player);
 }
@@ -77,19 +103,31 @@ void MixerAudio::play(int player, const std::string& clip, bool loop) {
     if (!open_) return silent_->play(player, clip, loop);
     if (player < 0 || player >= static_cast<int>(alive_.size()) || !alive_[player]) return;
     Mix_HaltChannel(player);
-    // music is long: what no channel plays any more goes before the next piece is read, so two
-    // pieces are never held at once
-    release_idle_music(clip);
-    if (Mix_Chunk* c = chunk(clip)) Mix_PlayChannel(player, c, loop ? -1 : 0);
+    if (player == music_player_) {
+        Mix_HaltMusic();
+        music_player_ = -1;
+    }
+    // Music (what loops) is long: it is streamed from its file, a piece at a time, not held
+    // decoded in memory (tens of megabytes a piece); one piece plays at a time.
+    if (loop) {
+        if (Mix_Music* m = music(clip); m && Mix_PlayMusic(m, -1) == 0) music_player_ = player;
+        return;
+    }
+    if (Mix_Chunk* c = chunk(clip)) Mix_PlayChannel(player, c, 0);
 }
 
 void MixerAudio::stop(int player) {
     if (!open_) return silent_->stop(player);
     if (player >= 0 && player < allocated_) Mix_HaltChannel(player);
+    if (player == music_player_) {
+        Mix_HaltMusic();
+        music_player_ = -1;
+    }
 }
 
 bool MixerAudio::is_playing(int player) const {
     if (!open_) return silent_->is_playing(player);
+    if (player >= 0 && player == music_player_) return Mix_PlayingMusic() != 0;
     return player >= 0 && player < allocated_ && Mix_Playing(player) != 0;
 }
 
@@ -105,28 +143,16 @@ void MixerAudio::advance(float unscaled_seconds) {
     if (!open_) silent_->advance(unscaled_seconds);
 }
 
-void MixerAudio::release_idle_music(const std::string& keep) {
-    if (!open_) return;
-    constexpr Uint32 kLongClipBytes = 1u << 20;  // a few seconds of sound and more
-    for (auto it = chunks_.begin(); it != chunks_.end();) {
-        Mix_Chunk* c = it->second;
-        bool playing = false;
-        for (int ch = 0; c && ch < allocated_ && !playing; ++ch) playing = Mix_Playing(ch) && Mix_GetChunk(ch) == c;
-        if (c && c->alen >= kLongClipBytes && !playing && it->first != keep) {
-            Mix_FreeChunk(c);
-            it = chunks_.erase(it);
-        } else {
-            ++it;
-        }
-    }
-}
-
 void MixerAudio::pause_all() {
-    if (open_) Mix_Pause(-1);
+    if (!open_) return;
+    Mix_Pause(-1);
+    Mix_PauseMusic();
 }
 
 void MixerAudio::resume_all() {
-    if (open_) Mix_Resume(-1);
+    if (!open_) return;
+    Mix_Resume(-1);
+    Mix_ResumeMusic();
 }
 
 }  // namespace pd::sdl

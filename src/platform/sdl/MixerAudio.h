@@ -10,6 +10,8 @@
 #include "platform/Audio.h"
 
 struct Mix_Chunk;
+struct _Mix_Music;
+typedef struct _Mix_Music Mix_Music;
 
 namespace pd::sdl {
 
@@ -34,18 +36,22 @@ public:
     /// Holds every channel (the app went to the background) and lets them go on again.
     void pause_all();
     void resume_all();
-    /// Frees the long clips no channel is playing (the music of the scene left behind); short
-    /// effects stay loaded, so a run never waits for the disk to play one.
-    void release_idle_music(const std::string& keep = "");
     /// Mixer channels allocated so far.
     int channels() const { return allocated_; }
 
 private:
     Mix_Chunk* chunk(const std::string& clip);
+    /// The streamed piece of music for a clip (the last one goes when another is asked for).
+    Mix_Music* music(const std::string& clip);
+    /// The file a clip is read from (its Ogg when the build ships one).
+    std::string file_of(const std::string& clip) const;
 
     std::string dir_;
     bool open_ = false;
     std::unique_ptr<HeadlessAudio> silent_;
+    Mix_Music* music_ = nullptr;
+    std::string music_clip_;
+    int music_player_ = -1;  // the player the music plays for
     std::map<std::string, Mix_Chunk*> chunks_;  // null: could not be loaded (warned once)
     std::vector<bool> alive_;                     // player id == channel
     std::vector<int> free_;
