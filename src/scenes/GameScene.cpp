@@ -265,6 +265,8 @@ void build_golds_shop_panel(const MenuCanvas& m) {
     scroll.vertical = false;
     GoldsShop& shop = p.add_component<GoldsShop>();
     for (size_t i = 0; i < m.game.goldsChargeList.size(); ++i) add_golds_pack(content, shop, i);
+    // the packs take their places now, not at the list's first frame: a tap in the frame the shop opens meets them there
+    row.apply();
     m.game.goldsShopObject = &p;
 }
 
