@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "ads/AdNetworks.h"
+#include "app/HeadlessFrames.h"
 #include "core/Game.h"
 #include "core/SaveFolder.h"
 #include "platform/Audio.h"
@@ -295,10 +296,10 @@ int run_headless(App& app) {
     // a generous ceiling, so a stuck script cannot run forever: 30 minutes of frames
     const int rate = app.options().frame_rate;
     const int limit = app.options().frames >= 0 ? app.options().frames : rate * 60 * 30;
-    const float frame_seconds = 1.0f / static_cast<float>(rate);
+    HeadlessFrames frames(rate, app.options().frame_jitter_ms, app.options().seed);
     while (!app.done() && static_cast<int>(w.time().frame) < limit) {
         app.apply_actions();
-        w.step(frame_seconds);
+        w.step(frames.next());
         app.after_frame();
         for (const std::string& file : app.take_screenshot_requests())
             pd::sdl::take_offscreen_screenshot(w, file);

@@ -9,6 +9,7 @@ const char* usage_text() {
            "  --headless             run without window or sound device (fixed 1/60 s frames)\n"
            "  --frames N             stop after N frames\n"
            "  --frame-rate N         headless frames of 1/N s (default 60; 1 to 1000)\n"
+           "  --frame-jitter MS      headless frames uneven by up to MS ms, a long one now and then (0 to 100)\n"
            "  --seed S               seed of the random source (default 1)\n"
            "  --save-dir DIR         keep the save in DIR instead of the per-user data folder\n"
            "  --script FILE          play the timed actions of FILE (see docs/automation.md)\n"
@@ -60,6 +61,7 @@ Options parse_options(int argc, char** argv) {
         else if (a == "--version") o.show_version = true;
         else if (a == "--frames") { if (number(n, 0, kMaxInt)) o.frames = static_cast<int>(n); }
         else if (a == "--frame-rate") { if (number(n, 1, 1000)) o.frame_rate = static_cast<int>(n); }
+        else if (a == "--frame-jitter") { if (number(n, 0, 100)) o.frame_jitter_ms = static_cast<int>(n); }
         else if (a == "--seed") {
             if (value(v)) {
                 if (const auto s = pd::num::parse_uint(v)) o.seed = *s;

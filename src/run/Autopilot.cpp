@@ -356,14 +356,14 @@ void Autopilot::throw_boomerang() {
     ++throws;
 }
 
-bool Autopilot::boomerang_would_hit() const {
+bool Autopilot::boomerang_would_hit(float later) const {
     const Play& play = *Play::Instance;
     const float vx = play.moveSpeed;
     // a throw spawns the boomerang at the dog's feet, flying at the height of its body; its mass
     // (1) and gravity scale (0.15) are those the run scene gives it
     const float speed = 1000.0f / 1.0f * world().time().fixed_delta;
     const float fall = -world().physics().gravity().y * 0.15f;
-    const pd::Vec2 from{dog_.x + 0.34f, dog_.y + 0.6f};
+    const pd::Vec2 from{dog_.x + vx * later + 0.34f, dog_.y + 0.6f};
     const bool hawk = play.eagleObject && !play.eagleDead;
     pd::Vec2 hawk_at = hawk ? play.eagleObject->position().xy() : pd::Vec2{};
     float swoop_left = play.eagleAttack && swoop_elapsed_ >= 0 ? std::max(0.0f, 0.5f - swoop_elapsed_) : 0;
@@ -372,7 +372,7 @@ bool Autopilot::boomerang_would_hit() const {
     // step from now, whatever the frame rate (the frame's steps cover the time since this one)
     const float tap_delay = 1.0f / 60.0f;
     for (float t = kStep; t <= lifetime; t += kStep) {
-        const float fly = std::max(0.0f, t - tap_delay);  // the tap lands on the next frame
+        const float fly = std::max(0.0f, t - tap_delay - later);  // the tap lands on the next frame
         const pd::Rect b{from.x + speed * fly - 0.3f, from.y - 0.5f * fall * fly * fly - 0.3f, 0.6f, 0.6f};
         const float dog_x = dog_.x + vx * t;
         if (hawk) {
@@ -395,12 +395,33 @@ bool Autopilot::boomerang_would_hit() const {
     return false;
 }
 
+double Autopilot::next_frame_seconds() const {
+    // the next frame is taken to be as long as the longest of the last few, and never shorter than
+    // the 1/60 s the plans were tuned at: a press planned for that long a wait is made now
+    double longest = 1.0 / 60.0;
+    for (const float d : recent_frames_) longest = std::max(longest, static_cast<double>(d));
+    return longest;
+}
+
+bool Autopilot::throw_now() const {
+    if (boomerang_would_hit(0)) return true;
+    // with frames longer than a physics step the moments a throw hits can fall between this frame
+    // and the next: then the throw goes now, a little early, rather than a frame too late
+    const float frame_s = static_cast<float>(next_frame_seconds());
+    if (frame_s <= kStep) return false;
+    bool between = false;
+    for (float d = kStep; d < frame_s - 1e-4f && !between; d += kStep) between = boomerang_would_hit(d);
+    return between && !boomerang_would_hit(frame_s);
+}
+
 void Autopilot::update() {
     Play* play = Play::Instance.get();
     if (!play) return;
     // a press lasts one frame; letting go at once means the next press can jump again
     if (holding_ && play->jumpKeyObject) world().ui().release(*play->jumpKeyObject);
     holding_ = false;
+    recent_frames_[recent_next_] = world().time().delta;
+    recent_next_ = (recent_next_ + 1) % kRecentFrames;
     if (!play->going() || !play->theDog) return;
     const pd::Body* body = play->dog_body();
     if (!body) return;
@@ -416,22 +437,23 @@ void Autopilot::update() {
     slow_elapsed_ = play->isSlow ? slow_elapsed_ + world().time().delta : 0.0f;
     look_ahead();
 
-    if (play->actionKeyCanUse && play->boomerang_count > 0 && play->action_mask_height_percent <= 0 &&
-        boomerang_would_hit())
+    if (play->actionKeyCanUse && play->boomerang_count > 0 && play->action_mask_height_percent <= 0 && throw_now())
         throw_boomerang();
 
     // a jump's force waits for the next physics step: a second press before it would add to it
     // (three frames at 60 a second, less half a frame against rounding)
     const double now = world().time().scaled_time;
-    const double frame_s = 1.0 / 60.0;
-    if (jumps_left_ <= 0 || now < last_press_at_ + 2.5 * frame_s) return;
-    // a plan that jumps a while from now is looked at again only as its moment nears
-    if (now < next_plan_at_ - 0.5 * frame_s) return;
+    const double tick = 1.0 / 60.0;
+    if (jumps_left_ <= 0 || now < last_press_at_ + 2.5 * tick) return;
+    // a plan that jumps a while from now is looked at again only as its moment nears; the next
+    // chance comes a frame from now, so a moment due before then is looked at now, not late
+    const double frame_s = next_frame_seconds();
+    if (now < next_plan_at_ - frame_s + 0.5 * tick) return;
     // on a calm stretch (nothing to avoid, nothing a jump would reach) there is nothing to plan
     const float stay = evaluate({-1, -1});
     if (std::fabs(stay) < 0.01f && evaluate({0, -1}) >= stay - 0.01f && (jumps_left_ < 2 || evaluate({0, 0.3f}) >= stay - 0.01f)) {
         // what comes into reach does so at the far end of the look-ahead: a few frames are soon enough
-        next_plan_at_ = now + 3 * frame_s;
+        next_plan_at_ = now + 3 * tick;
         return;
     }
     // the best plan that jumps now, against the best one that does not
@@ -442,7 +464,10 @@ void Autopilot::update() {
     for (float d : doubles) best_now = std::min(best_now, evaluate({0, d}));
     float best_later = stay;
     float best_at = -1;
-    for (float at = 0.05f; at <= 0.8f && best_later >= best_now; at += 0.05f)
+    // a later press can only come on a later frame: plans that jump before the next one are not there
+    float first_at = 0.05f;
+    while (first_at < static_cast<float>(frame_s) - 0.001f) first_at += 0.05f;
+    for (float at = first_at; at <= 0.8f && best_later >= best_now; at += 0.05f)
         for (float d : doubles) {
             const float c = evaluate({at, d});
             if (c < best_later) {
@@ -457,5 +482,5 @@ void Autopilot::update() {
     }
     // waiting is better: look again in a few frames, or a little before the better jump is due
     const int wait = best_at < 0 ? 4 : static_cast<int>(best_at * 60.0f * 0.5f);
-    next_plan_at_ = now + std::clamp(wait, 1, 4) * frame_s;
+    next_plan_at_ = now + std::clamp(wait, 1, 4) * tick;
 }

@@ -71,7 +71,12 @@ private:
     bool falls(const pd::Rect& dog, float y) const;
     void meet_things(Flight& f, float t, const pd::Rect& was, const pd::Rect& dog) const;
     void meet_hawk(Flight& f, const Play& play, const pd::Rect& was, const pd::Rect& dog) const;
-    bool boomerang_would_hit() const;
+    /// Whether a boomerang thrown `later` seconds from now meets the hawk or an animal.
+    bool boomerang_would_hit(float later) const;
+    /// Whether to throw on this frame: it hits now, or its chance would slip by before the next frame.
+    bool throw_now() const;
+    /// How long the next frame is expected to be, in scaled seconds.
+    double next_frame_seconds() const;
     void press_jump();
     void throw_boomerang();
 
@@ -91,6 +96,9 @@ private:
     float swoop_elapsed_ = -1;
     float slow_elapsed_ = 0;
     int report_id_ = 0;
+    static constexpr int kRecentFrames = 4;
+    float recent_frames_[kRecentFrames] = {};
+    int recent_next_ = 0;
 };
 
 /// Adds the autopilot to the run scene that has just been loaded.

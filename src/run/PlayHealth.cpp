@@ -12,8 +12,12 @@
 #include "run/Play.h"
 
 pd::Routine Play::decrease_hp_coroutine() {
+    // the drain keeps its own beat: a wait can only end on a frame, and a late one must not push
+    // every later drain back, or uneven frames (a browser's) would drain less health a second
+    double due = world().time().scaled_time;
     for (;;) {
-        co_await pd::seconds(tuning.drain_interval);
+        due += tuning.drain_interval;
+        co_await pd::seconds(static_cast<float>(std::max(0.0, due - world().time().scaled_time)));
         decrease_hp();
     }
 }

@@ -149,285 +149,311 @@ pd::Prefab flying_token_prefab(const char* name, const char* picture) {
 
 // ---- the long-lived menu canvas: panels, dialogs, exit panel ------------------------------
 
-void build_menu_canvas(pd::World& w, Game& game) {
-    const pd::Localisation& loc = w.localisation();
-    auto t = [&loc](const char* k) { return loc.text(k); };
-    Object& canvas = pd::ui::make_canvas(w, "Canvas_common", 20);
-    Canvas_common& cc = canvas.add_component<Canvas_common>();
+/// What every panel of the menu canvas is built with: the canvas, its controller, Game and the terms.
+struct MenuCanvas {
+    Object& canvas;
+    Canvas_common& cc;
+    Game& game;
+    const pd::Localisation& loc;
+    std::string t(const char* term) const { return loc.text(term); }
+};
 
-    // settings
-    {
-        Object& p = make_panel(canvas, "Settings", terms::label_settings_title, {1100, 880},
-                               [](Game& g) { g.close_popup("Settings"); });
-        Object& body = *p.find_child("Body");
-        localise(label(body, "MusicLabel", t(terms::label_music), Anchor::TopLeft, {120, 195}, {400, 80}), terms::label_music);
-        pd::Button& music = button(body, "Music", "", Anchor::TopLeft, {560, 185}, {100, 100}, "ui/icon_music.svg");
-        on_canvas(music, [](Canvas_common& c) { c.music_on_off(); });
-        cc.music_x_Object = &pd::ui::make_image(music.object(), "x", "ui/icon_close.svg", Anchor::Center, {}, {80, 80}).object();
-        localise(label(body, "SoundLabel", t(terms::label_sound_effects), Anchor::TopLeft, {120, 310}, {400, 80}), terms::label_sound_effects);
-        pd::Button& sound = button(body, "Sound", "", Anchor::TopLeft, {560, 300}, {100, 100}, "ui/icon_sound.svg");
-        on_canvas(sound, [](Canvas_common& c) { c.sound_on_off(); });
-        cc.sound_x_Object = &pd::ui::make_image(sound.object(), "x", "ui/icon_close.svg", Anchor::Center, {}, {80, 80}).object();
-        localise(label(body, "VibrationLabel", t(terms::label_vibration), Anchor::TopLeft, {700, 310}, {230, 80}), terms::label_vibration);
-        pd::Button& buzz = button(body, "Vibration", "", Anchor::TopLeft, {940, 300}, {100, 100}, "ui/icon_vibration.svg");
-        on_canvas(buzz, [](Canvas_common& c) { c.vibration_on_off(); });
-        cc.vibration_x_Object = &pd::ui::make_image(buzz.object(), "x", "ui/icon_close.svg", Anchor::Center, {}, {80, 80}).object();
-        localise(label(body, "JumpKeyLabel", t(terms::label_jump_key_side), Anchor::TopLeft, {120, 430}, {400, 80}), terms::label_jump_key_side);
-        // neutral pills that take the side colours: orange reads as chosen, grey as the other one
-        pd::Button& left = localise(button(body, "JumpKeyLeft", t(terms::label_left), Anchor::TopLeft, {560, 420}, {200, 100},
-                                  "ui/button_white.svg"), terms::label_left);
-        pd::ui::make_image(left.object(), "check", "ui/icon_check.svg", Anchor::TopRight, {10, -10}, {50, 50});
-        on_canvas(left, [](Canvas_common& c) { c.change_jumpKey_position(true); });
-        pd::Button& right = localise(button(body, "JumpKeyRight", t(terms::label_right), Anchor::TopLeft, {790, 420}, {200, 100},
-                                   "ui/button_white.svg"), terms::label_right);
-        for (pd::Button* side : {&left, &right})
-            if (Object* title = side->object().find_child("Text")) title->get_component<pd::Text>()->set_color(kInk);
-        pd::ui::make_image(right.object(), "check", "ui/icon_check.svg", Anchor::TopRight, {10, -10}, {50, 50});
-        on_canvas(right, [](Canvas_common& c) { c.change_jumpKey_position(false); });
-        cc.jumpKeyLeft = &left.object();
-        cc.jumpKeyRight = &right.object();
-        on_canvas(localise(button(body, "Website", t(terms::label_website), Anchor::BottomLeft, {120, -60}, {380, 100}, "ui/button_blue.svg"), terms::label_website),
-                  [](Canvas_common& c) { c.ONCLICK_visit_quillmere_website(); });
-        on_canvas(localise(button(body, "Privacy", t(terms::label_privacy_policy), Anchor::BottomRight, {-120, -60}, {380, 100},
-                         "ui/button_blue.svg"), terms::label_privacy_policy),
-                  [](Canvas_common& c) { c.ONCLICK_visit_privacy(); });
-        // the studio's pages: through the lobby's handlers when the lobby is on, straight to the game during a run
-        struct Visit {
-            const char* name;
-            const char* term;
-            void (Lobby::*handler)();
-            visitList to;
-        };
-        const Visit visits[] = {
-            {"RateUs", terms::label_rate_us, &Lobby::ONCLICK_visit_give_star, visitList::Quillmere_giveStar},
-            {"MoreGames", terms::label_more_games, &Lobby::ONCLICK_visit_quillmere_playstore, visitList::Quillmere_playstore},
-            {"Facebook", terms::label_facebook, &Lobby::ONCLICK_visit_quillmere_facebook, visitList::Quillmere_facebook},
-            {"Twitter", terms::label_twitter, &Lobby::ONCLICK_visit_quillmere_twitter, visitList::Quillmere_twitter},
-        };
-        for (int i = 0; i < 4; ++i) {
-            const Visit v = visits[i];
-            pd::Button& b = localise(button(body, v.name, t(v.term), Anchor::TopLeft, {70.0f + static_cast<float>(i) * 245.0f, 560}, {225, 90},
-                                   "ui/button_green.svg"),
-                                      v.term);
-            b.on_click.push_back([v] {
-                if (Lobby::Instance) (Lobby::Instance.get()->*v.handler)();
-                else if (Game::Instance) Game::Instance->visit(v.to);
-            });
-        }
-        game.settingsObject = &p;
-    }
+/// A sound, music or vibration switch: its caption, its icon and the cross drawn over it when off.
+Object& add_switch(const MenuCanvas& m, Object& body, const char* name, const char* term, Vec2 label_at, float label_width,
+                   Vec2 button_at, const char* icon, void (Canvas_common::*toggle)()) {
+    localise(label(body, std::string(name) + "Label", m.t(term), Anchor::TopLeft, label_at, {label_width, 80}), term);
+    pd::Button& b = button(body, name, "", Anchor::TopLeft, button_at, {100, 100}, icon);
+    on_canvas(b, [toggle](Canvas_common& c) { (c.*toggle)(); });
+    return pd::ui::make_image(b.object(), "x", "ui/icon_close.svg", Anchor::Center, {}, {80, 80}).object();
+}
 
-    // golds shop: the packs of the data file on a row that scrolls when they do not fit
-    {
-        Object& p = make_panel(canvas, "GoldsShop", terms::label_golds_shop_title, {1500, 700},
-                               [](Game& g) { g.close_popup("GoldsShop"); });
-        Object& body = *p.find_child("Body");
-        Object& view = pd::ui::make_rect(body, "List", Anchor::Top, {0, 150}, {1380, 480});
-        view.add_component<pd::Image>().set_color(Color::clear());  // the row is dragged anywhere on it
-        view.get_component<pd::RectTransform>()->clip_children = true;
-        Object& content = pd::ui::make_rect(view, "Content", Anchor::Left, {}, {0, 460});
-        content.get_component<pd::RectTransform>()->pivot = {0, 0.5f};
-        pd::ListLayout& row = content.add_component<pd::ListLayout>();
-        row.vertical = false;
-        row.spacing = 40;
-        row.padding_left = row.padding_right = 25;
-        row.stretch_children = false;
-        pd::ScrollRect& scroll = view.add_component<pd::ScrollRect>();
-        scroll.content = content.get_component<pd::RectTransform>();
-        scroll.horizontal = true;
-        scroll.vertical = false;
-        GoldsShop& shop = p.add_component<GoldsShop>();
-        for (size_t i = 0; i < game.goldsChargeList.size(); ++i) {
-            const std::string n = std::to_string(i + 1);
-            Object& card = pd::ui::make_image(content, "Pack" + n, "ui/panel_small.svg", Anchor::TopLeft, {}, {300, 420}).object();
-            pd::ui::make_image(card, "Icon", "ui/icon_gold.svg", Anchor::Top, {0, 30}, {140, 140});
-            shop.goldsText.push_back(&label(card, "Golds", "", Anchor::Top, {0, 190}, {280, 60}, 40));
-            pd::Button& buy = button(card, "Buy", "", Anchor::Bottom, {0, -30}, {240, 100}, "ui/button_orange.svg");
-            pd::ui::make_image(buy.object(), "Diamond", "ui/icon_diamond.svg", Anchor::Left, {20, 0}, {60, 60});
-            shop.diamondsText.push_back(&label(buy.object(), "Cost", "", Anchor::Right, {-20, 0}, {140, 80}, 44));
-            ask(buy, "PurchaseGolds", n);
-        }
-        game.goldsShopObject = &p;
-    }
+/// The jump key's two sides: neutral pills that take the side colours, orange reads as chosen, grey as the other one.
+void add_jump_key_sides(const MenuCanvas& m, Object& body) {
+    localise(label(body, "JumpKeyLabel", m.t(terms::label_jump_key_side), Anchor::TopLeft, {120, 430}, {400, 80}),
+             terms::label_jump_key_side);
+    pd::Button& left = localise(button(body, "JumpKeyLeft", m.t(terms::label_left), Anchor::TopLeft, {560, 420}, {200, 100},
+                                       "ui/button_white.svg"), terms::label_left);
+    pd::ui::make_image(left.object(), "check", "ui/icon_check.svg", Anchor::TopRight, {10, -10}, {50, 50});
+    on_canvas(left, [](Canvas_common& c) { c.change_jumpKey_position(true); });
+    pd::Button& right = localise(button(body, "JumpKeyRight", m.t(terms::label_right), Anchor::TopLeft, {790, 420}, {200, 100},
+                                        "ui/button_white.svg"), terms::label_right);
+    for (pd::Button* side : {&left, &right})
+        if (Object* title = side->object().find_child("Text")) title->get_component<pd::Text>()->set_color(kInk);
+    pd::ui::make_image(right.object(), "check", "ui/icon_check.svg", Anchor::TopRight, {10, -10}, {50, 50});
+    on_canvas(right, [](Canvas_common& c) { c.change_jumpKey_position(false); });
+    m.cc.jumpKeyLeft = &left.object();
+    m.cc.jumpKeyRight = &right.object();
+}
 
-    // stage choice
-    {
-        Object& p = make_panel(canvas, "Playgame", terms::label_stage_select_title, {1600, 840},
-                               [](Game& g) { g.close_popup("Playgame"); });
-        Object& body = *p.find_child("Body");
-        const char* names[] = {terms::label_stage1_name, terms::label_stage2_name, terms::label_stage3_name};
-        pd::Ref<pd::Text>* counts[] = {&cc.stageA_clear_count_text, &cc.stageB_clear_count_text, &cc.stageC_clear_count_text};
-        pd::Ref<pd::Image>* stars[] = {&cc.stageA_star_image, &cc.stageB_star_image, &cc.stageC_star_image};
-        pd::Ref<pd::Text>* bests[] = {&cc.stageA_best_text, &cc.stageB_best_text, &cc.stageC_best_text};
-        for (int i = 0; i < 3; ++i) {
-            const std::string n = std::to_string(i + 1);
-            Object& card = pd::ui::make_image(body, "Stage" + n, "ui/panel_small.svg", Anchor::Left, {100.0f + i * 480.0f, 45},
-                                              {440, 620}).object();
-            localise(label(card, "Name", t(names[i]), Anchor::Top, {0, 22}, {400, 66}, 44), names[i]);
-            make_stage_picture(card, i + 1);
-            *stars[i] = &pd::ui::make_image(card, "Stars", "", Anchor::Top, {0, 278}, {300, 70});
-            (*stars[i])->preserve_aspect = true;
-            // what the count counts, beside the count itself
-            pd::Text& clears = localise(label(card, "Clears", t(terms::label_clear_count), Anchor::Top, {-95, 352}, {250, 54}, 34), terms::label_clear_count);
-            clears.h_align = pd::HAlign::Right;
-            *counts[i] = &label(card, "Count", "(0/5)", Anchor::Top, {100, 352}, {130, 54}, 34);
-            (*counts[i])->h_align = pd::HAlign::Left;
-            *bests[i] = &label(card, "Best", "", Anchor::Top, {0, 408}, {380, 50}, 32);
-            const int stage = i + 1;
-            pd::Button& play = localise(button(card, "Play", t(terms::label_play), Anchor::Bottom, {0, -36}, {300, 104}), terms::label_play);
-            on_game(play, [stage](Game& g) { g.ONCLICK_play_game(stage); });
-            if (i == 2) {
-                cc.playStageC_btn = &play.object();
-                pd::Button& unlock = localise(button(card, "Unlock", t(terms::label_unlock), Anchor::Bottom, {0, -36}, {380, 104},
-                                            "ui/button_orange.svg"), terms::label_unlock);
-                // lock, title, then the price with its diamond: each in its own part of the button
-                pd::ui::make_image(unlock.object(), "Lock", "ui/icon_lock.svg", Anchor::Left, {18, 0}, {54, 54});
-                if (Object* title = unlock.object().find_child("Text")) title->get_component<pd::RectTransform>()->stretch(76, 0, 128, 0);
-                pd::ui::make_image(unlock.object(), "Diamond", "ui/icon_diamond.svg", Anchor::Right, {-74, 0}, {46, 46});
-                cc.stageC_cost = &pd::ui::make_text(unlock.object(), "Cost", "30", Anchor::Right, {-18, 0}, {56, 70}, 38, Color::white());
-                ask(unlock, "UnlockStage", "stage_c");
-                cc.unlockStageC_btn = &unlock.object();
-            }
-        }
-        // one picture per clear count: five stars, as many of them gold as the stage has clears (up to five)
-        cc.star_sprites = {"ui/stars_0.svg", "ui/stars_1.svg", "ui/stars_2.svg",
-                           "ui/stars_3.svg", "ui/stars_4.svg", "ui/stars_5.svg"};
-        game.playgameObject = &p;
+/// The website and privacy buttons, and the studio's pages: through the lobby's handlers when the
+/// lobby is on, straight to the game during a run.
+void add_link_buttons(const MenuCanvas& m, Object& body) {
+    on_canvas(localise(button(body, "Website", m.t(terms::label_website), Anchor::BottomLeft, {120, -60}, {380, 100},
+                              "ui/button_blue.svg"), terms::label_website),
+              [](Canvas_common& c) { c.ONCLICK_visit_quillmere_website(); });
+    on_canvas(localise(button(body, "Privacy", m.t(terms::label_privacy_policy), Anchor::BottomRight, {-120, -60}, {380, 100},
+                              "ui/button_blue.svg"), terms::label_privacy_policy),
+              [](Canvas_common& c) { c.ONCLICK_visit_privacy(); });
+    struct Visit {
+        const char* name;
+        const char* term;
+        void (Lobby::*handler)();
+        visitList to;
+    };
+    const Visit visits[] = {
+        {"RateUs", terms::label_rate_us, &Lobby::ONCLICK_visit_give_star, visitList::Quillmere_giveStar},
+        {"MoreGames", terms::label_more_games, &Lobby::ONCLICK_visit_quillmere_playstore, visitList::Quillmere_playstore},
+        {"Facebook", terms::label_facebook, &Lobby::ONCLICK_visit_quillmere_facebook, visitList::Quillmere_facebook},
+        {"Twitter", terms::label_twitter, &Lobby::ONCLICK_visit_quillmere_twitter, visitList::Quillmere_twitter},
+    };
+    for (int i = 0; i < 4; ++i) {
+        const Visit v = visits[i];
+        pd::Button& b = localise(button(body, v.name, m.t(v.term), Anchor::TopLeft, {70.0f + static_cast<float>(i) * 245.0f, 560},
+                                        {225, 90}, "ui/button_green.svg"), v.term);
+        b.on_click.push_back([v] {
+            if (Lobby::Instance) (Lobby::Instance.get()->*v.handler)();
+            else if (Game::Instance) Game::Instance->visit(v.to);
+        });
     }
+}
 
-    // dogs: choose or buy a breed
-    {
-        Object& p = make_panel(canvas, "Dogs", terms::label_dogs_title, {1300, 760}, [](Game& g) { g.close_popup("Dogs"); });
-        Object& body = *p.find_child("Body");
-        Object& maltese = pd::ui::make_image(body, "Maltese", "dogs/maltese_idle.svg", Anchor::Left, {150, 0}, {360, 360}).object();
-        localise(label(maltese, "Name", t(terms::Maltese), Anchor::Bottom, {0, 70}, {360, 60}), terms::Maltese);
-        cc.malteseCheck = &pd::ui::make_image(maltese, "Check", "ui/icon_check.svg", Anchor::TopRight, {}, {80, 80}).object();
-        pd::Button& choose_maltese =
-            localise(button(maltese, "Choose", t(terms::label_choose), Anchor::Bottom, {0, 190}, {280, 100}), terms::label_choose);
-        on_canvas(choose_maltese, [](Canvas_common& c) { c.ONCLICK_select_breed_maltese(); });
-        cc.chooseMalteseBtn = &choose_maltese.object();
-        Object& beagle = pd::ui::make_image(body, "Beagle", "dogs/beagle_idle.svg", Anchor::Right, {-150, 0}, {360, 360}).object();
-        localise(label(beagle, "Name", t(terms::Beagle), Anchor::Bottom, {0, 70}, {360, 60}), terms::Beagle);
-        cc.beagleCheck = &pd::ui::make_image(beagle, "Check", "ui/icon_check.svg", Anchor::TopRight, {}, {80, 80}).object();
-        pd::Button& choose =
-            localise(button(beagle, "Choose", t(terms::label_choose), Anchor::Bottom, {0, 190}, {280, 100}), terms::label_choose);
-        on_canvas(choose, [](Canvas_common& c) { c.ONCLICK_select_breed_beagle(); });
-        cc.chooseBeagleBtn = &choose.object();
-        pd::Button& buy = button(beagle, "Buy", "", Anchor::Bottom, {0, 190}, {280, 100}, "ui/button_orange.svg");
-        pd::ui::make_image(buy.object(), "Diamond", "ui/icon_diamond.svg", Anchor::Left, {20, 0}, {60, 60});
-        cc.beagleCostText = &label(buy.object(), "Cost", "20", Anchor::Right, {-30, 0}, {140, 80}, 44);
-        ask(buy, "BuyDog", "Beagle");
-        cc.buyBeagleBtn = &buy.object();
-        game.dogsObject = &p;
-    }
+void build_settings_panel(const MenuCanvas& m) {
+    Object& p = make_panel(m.canvas, "Settings", terms::label_settings_title, {1100, 880},
+                           [](Game& g) { g.close_popup("Settings"); });
+    Object& body = *p.find_child("Body");
+    m.cc.music_x_Object = &add_switch(m, body, "Music", terms::label_music, {120, 195}, 400, {560, 185}, "ui/icon_music.svg",
+                                      &Canvas_common::music_on_off);
+    m.cc.sound_x_Object = &add_switch(m, body, "Sound", terms::label_sound_effects, {120, 310}, 400, {560, 300},
+                                      "ui/icon_sound.svg", &Canvas_common::sound_on_off);
+    m.cc.vibration_x_Object = &add_switch(m, body, "Vibration", terms::label_vibration, {700, 310}, 230, {940, 300},
+                                          "ui/icon_vibration.svg", &Canvas_common::vibration_on_off);
+    add_jump_key_sides(m, body);
+    add_link_buttons(m, body);
+    m.game.settingsObject = &p;
+}
 
-    // upgrade: user level and maximum health
-    {
-        Object& p = make_panel(canvas, "Upgrade", terms::label_upgrade_title, {1200, 760},
-                               [](Game& g) { g.close_popup("Upgrade"); });
-        Object& body = *p.find_child("Body");
-        cc.levelText = &label(body, "Level", "", Anchor::Top, {0, 130}, {600, 90}, 60);
-        localise(label(body, "LevelLabel", t(terms::label_level), Anchor::TopLeft, {100, 250}, {300, 60}), terms::label_level);
-        cc.levelSlider = &make_slider(body, "LevelSlider", Anchor::TopLeft, {400, 260}, {500, 40});
-        cc.levelCurrentText = &label(body, "LevelCurrent", "", Anchor::TopRight, {-60, 250}, {220, 60}, 34);
-        localise(label(body, "HpLabel", t(terms::label_max_health), Anchor::TopLeft, {100, 360}, {300, 60}), terms::label_max_health);
-        cc.HP_Slider = &make_slider(body, "HpSlider", Anchor::TopLeft, {400, 370}, {500, 40});
-        cc.HP_CurrentText = &label(body, "HpCurrent", "", Anchor::TopRight, {-60, 360}, {220, 60}, 34);
-        pd::Button& up = button(body, "LevelUp", "", Anchor::Bottom, {0, -70}, {380, 120}, "ui/button_orange.svg");
-        pd::ui::make_image(up.object(), "Gold", "ui/icon_gold.svg", Anchor::Left, {30, 0}, {70, 70});
-        cc.levelUpCostText = &label(up.object(), "Cost", "500", Anchor::Right, {-40, 0}, {200, 90}, 48);
-        ask(up, "LevelUp", "");
-        cc.levelUpBtn = &up;
-        game.upgradeObject = &p;
-    }
+/// One pack of the golds shop: its golds, and a Buy button with its price in diamonds.
+void add_golds_pack(Object& content, GoldsShop& shop, size_t i) {
+    const std::string n = std::to_string(i + 1);
+    Object& card = pd::ui::make_image(content, "Pack" + n, "ui/panel_small.svg", Anchor::TopLeft, {}, {300, 420}).object();
+    pd::ui::make_image(card, "Icon", "ui/icon_gold.svg", Anchor::Top, {0, 30}, {140, 140});
+    shop.goldsText.push_back(&label(card, "Golds", "", Anchor::Top, {0, 190}, {280, 60}, 40));
+    pd::Button& buy = button(card, "Buy", "", Anchor::Bottom, {0, -30}, {240, 100}, "ui/button_orange.svg");
+    pd::ui::make_image(buy.object(), "Diamond", "ui/icon_diamond.svg", Anchor::Left, {20, 0}, {60, 60});
+    shop.diamondsText.push_back(&label(buy.object(), "Cost", "", Anchor::Right, {-20, 0}, {140, 80}, 44));
+    ask(buy, "PurchaseGolds", n);
+}
 
-    // shop: diamonds for a video
-    {
-        Object& p = make_panel(canvas, "Shop", terms::label_shop_title, {1000, 640}, [](Game& g) { g.close_popup("Shop"); });
-        Object& body = *p.find_child("Body");
-        pd::ui::make_image(body, "Diamond", "ui/icon_diamond.svg", Anchor::Center, {0, -60}, {160, 160});
-        localise(label(body, "Free", t(terms::label_free_diamonds), Anchor::Center, {0, 60}, {800, 70}, 44), terms::label_free_diamonds);
-        pd::Button& watch = localise(button(body, "WatchVideo", t(terms::label_watch_video), Anchor::Bottom, {0, -60}, {420, 120}), terms::label_watch_video);
-        ask(watch, "WatchAD", "");
-        game.shopObject = &p;
-    }
+/// The golds shop: the packs of the data file on a row that scrolls when they do not fit.
+void build_golds_shop_panel(const MenuCanvas& m) {
+    Object& p = make_panel(m.canvas, "GoldsShop", terms::label_golds_shop_title, {1500, 700},
+                           [](Game& g) { g.close_popup("GoldsShop"); });
+    Object& body = *p.find_child("Body");
+    Object& view = pd::ui::make_rect(body, "List", Anchor::Top, {0, 150}, {1380, 480});
+    view.add_component<pd::Image>().set_color(Color::clear());  // the row is dragged anywhere on it
+    view.get_component<pd::RectTransform>()->clip_children = true;
+    Object& content = pd::ui::make_rect(view, "Content", Anchor::Left, {}, {0, 460});
+    content.get_component<pd::RectTransform>()->pivot = {0, 0.5f};
+    pd::ListLayout& row = content.add_component<pd::ListLayout>();
+    row.vertical = false;
+    row.spacing = 40;
+    row.padding_left = row.padding_right = 25;
+    row.stretch_children = false;
+    pd::ScrollRect& scroll = view.add_component<pd::ScrollRect>();
+    scroll.content = content.get_component<pd::RectTransform>();
+    scroll.horizontal = true;
+    scroll.vertical = false;
+    GoldsShop& shop = p.add_component<GoldsShop>();
+    for (size_t i = 0; i < m.game.goldsChargeList.size(); ++i) add_golds_pack(content, shop, i);
+    // the packs take their places now, not at the list's first frame: a tap in the frame the shop opens meets them there
+    row.apply();
+    m.game.goldsShopObject = &p;
+}
 
-    // achievements: a scrolling list of rows, rebuilt from the records each time the panel opens
-    {
-        Object& p = make_panel(canvas, "Achievement", terms::label_achievements_title, {1400, 860},
-                               [](Game& g) { g.ONCLICK_close_achievement(); });
-        Object& body = *p.find_child("Body");
-        Object& view = pd::ui::make_rect(body, "List", Anchor::Top, {0, 150}, {1300, 670});
-        view.add_component<pd::Image>().set_color(Color::clear());
-        view.get_component<pd::RectTransform>()->clip_children = true;
-        Object& content = pd::ui::make_rect(view, "Content", Anchor::Top, {}, {1300, 0});
-        content.get_component<pd::RectTransform>()->pivot = {0.5f, 0};
-        pd::ListLayout& column = content.add_component<pd::ListLayout>();
-        column.spacing = 16;
-        column.padding_top = column.padding_bottom = 10;
-        column.padding_left = column.padding_right = 10;
-        pd::ScrollRect& scroll = view.add_component<pd::ScrollRect>();
-        scroll.content = content.get_component<pd::RectTransform>();
-        Achievement_display& list = canvas.add_component<Achievement_display>();
-        list.listParent = &content;
-        list.listScrollRect = &scroll;
-        list.listPrefabs = achievement_row_prefab();
-        list.coinPrefabs = flying_token_prefab<Coin>("Coin", "run/coin.svg");
-        list.diamondPrefabs = flying_token_prefab<Diamond>("Diamond", "ui/icon_diamond.svg");
-        game.prepare_achievement_list = [] {
-            if (Achievement_display::Instance) Achievement_display::Instance->make_list();
-        };
-        game.scroll_achievement_list_to_top = [] {
-            if (Achievement_display::Instance) Achievement_display::Instance->scroll_to_top();
-        };
-        game.achievementObject = &p;
-    }
+/// The third stage's unlock button: lock, title, then the price with its diamond, each in its own part of the button.
+void add_unlock_button(const MenuCanvas& m, Object& card) {
+    pd::Button& unlock = localise(button(card, "Unlock", m.t(terms::label_unlock), Anchor::Bottom, {0, -36}, {380, 104},
+                                         "ui/button_orange.svg"), terms::label_unlock);
+    pd::ui::make_image(unlock.object(), "Lock", "ui/icon_lock.svg", Anchor::Left, {18, 0}, {54, 54});
+    if (Object* title = unlock.object().find_child("Text")) title->get_component<pd::RectTransform>()->stretch(76, 0, 128, 0);
+    pd::ui::make_image(unlock.object(), "Diamond", "ui/icon_diamond.svg", Anchor::Right, {-74, 0}, {46, 46});
+    m.cc.stageC_cost = &pd::ui::make_text(unlock.object(), "Cost", "30", Anchor::Right, {-18, 0}, {56, 70}, 38, Color::white());
+    ask(unlock, "UnlockStage", "stage_c");
+    m.cc.unlockStageC_btn = &unlock.object();
+}
 
-    // question dialog
-    {
-        Object& p = make_panel(canvas, "Qna", "", {1000, 560}, [](Game& g) { g.ONCLICK_qna_close(); });
-        Object& body = *p.find_child("Body");
-        game.qnaText = &label(body, "Text", "", Anchor::Center, {0, -40}, {860, 260}, 44);
-        pd::Button& ok = localise(button(body, "Ok", t(terms::label_ok), Anchor::Bottom, {0, -50}, {320, 110}), terms::label_ok);
-        ok.enter_clicks = true;
-        on_game(ok, [](Game& g) { g.ONCLICK_qna_ok(); });
-        game.qnaObject = &p;
+/// One stage's card: its name and picture, the stars and the clear count, the best score and Play.
+void add_stage_card(const MenuCanvas& m, Object& body, int stage) {
+    const int i = stage - 1;
+    const char* names[] = {terms::label_stage1_name, terms::label_stage2_name, terms::label_stage3_name};
+    Canvas_common& cc = m.cc;
+    pd::Ref<pd::Text>* counts[] = {&cc.stageA_clear_count_text, &cc.stageB_clear_count_text, &cc.stageC_clear_count_text};
+    pd::Ref<pd::Image>* stars[] = {&cc.stageA_star_image, &cc.stageB_star_image, &cc.stageC_star_image};
+    pd::Ref<pd::Text>* bests[] = {&cc.stageA_best_text, &cc.stageB_best_text, &cc.stageC_best_text};
+    const std::string n = std::to_string(stage);
+    Object& card = pd::ui::make_image(body, "Stage" + n, "ui/panel_small.svg", Anchor::Left, {100.0f + i * 480.0f, 45},
+                                      {440, 620}).object();
+    localise(label(card, "Name", m.t(names[i]), Anchor::Top, {0, 22}, {400, 66}, 44), names[i]);
+    make_stage_picture(card, stage);
+    *stars[i] = &pd::ui::make_image(card, "Stars", "", Anchor::Top, {0, 278}, {300, 70});
+    (*stars[i])->preserve_aspect = true;
+    // what the count counts, beside the count itself
+    pd::Text& clears = localise(label(card, "Clears", m.t(terms::label_clear_count), Anchor::Top, {-95, 352}, {250, 54}, 34),
+                                terms::label_clear_count);
+    clears.h_align = pd::HAlign::Right;
+    *counts[i] = &label(card, "Count", "(0/5)", Anchor::Top, {100, 352}, {130, 54}, 34);
+    (*counts[i])->h_align = pd::HAlign::Left;
+    *bests[i] = &label(card, "Best", "", Anchor::Top, {0, 408}, {380, 50}, 32);
+    pd::Button& play = localise(button(card, "Play", m.t(terms::label_play), Anchor::Bottom, {0, -36}, {300, 104}), terms::label_play);
+    on_game(play, [stage](Game& g) { g.ONCLICK_play_game(stage); });
+    if (stage == 3) {
+        cc.playStageC_btn = &play.object();
+        add_unlock_button(m, card);
     }
-    // confirmation dialog, above the question
-    {
-        Object& p = make_panel(canvas, "Confirm", "", {1000, 500}, [](Game& g) { g.ONCLICK_confirm_close(); });
-        Object& body = *p.find_child("Body");
-        game.confirmText = &label(body, "Text", "", Anchor::Center, {0, -30}, {860, 220}, 44);
-        pd::Button& ok = localise(button(body, "Ok", t(terms::label_ok), Anchor::Bottom, {0, -50}, {320, 110}), terms::label_ok);
-        ok.enter_clicks = true;
-        on_game(ok, [](Game& g) { g.ONCLICK_confirm_ok(); });
-        game.confirmObject = &p;
-    }
-    // exit panel with the banner carousel
-    {
-        Object& p = make_panel(canvas, "PreExit", terms::label_exit_title, {1300, 820}, [](Game& g) { g.ONCLICK_close_all(); });
-        Object& body = *p.find_child("Body");
-        localise(label(body, "OurGames", t(terms::label_our_games), Anchor::Top, {0, 168}, {800, 56}, 38), terms::label_our_games);
-        pd::Button& banner = button(body, "Banner", "", Anchor::Center, {0, 42}, {860, 400}, "");
-        on_game(banner, [](Game& g) { g.ONCLICK_open_ad(); });
-        game.ad_image = banner.object().get_component<pd::Image>();
-        // the promoted game's name on the banner's title plate, in the banner's own language
-        game.ad_title = &pd::ui::make_text(banner.object(), "Title", "", Anchor::Bottom, {0, -30}, {720, 80}, 48, Color::white());
-        pd::Button& prev = button(body, "Prev", "<", Anchor::Left, {30, 42}, {90, 140}, "ui/button_round.svg");
-        on_game(prev, [](Game& g) { g.ONCLICK_prev_ad(); });
-        pd::Button& next = button(body, "Next", ">", Anchor::Right, {-30, 42}, {90, 140}, "ui/button_round.svg");
-        on_game(next, [](Game& g) { g.ONCLICK_next_ad(); });
-        game.left_ad_btn = &prev.object();
-        game.right_ad_btn = &next.object();
-        on_game(localise(button(body, "Quit", t(terms::label_quit), Anchor::Bottom, {0, -40}, {320, 110}, "ui/button_orange.svg"), terms::label_quit),
-                [](Game& g) { g.ONCLICK_application_quit(); });
-        game.preExit = &p;
-    }
-    Object& tokens = pd::ui::make_fill(canvas, "Tokens");
-    if (auto* list = canvas.get_component<Achievement_display>()) {
-        list->coinParent = &tokens;
-        list->diamondParent = &tokens;
-    }
+}
+
+void build_stage_panel(const MenuCanvas& m) {
+    Object& p = make_panel(m.canvas, "Playgame", terms::label_stage_select_title, {1600, 840},
+                           [](Game& g) { g.close_popup("Playgame"); });
+    Object& body = *p.find_child("Body");
+    for (int stage = 1; stage <= 3; ++stage) add_stage_card(m, body, stage);
+    // one picture per clear count: five stars, as many of them gold as the stage has clears (up to five)
+    m.cc.star_sprites = {"ui/stars_0.svg", "ui/stars_1.svg", "ui/stars_2.svg",
+                         "ui/stars_3.svg", "ui/stars_4.svg", "ui/stars_5.svg"};
+    m.game.playgameObject = &p;
+}
+
+/// One breed on the dogs panel: its picture and name, the check mark when chosen and its Choose button.
+Object& add_breed(const MenuCanvas& m, Object& body, const char* name, const char* picture, Anchor at, Vec2 offset,
+                  const char* term, pd::Ref<Object>& check, pd::Ref<Object>& choose_btn, void (Canvas_common::*choose)()) {
+    Object& dog = pd::ui::make_image(body, name, picture, at, offset, {360, 360}).object();
+    localise(label(dog, "Name", m.t(term), Anchor::Bottom, {0, 70}, {360, 60}), term);
+    check = &pd::ui::make_image(dog, "Check", "ui/icon_check.svg", Anchor::TopRight, {}, {80, 80}).object();
+    pd::Button& b = localise(button(dog, "Choose", m.t(terms::label_choose), Anchor::Bottom, {0, 190}, {280, 100}), terms::label_choose);
+    on_canvas(b, [choose](Canvas_common& c) { (c.*choose)(); });
+    choose_btn = &b.object();
+    return dog;
+}
+
+/// The dogs panel: choose a breed, or buy the beagle.
+void build_dogs_panel(const MenuCanvas& m) {
+    Canvas_common& cc = m.cc;
+    Object& p = make_panel(m.canvas, "Dogs", terms::label_dogs_title, {1300, 760}, [](Game& g) { g.close_popup("Dogs"); });
+    Object& body = *p.find_child("Body");
+    add_breed(m, body, "Maltese", "dogs/maltese_idle.svg", Anchor::Left, {150, 0}, terms::Maltese, cc.malteseCheck, cc.chooseMalteseBtn,
+              &Canvas_common::ONCLICK_select_breed_maltese);
+    Object& beagle = add_breed(m, body, "Beagle", "dogs/beagle_idle.svg", Anchor::Right, {-150, 0}, terms::Beagle, cc.beagleCheck, cc.chooseBeagleBtn,
+                               &Canvas_common::ONCLICK_select_breed_beagle);
+    pd::Button& buy = button(beagle, "Buy", "", Anchor::Bottom, {0, 190}, {280, 100}, "ui/button_orange.svg");
+    pd::ui::make_image(buy.object(), "Diamond", "ui/icon_diamond.svg", Anchor::Left, {20, 0}, {60, 60});
+    cc.beagleCostText = &label(buy.object(), "Cost", "20", Anchor::Right, {-30, 0}, {140, 80}, 44);
+    ask(buy, "BuyDog", "Beagle");
+    cc.buyBeagleBtn = &buy.object();
+    m.game.dogsObject = &p;
+}
+
+/// The upgrade panel: the user level and the maximum health, and the level-up button with its price.
+void build_upgrade_panel(const MenuCanvas& m) {
+    Canvas_common& cc = m.cc;
+    Object& p = make_panel(m.canvas, "Upgrade", terms::label_upgrade_title, {1200, 760},
+                           [](Game& g) { g.close_popup("Upgrade"); });
+    Object& body = *p.find_child("Body");
+    cc.levelText = &label(body, "Level", "", Anchor::Top, {0, 130}, {600, 90}, 60);
+    localise(label(body, "LevelLabel", m.t(terms::label_level), Anchor::TopLeft, {100, 250}, {300, 60}), terms::label_level);
+    cc.levelSlider = &make_slider(body, "LevelSlider", Anchor::TopLeft, {400, 260}, {500, 40});
+    cc.levelCurrentText = &label(body, "LevelCurrent", "", Anchor::TopRight, {-60, 250}, {220, 60}, 34);
+    localise(label(body, "HpLabel", m.t(terms::label_max_health), Anchor::TopLeft, {100, 360}, {300, 60}), terms::label_max_health);
+    cc.HP_Slider = &make_slider(body, "HpSlider", Anchor::TopLeft, {400, 370}, {500, 40});
+    cc.HP_CurrentText = &label(body, "HpCurrent", "", Anchor::TopRight, {-60, 360}, {220, 60}, 34);
+    pd::Button& up = button(body, "LevelUp", "", Anchor::Bottom, {0, -70}, {380, 120}, "ui/button_orange.svg");
+    pd::ui::make_image(up.object(), "Gold", "ui/icon_gold.svg", Anchor::Left, {30, 0}, {70, 70});
+    cc.levelUpCostText = &label(up.object(), "Cost", "500", Anchor::Right, {-40, 0}, {200, 90}, 48);
+    ask(up, "LevelUp", "");
+    cc.levelUpBtn = &up;
+    m.game.upgradeObject = &p;
+}
+
+/// The shop: free diamonds for watching a video.
+void build_shop_panel(const MenuCanvas& m) {
+    Object& p = make_panel(m.canvas, "Shop", terms::label_shop_title, {1000, 640}, [](Game& g) { g.close_popup("Shop"); });
+    Object& body = *p.find_child("Body");
+    pd::ui::make_image(body, "Diamond", "ui/icon_diamond.svg", Anchor::Center, {0, -60}, {160, 160});
+    localise(label(body, "Free", m.t(terms::label_free_diamonds), Anchor::Center, {0, 60}, {800, 70}, 44), terms::label_free_diamonds);
+    pd::Button& watch = localise(button(body, "WatchVideo", m.t(terms::label_watch_video), Anchor::Bottom, {0, -60}, {420, 120}),
+                                 terms::label_watch_video);
+    ask(watch, "WatchAD", "");
+    m.game.shopObject = &p;
+}
+
+/// The achievements: a scrolling list of rows, rebuilt from the records each time the panel opens.
+void build_achievement_panel(const MenuCanvas& m) {
+    Object& p = make_panel(m.canvas, "Achievement", terms::label_achievements_title, {1400, 860},
+                           [](Game& g) { g.ONCLICK_close_achievement(); });
+    Object& body = *p.find_child("Body");
+    Object& view = pd::ui::make_rect(body, "List", Anchor::Top, {0, 150}, {1300, 670});
+    view.add_component<pd::Image>().set_color(Color::clear());
+    view.get_component<pd::RectTransform>()->clip_children = true;
+    Object& content = pd::ui::make_rect(view, "Content", Anchor::Top, {}, {1300, 0});
+    content.get_component<pd::RectTransform>()->pivot = {0.5f, 0};
+    pd::ListLayout& column = content.add_component<pd::ListLayout>();
+    column.spacing = 16;
+    column.padding_top = column.padding_bottom = 10;
+    column.padding_left = column.padding_right = 10;
+    pd::ScrollRect& scroll = view.add_component<pd::ScrollRect>();
+    scroll.content = content.get_component<pd::RectTransform>();
+    Achievement_display& list = m.canvas.add_component<Achievement_display>();
+    list.listParent = &content;
+    list.listScrollRect = &scroll;
+    list.listPrefabs = achievement_row_prefab();
+    list.coinPrefabs = flying_token_prefab<Coin>("Coin", "run/coin.svg");
+    list.diamondPrefabs = flying_token_prefab<Diamond>("Diamond", "ui/icon_diamond.svg");
+    m.game.prepare_achievement_list = [] {
+        if (Achievement_display::Instance) Achievement_display::Instance->make_list();
+    };
+    m.game.scroll_achievement_list_to_top = [] {
+        if (Achievement_display::Instance) Achievement_display::Instance->scroll_to_top();
+    };
+    m.game.achievementObject = &p;
+}
+
+/// A dialog of a text and an Ok button (Enter presses it): the question, and the confirmation above it.
+void build_dialog(const MenuCanvas& m, const char* name, Vec2 size, float text_y, float text_height,
+                  std::function<void(Game&)> on_close, std::function<void(Game&)> on_ok, pd::Ref<pd::Text>& text,
+                  pd::Ref<Object>& object) {
+    Object& p = make_panel(m.canvas, name, "", size, std::move(on_close));
+    Object& body = *p.find_child("Body");
+    text = &label(body, "Text", "", Anchor::Center, {0, text_y}, {860, text_height}, 44);
+    pd::Button& ok = localise(button(body, "Ok", m.t(terms::label_ok), Anchor::Bottom, {0, -50}, {320, 110}), terms::label_ok);
+    ok.enter_clicks = true;
+    on_game(ok, std::move(on_ok));
+    object = &p;
+}
+
+/// The exit panel with the banner carousel and the quit button.
+void build_exit_panel(const MenuCanvas& m) {
+    Game& game = m.game;
+    Object& p = make_panel(m.canvas, "PreExit", terms::label_exit_title, {1300, 820}, [](Game& g) { g.ONCLICK_close_all(); });
+    Object& body = *p.find_child("Body");
+    localise(label(body, "OurGames", m.t(terms::label_our_games), Anchor::Top, {0, 168}, {800, 56}, 38), terms::label_our_games);
+    pd::Button& banner = button(body, "Banner", "", Anchor::Center, {0, 42}, {860, 400}, "");
+    on_game(banner, [](Game& g) { g.ONCLICK_open_ad(); });
+    game.ad_image = banner.object().get_component<pd::Image>();
+    // the promoted game's name on the banner's title plate, in the banner's own language
+    game.ad_title = &pd::ui::make_text(banner.object(), "Title", "", Anchor::Bottom, {0, -30}, {720, 80}, 48, Color::white());
+    pd::Button& prev = button(body, "Prev", "<", Anchor::Left, {30, 42}, {90, 140}, "ui/button_round.svg");
+    on_game(prev, [](Game& g) { g.ONCLICK_prev_ad(); });
+    pd::Button& next = button(body, "Next", ">", Anchor::Right, {-30, 42}, {90, 140}, "ui/button_round.svg");
+    on_game(next, [](Game& g) { g.ONCLICK_next_ad(); });
+    game.left_ad_btn = &prev.object();
+    game.right_ad_btn = &next.object();
+    on_game(localise(button(body, "Quit", m.t(terms::label_quit), Anchor::Bottom, {0, -40}, {320, 110}, "ui/button_orange.svg"),
+                     terms::label_quit),
+            [](Game& g) { g.ONCLICK_application_quit(); });
+    game.preExit = &p;
+}
+
+/// The banners of both sets, Korean and every other language, from the links file.
+void load_banners(Game& game) {
     for (const Banner& b : game.links.banners_ko) {
         game.ad_sprite.push_back(b.picture);
         game.ad_url.push_back(b.url);
@@ -438,6 +464,30 @@ void build_menu_canvas(pd::World& w, Game& game) {
         game.ad_en_url.push_back(b.url);
         game.ad_en_title_text.push_back(b.title);
     }
+}
+
+void build_menu_canvas(pd::World& w, Game& game) {
+    Object& canvas = pd::ui::make_canvas(w, "Canvas_common", 20);
+    const MenuCanvas m{canvas, canvas.add_component<Canvas_common>(), game, w.localisation()};
+    build_settings_panel(m);
+    build_golds_shop_panel(m);
+    build_stage_panel(m);
+    build_dogs_panel(m);
+    build_upgrade_panel(m);
+    build_shop_panel(m);
+    build_achievement_panel(m);
+    build_dialog(m, "Qna", {1000, 560}, -40, 260, [](Game& g) { g.ONCLICK_qna_close(); }, [](Game& g) { g.ONCLICK_qna_ok(); },
+                 game.qnaText, game.qnaObject);
+    // the confirmation dialog, above the question
+    build_dialog(m, "Confirm", {1000, 500}, -30, 220, [](Game& g) { g.ONCLICK_confirm_close(); },
+                 [](Game& g) { g.ONCLICK_confirm_ok(); }, game.confirmText, game.confirmObject);
+    build_exit_panel(m);
+    Object& tokens = pd::ui::make_fill(canvas, "Tokens");
+    if (auto* list = canvas.get_component<Achievement_display>()) {
+        list->coinParent = &tokens;
+        list->diamondParent = &tokens;
+    }
+    load_banners(game);
 }
 
 // ---- the scene-bound top bar and lobby ----------------------------------------------------
@@ -519,18 +569,48 @@ void build_town(pd::World& w, Lobby& lobby) {
     lobby.beagleObject = &town_sprite(w, town, "Beagle", "dogs/beagle_idle.svg", {-1, -3.95f, 0}, {3.2f, 2.6f}, pd::kLayerActors);
 }
 
+/// A lobby button calls its handler on the lobby it was made for, while that lobby lives.
+void on_lobby_click(Lobby& lobby, pd::Button& b, void (Lobby::*fn)()) {
+    b.on_click.push_back([ref = pd::Ref<Lobby>(&lobby), fn] {
+        if (ref) (ref.get()->*fn)();
+    });
+}
+
+/// The naming popup over the lobby.
+void build_name_dialog(pd::World& w, Object& canvas, Lobby& lobby) {
+    const pd::Localisation& loc = w.localisation();
+    auto t = [&loc](const char* k) { return loc.text(k); };
+    // its backdrop stops at the top bar, whose own shade dims the bar while the dialog shows
+    Object& dialog = pd::ui::make_fill(canvas, "NameDialog");
+    dialog.get_component<pd::RectTransform>()->stretch(0, kTopBarHeight, 0, 0);
+    dialog.add_component<pd::Image>().set_color(kDim);
+    Object& body = pd::ui::make_image(dialog, "Body", "ui/panel.svg", Anchor::Center, {}, {1000, 520}, kPanel).object();
+    body.add_component<pd::FitInParent>();
+    // inside the header band, which is a fifth of the panel's height
+    localise(label(body, "Title", t(terms::label_name_your_dog), Anchor::Top, {0, 14}, {760, 70}, 50), terms::label_name_your_dog);
+    Object& field_bg = pd::ui::make_image(body, "Field", "", Anchor::Center, {0, -10}, {700, 100}, Color::white()).object();
+    pd::Text& field_text = label(field_bg, "Text", "", Anchor::Center, {}, {660, 90}, 48);
+    pd::InputField& field = field_bg.add_component<pd::InputField>();
+    field.text_component = &field_text;
+    field.character_limit = Lobby::kNameLimit;
+    pd::Text& hint = localise(label(body, "Hint", t(terms::label_name_cannot_use), Anchor::Center, {0, 70}, {760, 50}, 30), terms::label_name_cannot_use);
+    hint.object().set_active(false);
+    field.hint = &hint;
+    lobby.dogNameInputText = &field;
+    on_lobby_click(lobby, localise(button(body, "Ok", t(terms::label_rename), Anchor::Bottom, {0, -40}, {320, 110}), terms::label_rename), &Lobby::ONCLICK_set_dog_name);
+    on_lobby_click(lobby, button(body, "Close", "", Anchor::TopRight, {-20, 20}, {90, 90}, "ui/icon_close.svg"), &Lobby::ONCLICK_close_nameDogPopup);
+    lobby.nameDogpopup = &dialog;
+    dialog.set_active(false);
+    if (Object* shade = w.find("TopBar/Bar/Shade")) shade->get_component<pd::ShadeWhileShown>()->dialog = &dialog;
+}
+
 void build_lobby(pd::World& w) {
     const pd::Localisation& loc = w.localisation();
     auto t = [&loc](const char* k) { return loc.text(k); };
     Object& canvas = pd::ui::make_canvas(w, "Lobby", 0);
     Lobby& lobby = canvas.add_component<Lobby>();
     build_town(w, lobby);
-    pd::Ref<Lobby> ref = &lobby;
-    auto on_lobby = [ref](pd::Button& b, void (Lobby::*fn)()) {
-        b.on_click.push_back([ref, fn] {
-            if (ref) (ref.get()->*fn)();
-        });
-    };
+    auto on_lobby = [&lobby](pd::Button& b, void (Lobby::*fn)()) { ::on_lobby_click(lobby, b, fn); };
 
     // the name badge: breed picture, name and level; a tap renames the dog
     Object& badge = pd::ui::make_image(canvas, "Badge", "ui/banner_ribbon.svg", Anchor::TopLeft, {30, 140}, {480, 150}).object();
@@ -568,29 +648,7 @@ void build_lobby(pd::World& w) {
                     "ui/button_orange.svg"), terms::label_free_diamonds),
              &Lobby::ONCLICK_watch_AD);
 
-    // the naming popup
-    // its backdrop stops at the top bar, whose own shade dims the bar while the dialog shows
-    Object& dialog = pd::ui::make_fill(canvas, "NameDialog");
-    dialog.get_component<pd::RectTransform>()->stretch(0, kTopBarHeight, 0, 0);
-    dialog.add_component<pd::Image>().set_color(kDim);
-    Object& body = pd::ui::make_image(dialog, "Body", "ui/panel.svg", Anchor::Center, {}, {1000, 520}, kPanel).object();
-    body.add_component<pd::FitInParent>();
-    // inside the header band, which is a fifth of the panel's height
-    localise(label(body, "Title", t(terms::label_name_your_dog), Anchor::Top, {0, 14}, {760, 70}, 50), terms::label_name_your_dog);
-    Object& field_bg = pd::ui::make_image(body, "Field", "", Anchor::Center, {0, -10}, {700, 100}, Color::white()).object();
-    pd::Text& field_text = label(field_bg, "Text", "", Anchor::Center, {}, {660, 90}, 48);
-    pd::InputField& field = field_bg.add_component<pd::InputField>();
-    field.text_component = &field_text;
-    field.character_limit = Lobby::kNameLimit;
-    pd::Text& hint = localise(label(body, "Hint", t(terms::label_name_cannot_use), Anchor::Center, {0, 70}, {760, 50}, 30), terms::label_name_cannot_use);
-    hint.object().set_active(false);
-    field.hint = &hint;
-    lobby.dogNameInputText = &field;
-    on_lobby(localise(button(body, "Ok", t(terms::label_rename), Anchor::Bottom, {0, -40}, {320, 110}), terms::label_rename), &Lobby::ONCLICK_set_dog_name);
-    on_lobby(button(body, "Close", "", Anchor::TopRight, {-20, 20}, {90, 90}, "ui/icon_close.svg"), &Lobby::ONCLICK_close_nameDogPopup);
-    lobby.nameDogpopup = &dialog;
-    dialog.set_active(false);
-    if (Object* shade = w.find("TopBar/Bar/Shade")) shade->get_component<pd::ShadeWhileShown>()->dialog = &dialog;
+    build_name_dialog(w, canvas, lobby);
 }
 
 /// The video advert's cover, over everything; made once and kept, like the networks it shows.

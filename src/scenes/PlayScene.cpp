@@ -300,13 +300,8 @@ pd::Button& make_button(Object& parent, const std::string& name, const std::stri
     return pd::ui::make_button(parent, name, sprite, text, at, offset, size);
 }
 
-void build_screen(pd::World& w, Play& play, const Tunables& data) {
-    const pd::Localisation& loc = w.localisation();
-    auto t = [&loc](const char* k) { return loc.text(k); };
-    // above the top bar (10), so the pause window and the results dim it too; below the menu panels (20)
-    Object& canvas = pd::ui::make_canvas(w, "PlayCanvas", 12);
-
-    // health: the heart, the bar and the number
+/// Health: the heart, the bar and the number.
+HealthUI& build_health(Object& canvas, Play& play, const Tunables& data) {
     Object& health_ui = pd::ui::make_rect(canvas, "Health", Anchor::TopLeft, {30, 125}, {680, 100});
     HealthUI& health = health_ui.add_component<HealthUI>();
     health.flashSpeed = data.get("flashSpeed", 0.6f);
@@ -315,6 +310,12 @@ void build_screen(pd::World& w, Play& play, const Tunables& data) {
     health.healthSlider = &hp;
     health.HP_text = &label(hp.object(), "HP", "0", Anchor::Center, {}, {400, 56}, 40, Color::white());
 
+    return health;
+}
+
+/// Progress along the course with the dog's face on it, the score and the pause button.
+void build_progress_and_score(Object& canvas, Play& play, const pd::Localisation& loc) {
+    auto t = [&loc](const char* k) { return loc.text(k); };
     // progress along the course, with the dog's face on it: at the bottom between the two keys,
     // where it stays clear of the health bar and the score on every screen from 4:3 to 21:9
     pd::Image* handle = nullptr;
@@ -332,6 +333,9 @@ void build_screen(pd::World& w, Play& play, const Tunables& data) {
     on_play(make_button(canvas, "Pause", "ui/icon_pause.svg", "", Anchor::TopRight, {-40, 125}, {96, 96}),
             &Play::ONCLICK_pause_game);
 
+}
+
+void build_keys(Object& canvas, Play& play) {
     // the keys: jump on the left and action on the right as laid out; the setting may swap them
     Object& jump = pd::ui::make_image(canvas, "jump_key", "ui/key_jump.svg", Anchor::BottomLeft, {70, -70}, {220, 220}).object();
     jump.add_component<jump_btn>();
@@ -347,13 +351,10 @@ void build_screen(pd::World& w, Play& play, const Tunables& data) {
     play.boomerangLeftObject = &make_stock_icon(canvas, "boomerang_left", Anchor::BottomLeft, {310, -130});
     play.boomerangRightObject = &make_stock_icon(canvas, "boomerang_right", Anchor::BottomRight, {-310, -130});
 
-    // the red flash over everything of the run, catching no pointers
-    Object& flash = pd::ui::make_fill(canvas, "damage");
-    pd::Image& overlay = flash.add_component<pd::Image>();
-    overlay.set_color(Color::clear());
-    overlay.raycast_target = false;
-    health.damageImage = &overlay;
+}
 
+/// The first run's hints, the game-over and finish banners, and the resume countdown.
+void build_hints_banners_and_countdown(Object& canvas, Play& play) {
     // the first run's hints over the keys, under the banners and the pause window
     run_hints& hints = canvas.add_component<run_hints>();
     hints.jumpHint = &make_hint(canvas, "jumpHint", terms::label_hint_jump);
@@ -369,25 +370,11 @@ void build_screen(pd::World& w, Play& play, const Tunables& data) {
     rim.shadow_offset = {0, 8};
     play.countTextObject = &count.object();
 
-    // the pause window
-    Object& pause = pd::ui::make_fill(canvas, "resumeWindow");
-    pause.add_component<pd::Image>().set_color(kDim);
-    Object& pause_body = pd::ui::make_image(pause, "Body", "ui/panel_small.svg", Anchor::Center, {}, {900, 500}, kPanel).object();
-    pause_body.add_component<pd::FitInParent>();
-    play.pauseStageText = &label(pause_body, "Stage", "", Anchor::Top, {0, 140}, {760, 64}, 46);
-    play.pauseBestText = &label(pause_body, "Best", "", Anchor::Top, {0, 206}, {760, 50}, 36);
-    label(pause_body, "Title", t(terms::label_pause_title), Anchor::Top, {0, 20}, {700, 80}, 56);
-    pd::Image& resume_img = pd::ui::make_image(pause_body, "Resume", "ui/button_green.svg", Anchor::Bottom, {-200, -70}, {340, 120});
-    localise(label(resume_img.object(), "Text", t(terms::label_resume), Anchor::Center, {}, {320, 110}, 50, Color::white()), terms::label_resume);
-    auto& resume = resume_img.object().add_component<MultiImageButton>();
-    resume.target_graphic = &resume_img;
-    on_play(resume, &Play::ONCLICK_resume_game);
-    play.resume_btn = &resume;
-    on_play(localise(make_button(pause_body, "Lobby", "ui/button_blue.svg", t(terms::label_go_to_lobby), Anchor::Bottom, {200, -70},
-                        {340, 120}), terms::label_go_to_lobby),
-            &Play::ONCLICK_ask_leave_run);
-    play.resumeWindow = &pause;
-    // leaving asks first, over the pause window
+}
+
+/// Leaving asks first, over the pause window.
+void build_leave_confirm(Object& pause, Play& play, const pd::Localisation& loc) {
+    auto t = [&loc](const char* k) { return loc.text(k); };
     Object& leave = pd::ui::make_fill(pause, "leaveConfirm");
     leave.add_component<pd::Image>().set_color(kDim);
     Object& leave_body = pd::ui::make_image(leave, "Body", "ui/panel_small.svg", Anchor::Center, {}, {1000, 460}, kPanel).object();
@@ -406,7 +393,49 @@ void build_screen(pd::World& w, Play& play, const Tunables& data) {
     leave.set_active(false);
     play.leaveConfirmObject = &leave;
 
-    // the results panel
+}
+
+void build_pause_window(Object& canvas, Play& play, const pd::Localisation& loc) {
+    auto t = [&loc](const char* k) { return loc.text(k); };
+    Object& pause = pd::ui::make_fill(canvas, "resumeWindow");
+    pause.add_component<pd::Image>().set_color(kDim);
+    Object& pause_body = pd::ui::make_image(pause, "Body", "ui/panel_small.svg", Anchor::Center, {}, {900, 500}, kPanel).object();
+    pause_body.add_component<pd::FitInParent>();
+    play.pauseStageText = &label(pause_body, "Stage", "", Anchor::Top, {0, 140}, {760, 64}, 46);
+    play.pauseBestText = &label(pause_body, "Best", "", Anchor::Top, {0, 206}, {760, 50}, 36);
+    label(pause_body, "Title", t(terms::label_pause_title), Anchor::Top, {0, 20}, {700, 80}, 56);
+    pd::Image& resume_img = pd::ui::make_image(pause_body, "Resume", "ui/button_green.svg", Anchor::Bottom, {-200, -70}, {340, 120});
+    localise(label(resume_img.object(), "Text", t(terms::label_resume), Anchor::Center, {}, {320, 110}, 50, Color::white()), terms::label_resume);
+    auto& resume = resume_img.object().add_component<MultiImageButton>();
+    resume.target_graphic = &resume_img;
+    on_play(resume, &Play::ONCLICK_resume_game);
+    play.resume_btn = &resume;
+    on_play(localise(make_button(pause_body, "Lobby", "ui/button_blue.svg", t(terms::label_go_to_lobby), Anchor::Bottom, {200, -70},
+                        {340, 120}), terms::label_go_to_lobby),
+            &Play::ONCLICK_ask_leave_run);
+    play.resumeWindow = &pause;
+    build_leave_confirm(pause, play, loc);
+}
+
+/// The way back to the lobby, then the same stage again and, after a clear, the next one.
+void add_result_buttons(Object& body, Play& play, const pd::Localisation& loc) {
+    auto t = [&loc](const char* k) { return loc.text(k); };
+    on_play(localise(make_button(body, "BackToLobby", "ui/button_blue.svg", t(terms::label_go_to_lobby), Anchor::Bottom, {-125, -50},
+                        {260, 110}), terms::label_go_to_lobby),
+            &Play::ONCLICK_back_to_lobby);
+    pd::Button& retry = localise(make_button(body, "Retry", "ui/button_green.svg", t(terms::label_retry), Anchor::Bottom, {150, -50}, {260, 110}), terms::label_retry);
+    on_play(retry, &Play::ONCLICK_retry);
+    play.retryButton = &retry.object();
+    retry.object().set_active(false);
+    pd::Button& next = localise(make_button(body, "NextStage", "ui/button_orange.svg", t(terms::label_next_stage), Anchor::Bottom, {425, -50},
+                                   {260, 110}), terms::label_next_stage);
+    on_play(next, &Play::ONCLICK_next_stage);
+    play.nextStageButton = &next.object();
+    next.object().set_active(false);
+}
+
+void build_results_panel(Object& canvas, Play& play, const Tunables& data, const pd::Localisation& loc) {
+    auto t = [&loc](const char* k) { return loc.text(k); };
     Object& results = pd::ui::make_fill(canvas, "gameResult");
     results.add_component<pd::Image>().set_color(kDim);
     Object& body = pd::ui::make_image(results, "Body", "ui/panel.svg", Anchor::Center, {}, {1200, 800}, kPanel).object();
@@ -437,19 +466,7 @@ void build_screen(pd::World& w, Play& play, const Tunables& data) {
         .add_component<pd::TextEffect>()
         .outline = 4;
     play.gameResultStageClearBedge = &badge;
-    // the way back to the lobby, then the same stage again and, after a clear, the next one
-    on_play(localise(make_button(body, "BackToLobby", "ui/button_blue.svg", t(terms::label_go_to_lobby), Anchor::Bottom, {-125, -50},
-                        {260, 110}), terms::label_go_to_lobby),
-            &Play::ONCLICK_back_to_lobby);
-    pd::Button& retry = localise(make_button(body, "Retry", "ui/button_green.svg", t(terms::label_retry), Anchor::Bottom, {150, -50}, {260, 110}), terms::label_retry);
-    on_play(retry, &Play::ONCLICK_retry);
-    play.retryButton = &retry.object();
-    retry.object().set_active(false);
-    pd::Button& next = localise(make_button(body, "NextStage", "ui/button_orange.svg", t(terms::label_next_stage), Anchor::Bottom, {425, -50},
-                                   {260, 110}), terms::label_next_stage);
-    on_play(next, &Play::ONCLICK_next_stage);
-    play.nextStageButton = &next.object();
-    next.object().set_active(false);
+    add_result_buttons(body, play, loc);
     pd::Text& record = label(body, "Record", "", Anchor::Top, {0, 384}, {700, 56}, 46, Color::rgba8(255, 154, 46));
     record.object().add_component<pd::TextEffect>().outline = 3;
     record.object().set_active(false);
@@ -458,6 +475,25 @@ void build_screen(pd::World& w, Play& play, const Tunables& data) {
     counters.animationTime = data.get("animationTime", 1.0f);
     play.gameResultObject = &results;
     results.set_active(false);
+}
+
+void build_screen(pd::World& w, Play& play, const Tunables& data) {
+    const pd::Localisation& loc = w.localisation();
+    // above the top bar (10), so the pause window and the results dim it too; below the menu panels (20)
+    Object& canvas = pd::ui::make_canvas(w, "PlayCanvas", 12);
+    HealthUI& health = build_health(canvas, play, data);
+    build_progress_and_score(canvas, play, loc);
+    build_keys(canvas, play);
+    // the red flash over everything of the run, catching no pointers
+    Object& flash = pd::ui::make_fill(canvas, "damage");
+    pd::Image& overlay = flash.add_component<pd::Image>();
+    overlay.set_color(Color::clear());
+    overlay.raycast_target = false;
+    health.damageImage = &overlay;
+
+    build_hints_banners_and_countdown(canvas, play);
+    build_pause_window(canvas, play, loc);
+    build_results_panel(canvas, play, data, loc);
 }
 
 void build_play(pd::World& w) {

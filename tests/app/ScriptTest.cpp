@@ -123,6 +123,7 @@ TEST(Options, NumbersOutOfRangeAreErrorsNamingTheInput) {
         {"--stage 4294967297", "--stage: 4294967297 is not within 1 to 3"},
         {"--stage 0", "--stage: 0 is not within 1 to 3"},
         {"--screenshot 4294967296:a.png", "--screenshot frame: 4294967296 is not within"},
+        {"--frame-jitter 101", "--frame-jitter: 101 is not within 0 to 100"},
     };
     for (const Case& c : cases) {
         const Options o = parse_words(c.line);
@@ -133,6 +134,7 @@ TEST(Options, NumbersOutOfRangeAreErrorsNamingTheInput) {
         EXPECT_NE(o.error.find(c.error), std::string::npos) << c.line << " -> " << o.error;
     }
     EXPECT_EQ(parse_words("--size 16x8192").height, 8192);
+    EXPECT_EQ(parse_words("--frame-rate 20 --frame-jitter 5").frame_jitter_ms, 5);
     EXPECT_EQ(parse_words("--seed 18446744073709551615").seed, 18446744073709551615ull);
 }
 

@@ -252,6 +252,22 @@ TEST_F(Menus, EveryGoldsPackTakesItsWholePriceThroughItsButton) {
     }
 }
 
+// The packs stand in their places from the frame the shop opens: a tap then, at the third pack as
+// drawn, buys the third pack and no other.
+TEST_F(Menus, ATapInTheFrameTheShopOpensBuysThePackTapped) {
+    game().diamonds = 1000;
+    const int64_t golds_before = game().golds;
+    ASSERT_TRUE(world.ui().tap(*world.find("TopBar/Bar/GoldsShop")));
+    frame();
+    ASSERT_TRUE(game().check_activeself("GoldsShop"));
+    ASSERT_TRUE(world.ui().tap(*world.find("Canvas_common/GoldsShop/Body/List/Content/Pack3/Buy")));
+    frame();
+    ASSERT_TRUE(world.ui().tap(*world.find("Canvas_common/Qna/Body/Ok")));
+    frame();
+    EXPECT_EQ(game().diamonds, 1000 - game().goldsChargeListCost[2]);
+    EXPECT_EQ(game().golds, golds_before + game().goldsChargeList[2]);
+}
+
 // A level bought through the open upgrade panel shows in the panel at once, behind the confirmation:
 // the level, the health it brings and both bars; the last level turns the button off.
 TEST_F(Menus, ALevelUpRefreshesTheOpenUpgradePanel) {

@@ -19,9 +19,10 @@ public:
     /// Sets the own size along the axis to the children's total.
     bool fit_content = true;
 
-    /// Lays out now (it also runs every frame).
+    /// Lays out now (it also runs every frame the list shows). A builder that fills a hidden list
+    /// calls it once the rows are in: the list's own first pass comes only as the frame after it
+    /// shows begins, too late for what is drawn and tapped in the frame it opens.
     void apply();
-    /// Also before the first frame of a list that was hidden until now, so a tap in that frame meets its rows in place.
     void start() override { apply(); }
     void update() override { apply(); }
 };
