@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/Adverts.h"
 #include "platform/Audio.h"
 #include "platform/Camera.h"
 #include "platform/DataFile.h"
@@ -153,18 +152,6 @@ void Renderer::scene_loaded(const World& world, const std::string& name) {
     }
 }
 
-AdOverlay* Renderer::showing_overlay() const {
-    for (AdOverlay* o : overlays_)
-        if (o && o->showing()) return o;
-    return nullptr;
-}
-
-Rect Renderer::ad_close_rect(int screen_w, int screen_h) {
-    const float side = static_cast<float>(screen_h) * 0.1f;
-    const float margin = static_cast<float>(screen_h) * 0.04f;
-    return {static_cast<float>(screen_w) - margin - side, margin, side, side};
-}
-
 void Renderer::copy(const Picture& pic, Color tint, const SDL_Rect* src_in, const SDL_FRect& dst) {
     if (probing_) return;  // the first look at a scene only asks for its pictures
     const SDL_Rect src = src_in ? *src_in : SDL_Rect{0, 0, pic.w, pic.h};
@@ -252,7 +239,6 @@ void Renderer::draw(World& world) {
 
     if (cam) draw_sprites(world);
     draw_ui(world);
-    if (AdOverlay* o = showing_overlay()) draw_overlay(world, *o);
     if (show_stats) draw_stats();
     SDL_RenderSetClipRect(renderer_, nullptr);
 
@@ -565,36 +551,6 @@ void Renderer::draw_text(World& world, const Text& text, const UiDrawItem& item)
         const Vec2 c = at(comp.empty() ? caret : caret + field->composition_cursor());
         const Color col = text.color();
         fill({c.x, c.y + line_h * k * 0.1f, std::max(1.0f, 2.5f * scale), line_h * k * 0.8f}, Color{col.r, col.g, col.b, 1});
-    }
-}
-
-void Renderer::label_at(const std::string& utf8, float px, Color color, Vec2 centre, bool bold) {
-    const LabelTexture& t = text_->string(utf8, static_cast<int>(std::lround(px)), color, bold, std::max(1.0f, px / 16));
-    if (!t.texture) return;
-    const SDL_FRect dst{centre.x - static_cast<float>(t.w) / 2, centre.y - static_cast<float>(t.h) / 2, static_cast<float>(t.w),
-                        static_cast<float>(t.h)};
-    SDL_RenderCopyF(renderer_, t.texture, nullptr, &dst);
-}
-
-void Renderer::draw_overlay(World& world, AdOverlay& overlay) {
-    const float w = static_cast<float>(world.screen_width()), h = static_cast<float>(world.screen_height());
-    fill({0, 0, w, h}, Color{0.04f, 0.04f, 0.07f, 0.92f});
-    // a "video" frame in the middle
-    const Rect frame{w * 0.5f - h * 0.62f, h * 0.2f, h * 1.24f, h * 0.6f};
-    fill(frame, Color{0.16f, 0.17f, 0.24f, 1});
-    label_at("Advert", h * 0.09f, Color{1, 1, 1, 1}, {w / 2, h * 0.42f}, true);
-    const int left = static_cast<int>(std::ceil(overlay.seconds_left()));
-    label_at(std::to_string(std::max(0, left)), h * 0.07f, Color{1, 0.85f, 0.3f, 1}, {w / 2, h * 0.58f}, true);
-    // the progress of the video along the bottom of the frame
-    const Rect close = ad_close_rect(world.screen_width(), world.screen_height());
-    fill(close, Color{1, 1, 1, 0.9f});
-    const Picture icon = pictures_->get("ui/icon_close.svg", close.w * 0.7f, close.h * 0.7f);
-    if (icon.texture) {
-        prepare(icon, Color{0.15f, 0.15f, 0.2f, 1});
-        const SDL_FRect dst{close.x + close.w * 0.15f, close.y + close.h * 0.15f, close.w * 0.7f, close.h * 0.7f};
-        SDL_RenderCopyF(renderer_, icon.texture, nullptr, &dst);
-    } else {
-        label_at("X", close.h * 0.7f, Color{0.15f, 0.15f, 0.2f, 1}, {close.x + close.w / 2, close.y + close.h / 2}, true);
     }
 }
 
