@@ -223,8 +223,10 @@ void Renderer::draw(World& world) {
         // scenes' pictures are never held together.
         pictures_->set_probing(true);
         probing_ = true;
+        const auto still = still_on_camera_;  // the look sees nothing move: it is the same frame
         if (cam) draw_sprites(world);
         draw_ui(world);
+        still_on_camera_ = still;
         probing_ = false;
         pictures_->set_probing(false);
         pictures_->release_old_scene();
@@ -299,6 +301,12 @@ void Renderer::draw_sprites(World& world) {
         return a.seq < b.seq;
     });
 
+    // a picture hanging from the camera in several copies is a layer scrolling within the scenery
+    // (its copies side by side), not a backdrop that stays put like the sky
+    copies_on_camera_.clear();
+    for (const SpriteItem& item : sprites_)
+        if (item.with_camera && !item.sprite->picture.empty()) ++copies_on_camera_[item.sprite->picture];
+
     for (const SpriteItem& item : sprites_) {
         const SpriteRenderer& s = *item.sprite;
         const Color color = s.color;
@@ -335,8 +343,9 @@ void Renderer::draw_sprites(World& world) {
         bool still = false;
         if (item.with_camera) {
             auto was = still_on_camera_.find(&s);
-            // (first seen, it is taken to stay: the sky is never made whole)
-            still = was == still_on_camera_.end() || was->second == on_camera;
+            // (first seen, it is taken to stay, so the sky is never made whole, unless it is one of
+            // a layer's copies: those are made whole at once, never first in part)
+            still = was == still_on_camera_.end() ? copies_on_camera_[s.picture] == 1 : was->second == on_camera;
             next_still_.emplace(&s, on_camera);
         }
         if (!tiled && still && flip == SDL_FLIP_NONE && (screen.w > sw * 1.1f || screen.h > sh * 1.1f)) {
