@@ -329,6 +329,7 @@ Picture PictureCache::get(const std::string& path, float w, float h, bool tiled)
         SDL_FreeSurface(s);
         if (!e.texture) return {};
         entries_[key] = e;
+        most_held_ = std::max(most_held_, entries_.size());
         return {e.texture, e.w, e.h, src.native_w, src.native_h, e.bands};
     }
 
@@ -432,7 +433,9 @@ Picture PictureCache::get_part(const std::string& path, float x, float y, float 
         Entry e = make_entry(s, part.key);
         SDL_FreeSurface(s);
         if (!e.texture) return {};
-        return picture(entries_[part.key] = e);
+        Entry& kept = entries_[part.key] = e;
+        most_held_ = std::max(most_held_, entries_.size());
+        return picture(kept);
     }
     {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -617,6 +620,7 @@ void PictureCache::end_frame() {
         e.preloaded = d.preload;
         SDL_FreeSurface(d.surface);
         if (e.texture) entries_[Key{d.path, d.w, d.h}] = e;
+        most_held_ = std::max(most_held_, entries_.size());
     }
     if (now_ < next_sweep_) return;
     next_sweep_ = now_ + 0.25;
