@@ -231,6 +231,11 @@ void Renderer::draw(World& world) {
         pictures_->set_probing(false);
         pictures_->release_old_scene();
         SDL_RenderSetClipRect(renderer_, nullptr);
+        // a GL driver lets go of a deleted texture's memory only at its next draw (Mesa's does):
+        // one invisible pixel, handed over now, frees the last scene's before the new one's are made
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+        SDL_RenderDrawPoint(renderer_, 0, 0);
+        SDL_RenderFlush(renderer_);
         counters_ = {};
         labels_drawn_.clear();
     }
