@@ -201,6 +201,53 @@ void solidify_edges(SDL_Surface* s) {
 }
 }  // namespace
 
+namespace {
+
+/// The picture's root <svg ...> tag with its size and view box set to show only a part of it:
+/// rasterised at its own size, that part comes out exactly as in the whole picture. Empty when the
+/// text has no root tag. `stretch`: the part fills w x h even out of its proportions.
+std::string svg_part(const std::string& svg, int native_w, int native_h, int full_w, int full_h, int x, int y, int w, int h,
+                     bool stretch = false) {
+    const size_t open = svg.find("<svg");
+    if (open == std::string::npos) return {};
+    const size_t close = svg.find('>', open);
+    if (close == std::string::npos) return {};
+    std::string tag = svg.substr(open, close - open);
+    float vb[4] = {0, 0, static_cast<float>(native_w), static_cast<float>(native_h)};
+    auto take = [&tag](const char* name) {
+        const std::string key = std::string(" ") + name + "=\"";
+        const size_t at = tag.find(key);
+        if (at == std::string::npos) return std::string();
+        const size_t end = tag.find('"', at + key.size());
+        if (end == std::string::npos) return std::string();
+        std::string value = tag.substr(at + key.size(), end - at - key.size());
+        tag.erase(at, end + 1 - at);
+        return value;
+    };
+    const std::string box = take("viewBox");
+    take("width");
+    take("height");
+    take("preserveAspectRatio");
+    if (!box.empty()) {
+        std::string b = box;
+        for (char& ch : b)
+            if (ch == ',') ch = ' ';
+        std::istringstream in(b);
+        float v[4];
+        if (in >> v[0] >> v[1] >> v[2] >> v[3] && v[2] > 0 && v[3] > 0)
+            for (int i = 0; i < 4; ++i) vb[i] = v[i];
+    }
+    const float kx = vb[2] / static_cast<float>(full_w), ky = vb[3] / static_cast<float>(full_h);
+    char attrs[256];
+    std::snprintf(attrs, sizeof attrs, " width=\"%d\" height=\"%d\" viewBox=\"%.4f %.4f %.4f %.4f\"%s", w, h,
+                  static_cast<double>(vb[0] + static_cast<float>(x) * kx), static_cast<double>(vb[1] + static_cast<float>(y) * ky),
+                  static_cast<double>(static_cast<float>(w) * kx), static_cast<double>(static_cast<float>(h) * ky),
+                  stretch ? " preserveAspectRatio=\"none\"" : "");
+    return svg.substr(0, open) + tag + attrs + svg.substr(close);
+}
+
+}  // namespace
+
 SDL_Surface* PictureCache::rasterise(const std::string& bytes, int w, int h, int native_w, int native_h, bool tiled) {
     SDL_Surface* s = rasterise_exact(bytes, w, h, native_w, native_h);
     if (s && tiled) solidify_edges(s);
@@ -215,6 +262,21 @@ SDL_Surface* PictureCache::rasterise_exact(const std::string& bytes, int w, int 
     const float k = std::max(static_cast<float>(w) / static_cast<float>(native_w), static_cast<float>(h) / static_cast<float>(native_h));
     const int cw = std::min(kMaxSide, static_cast<int>(std::ceil(static_cast<float>(native_w) * k - 0.01f)));
     const int ch = std::min(kMaxSide, static_cast<int>(std::ceil(static_cast<float>(native_h) * k - 0.01f)));
+    if (cw != w || ch != h) {
+        // out of its proportions: the picture is stretched as it is rasterised, straight at the
+        // size it is drawn at, never as a larger copy stretched afterwards (a second full-size copy)
+        SDL_RWclose(rw);
+        const std::string stretched = svg_part(bytes, native_w, native_h, w, h, 0, 0, w, h, true);
+        if (!stretched.empty()) {
+            rw = SDL_RWFromConstMem(stretched.data(), static_cast<int>(stretched.size()));
+            SDL_Surface* s = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
+            if (rw) SDL_RWclose(rw);
+            if (s && s->w == w && s->h == h) return s;
+            if (s) SDL_FreeSurface(s);
+        }
+        rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+        if (!rw) return nullptr;
+    }
     SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, std::max(1, cw), std::max(1, ch));
     SDL_RWclose(rw);
     if (!s || (s->w == w && s->h == h)) return s;
@@ -267,6 +329,7 @@ Picture PictureCache::get(const std::string& path, float w, float h, bool tiled)
         SDL_FreeSurface(s);
         if (!e.texture) return {};
         entries_[key] = e;
+        most_held_ = std::max(most_held_, entries_.size());
         return {e.texture, e.w, e.h, src.native_w, src.native_h, e.bands};
     }
 
@@ -283,50 +346,6 @@ Picture PictureCache::get(const std::string& path, float w, float h, bool tiled)
     return {nearest->texture, nearest->w, nearest->h, src.native_w, src.native_h, nearest->bands};
 }
 
-namespace {
-
-/// The picture's root <svg ...> tag with its size and view box set to show only a part of it:
-/// rasterised at its own size, that part comes out exactly as in the whole picture. Empty when the
-/// text has no root tag.
-std::string svg_part(const std::string& svg, int native_w, int native_h, int full_w, int full_h, int x, int y, int w, int h) {
-    const size_t open = svg.find("<svg");
-    if (open == std::string::npos) return {};
-    const size_t close = svg.find('>', open);
-    if (close == std::string::npos) return {};
-    std::string tag = svg.substr(open, close - open);
-    float vb[4] = {0, 0, static_cast<float>(native_w), static_cast<float>(native_h)};
-    auto take = [&tag](const char* name) {
-        const std::string key = std::string(" ") + name + "=\"";
-        const size_t at = tag.find(key);
-        if (at == std::string::npos) return std::string();
-        const size_t end = tag.find('"', at + key.size());
-        if (end == std::string::npos) return std::string();
-        std::string value = tag.substr(at + key.size(), end - at - key.size());
-        tag.erase(at, end + 1 - at);
-        return value;
-    };
-    const std::string box = take("viewBox");
-    take("width");
-    take("height");
-    take("preserveAspectRatio");
-    if (!box.empty()) {
-        std::string b = box;
-        for (char& ch : b)
-            if (ch == ',') ch = ' ';
-        std::istringstream in(b);
-        float v[4];
-        if (in >> v[0] >> v[1] >> v[2] >> v[3] && v[2] > 0 && v[3] > 0)
-            for (int i = 0; i < 4; ++i) vb[i] = v[i];
-    }
-    const float kx = vb[2] / static_cast<float>(full_w), ky = vb[3] / static_cast<float>(full_h);
-    char attrs[256];
-    std::snprintf(attrs, sizeof attrs, " width=\"%d\" height=\"%d\" viewBox=\"%.4f %.4f %.4f %.4f\"", w, h,
-                  static_cast<double>(vb[0] + static_cast<float>(x) * kx), static_cast<double>(vb[1] + static_cast<float>(y) * ky),
-                  static_cast<double>(static_cast<float>(w) * kx), static_cast<double>(static_cast<float>(h) * ky));
-    return svg.substr(0, open) + tag + attrs + svg.substr(close);
-}
-
-}  // namespace
 
 bool PictureCache::part_of(const std::string& path, const Source& src, float w, float h, float vx, float vy, float vw, float vh,
                            Part& out) const {
@@ -414,7 +433,9 @@ Picture PictureCache::get_part(const std::string& path, float x, float y, float 
         Entry e = make_entry(s, part.key);
         SDL_FreeSurface(s);
         if (!e.texture) return {};
-        return picture(entries_[part.key] = e);
+        Entry& kept = entries_[part.key] = e;
+        most_held_ = std::max(most_held_, entries_.size());
+        return picture(kept);
     }
     {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -599,6 +620,7 @@ void PictureCache::end_frame() {
         e.preloaded = d.preload;
         SDL_FreeSurface(d.surface);
         if (e.texture) entries_[Key{d.path, d.w, d.h}] = e;
+        most_held_ = std::max(most_held_, entries_.size());
     }
     if (now_ < next_sweep_) return;
     next_sweep_ = now_ + 0.25;

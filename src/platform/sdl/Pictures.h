@@ -125,6 +125,9 @@ public:
     /// Textures made since the cache was created (rasterisations and loads).
     uint64_t textures_created() const { return created_; }
     size_t size() const { return entries_.size(); }
+    /// The most textures held at once since reset_most_held().
+    size_t most_held() const { return most_held_; }
+    void reset_most_held() { most_held_ = entries_.size(); }
 
     /// The pixel size a picture drawn at `n` pixels is rasterised at.
     static int quantise(float n, bool exact = false);
@@ -197,6 +200,7 @@ private:
     double next_sweep_ = 0;
     double scene_changed_at_ = -1;
     uint64_t created_ = 0;
+    size_t most_held_ = 0;
 
     std::mutex mutex_;
     std::condition_variable wake_;

@@ -223,12 +223,19 @@ void Renderer::draw(World& world) {
         // scenes' pictures are never held together.
         pictures_->set_probing(true);
         probing_ = true;
+        const auto still = still_on_camera_;  // the look sees nothing move: it is the same frame
         if (cam) draw_sprites(world);
         draw_ui(world);
+        still_on_camera_ = still;
         probing_ = false;
         pictures_->set_probing(false);
         pictures_->release_old_scene();
         SDL_RenderSetClipRect(renderer_, nullptr);
+        // a GL driver lets go of a deleted texture's memory only at its next draw (Mesa's does):
+        // one invisible pixel, handed over now, frees the last scene's before the new one's are made
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+        SDL_RenderDrawPoint(renderer_, 0, 0);
+        SDL_RenderFlush(renderer_);
         counters_ = {};
         labels_drawn_.clear();
     }
@@ -299,6 +306,12 @@ void Renderer::draw_sprites(World& world) {
         return a.seq < b.seq;
     });
 
+    // a picture hanging from the camera in several copies is a layer scrolling within the scenery
+    // (its copies side by side), not a backdrop that stays put like the sky
+    copies_on_camera_.clear();
+    for (const SpriteItem& item : sprites_)
+        if (item.with_camera && !item.sprite->picture.empty()) ++copies_on_camera_[item.sprite->picture];
+
     for (const SpriteItem& item : sprites_) {
         const SpriteRenderer& s = *item.sprite;
         const Color color = s.color;
@@ -335,8 +348,9 @@ void Renderer::draw_sprites(World& world) {
         bool still = false;
         if (item.with_camera) {
             auto was = still_on_camera_.find(&s);
-            // (first seen, it is taken to stay: the sky is never made whole)
-            still = was == still_on_camera_.end() || was->second == on_camera;
+            // (first seen, it is taken to stay, so the sky is never made whole, unless it is one of
+            // a layer's copies: those are made whole at once, never first in part)
+            still = was == still_on_camera_.end() ? copies_on_camera_[s.picture] == 1 : was->second == on_camera;
             next_still_.emplace(&s, on_camera);
         }
         if (!tiled && still && flip == SDL_FLIP_NONE && (screen.w > sw * 1.1f || screen.h > sh * 1.1f)) {

@@ -127,6 +127,7 @@ private:
     std::vector<SpriteItem> sprites_;
     // where each sprite hanging from the camera sat relative to it in the last frame, and this one
     std::map<const SpriteRenderer*, Vec3> still_on_camera_, next_still_;
+    std::map<std::string, int> copies_on_camera_;  // sprites hanging from the camera, by picture
 };
 
 }  // namespace pd::sdl
