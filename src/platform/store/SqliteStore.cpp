@@ -33,6 +33,7 @@
 #include <limits>
 #include <map>
 #include <mutex>
+#include <set>
 #include <system_error>
 #include <thread>
 #include <variant>
@@ -593,12 +594,21 @@ public:
 
     int get_int(std::string_view key, int fallback) const override {
         std::lock_guard<std::mutex> lock(mutex_);
-        const auto it = values_.find(key);
-        if (it == values_.end()) return fallback;
-        const std::int64_t* value = std::get_if<std::int64_t>(&it->second);
-        if (!value || *value < std::numeric_limits<int>::min() || *value > std::numeric_limits<int>::max())
-            return fallback;
-        return static_cast<int>(*value);
+        const std::int64_t* value = integer_at(key);
+        if (!value) return fallback;
+        const int limited = static_cast<int>(
+            std::clamp<std::int64_t>(*value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+        // a hand-edited save, read each frame by some callers: said once per key
+        if (limited != *value && too_wide_logged_.emplace(key).second)
+            log::error("store: \"" + std::string(key) + "\" holds the integer " + std::to_string(*value) +
+                       ", past the 32-bit range; read as " + std::to_string(limited));
+        return limited;
+    }
+
+    std::int64_t get_int64(std::string_view key, std::int64_t fallback) const override {
+        std::lock_guard<std::mutex> lock(mutex_);
+        const std::int64_t* value = integer_at(key);
+        return value ? *value : fallback;
     }
 
     std::string get_string(std::string_view key, std::string_view fallback) const override {
@@ -720,6 +730,11 @@ public:
 
 private:
     // ---- the game's side (any thread, under mutex_) ------------------------------------------------
+
+    const std::int64_t* integer_at(std::string_view key) const {
+        const auto it = values_.find(key);
+        return it == values_.end() ? nullptr : std::get_if<std::int64_t>(&it->second);
+    }
 
     void remember(std::string_view key, Value value) {
         const auto it = values_.find(key);
@@ -1021,6 +1036,7 @@ private:
     std::condition_variable wake_;  // the writer: something to do
     std::condition_variable done_;  // flush(): an attempt ended
     Values values_;                 // what the game reads
+    mutable std::set<std::string, std::less<>> too_wide_logged_;  // keys get_int limited, logged already
     bool may_write_;
     int batch_depth_ = 0;
     std::vector<StoreChange> batch_;
