@@ -61,8 +61,11 @@ struct StoreChange {
 class Store {
 public:
     virtual ~Store() = default;
-    /// Integer under `key`, or `fallback` when absent or when a string is stored there.
+    /// Integer under `key`, or `fallback` when absent or when a string is stored there. An integer past the
+    /// 32-bit range (a save edited by hand) reads as the nearest end of it, and is logged once.
     virtual int get_int(std::string_view key, int fallback) const = 0;
+    /// The same as a 64-bit integer, which is what the save file itself holds.
+    virtual std::int64_t get_int64(std::string_view key, std::int64_t fallback) const = 0;
     /// String under `key`, or `fallback` when absent or when an integer is stored there.
     virtual std::string get_string(std::string_view key, std::string_view fallback) const = 0;
     virtual bool has_key(std::string_view key) const = 0;

@@ -39,8 +39,8 @@ std::string StoredValue::describe() const {
 StoredValue read_stored(const Store& store, std::string_view key) {
     if (!store.has_key(key)) return StoredValue::absent();
     // two different defaults tell a stored value from the default standing in for another type
-    const int a = store.get_int(key, 0);
-    if (a != 0 || store.get_int(key, 1) == 0) return StoredValue::of(static_cast<std::int64_t>(a));
+    const std::int64_t a = store.get_int64(key, 0);
+    if (a != 0 || store.get_int64(key, 1) == 0) return StoredValue::of(a);
     const std::string marker_a = "\x01", marker_b = "\x02";
     std::string t = store.get_string(key, marker_a);
     if (t != marker_a || store.get_string(key, marker_b) == marker_a) return StoredValue::of(std::move(t));

@@ -10,6 +10,7 @@
 #include <string>
 
 #include <nlohmann/json.hpp>
+#include <sqlite3.h>
 
 #include "platform/Store.h"
 #include "platform/Utf8.h"
@@ -26,14 +27,27 @@ struct Played {
     std::string log;   ///< the game's log lines (stderr)
 };
 
-/// Writes the save with `fill`, then plays `frames` frames headless (straight into a run with
-/// `stage`), with `script` lines added, and reads the report and the UI dump at the end.
-Played play(const std::function<void(pd::Store&)>& fill, int frames, bool stage, const std::string& script = "") {
+/// Edits the closed save file by hand, as a player with a database tool would.
+void edit_save(const std::string& file, const char* sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    char* error = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, &error), SQLITE_OK) << (error ? error : sql);
+    sqlite3_free(error);
+    sqlite3_close(db);
+}
+
+/// Writes the save with `fill` (and then `sql`, when given, straight into the file), then plays
+/// `frames` frames headless (straight into a run with `stage`), with `script` lines added, and
+/// reads the report and the UI dump at the end.
+Played play(const std::function<void(pd::Store&)>& fill, int frames, bool stage, const std::string& script = "",
+            const char* sql = nullptr) {
     pd::test::TempDir dir;
     {
         const auto store = pd::open_sqlite_store(dir.path());
         fill(*store);
     }
+    if (sql) edit_save(dir.file("save.db"), sql);
     pd::test::write_file(dir.file("s.txt"), script + "at " + std::to_string(frames - 1) + " dump-ui " + dir.file("ui.json") + "\n");
     const std::string cmd = std::string(PAWDASH_BINARY) + " --headless --save-dir " + dir.path() + " --frames " +
                             std::to_string(frames) + (stage ? " --stage 1" : "") + " --script " + dir.file("s.txt") +
@@ -63,7 +77,9 @@ TEST(TamperedSave, ValuesLoadWithinTheirRangesAndMaxHealthStaysAtMost2500) {
         std::int64_t golds, diamonds, level;
         const char* breed;
         const char* logged;  ///< a line naming the key and what it held (nullptr: none expected)
+        const char* sql = nullptr;  ///< written into the file after `fill`: values the game's own writes cannot hold
     };
+    const auto nothing = [](pd::Store&) {};
     const Case cases[] = {
         {"level 2^31-1", [](pd::Store& s) { s.set_int("User_level", 2147483647); }, 1000, 5, 50, "Maltese",
          "store: \"User_level\" holds the integer 2147483647; limited to 50"},
@@ -81,6 +97,13 @@ TEST(TamperedSave, ValuesLoadWithinTheirRangesAndMaxHealthStaysAtMost2500) {
          "store: \"Diamonds\" holds the integer -7; limited to 0"},
         {"golds as an integer", [](pd::Store& s) { s.set_int("Golds", 4321); }, 4321, 5, 1, "Maltese",
          "store: \"Golds\" holds the integer 4321; read as 4321"},
+        {"golds as an integer past 32 bits", nothing, 5000000000, 5, 1, "Maltese",
+         "store: \"Golds\" holds the integer 5000000000; read as 5000000000",
+         "INSERT INTO kv VALUES('Golds', 5000000000)"},
+        {"golds as the integer INT64_MAX", nothing, kMaxGolds, 5, 1, "Maltese", "read as 9223372036854775807",
+         "INSERT INTO kv VALUES('Golds', 9223372036854775807)"},
+        {"golds as a negative integer", nothing, 0, 5, 1, "Maltese",
+         "store: \"Golds\" holds the integer -5000000000; limited to 0", "INSERT INTO kv VALUES('Golds', -5000000000)"},
         {"diamonds and level as text", [](pd::Store& s) { s.set_string("Diamonds", "42"); s.set_string("User_level", "7"); },
          1000, 42, 7, "Maltese", "store: \"User_level\" holds the text \"7\" (1 bytes); read as 7"},
         {"words where numbers belong", [](pd::Store& s) { s.set_string("User_level", "max"); s.set_string("Golds", "12abc"); },
@@ -91,7 +114,7 @@ TEST(TamperedSave, ValuesLoadWithinTheirRangesAndMaxHealthStaysAtMost2500) {
          "Maltese", "store: \"Breed\" holds the text \"Poodle\""},
     };
     for (const Case& c : cases) {
-        const Played p = play(c.fill, 3, /*stage=*/true);
+        const Played p = play(c.fill, 3, /*stage=*/true, "", c.sql);
         ASSERT_FALSE(p.report.is_discarded()) << c.what;
         const json& player = p.report["player"];
         EXPECT_EQ(player["golds"].get<std::int64_t>(), c.golds) << c.what;

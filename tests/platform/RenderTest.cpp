@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "platform/OffscreenVideo.h"
-#include "platform/Adverts.h"
 #include "platform/Camera.h"
 #include "platform/Log.h"
 #include "platform/Physics.h"
@@ -210,6 +209,8 @@ TEST_F(RenderTest, OnlyTheSkysPartOnTheScreenIsMadeAndItLooksAsTheWhole) {
     EXPECT_EQ(window->renderer().counters().parts, 0);
     whole.object().set_active(false);
     part.object().set_active(true);
+    // (with the whole at hand the part would be cut from it, not made)
+    window->renderer().reset_textures();
     const Frame b = draw();
     EXPECT_EQ(window->renderer().counters().parts, 1);
     int differing = 0;
@@ -349,50 +350,6 @@ TEST_F(RenderTest, ScrollContentIsClippedToItsViewport) {
     const Frame f = draw();
     EXPECT_TRUE(near(f.at(300, 390), {0, 255, 255}));
     EXPECT_TRUE(near(f.at(300, 410), {0, 0, 0}));
-}
-
-TEST_F(RenderTest, AdvertOverlayCoversTheGameAndClosesOnItsButton) {
-    SimulatedAdConfig cfg;
-    cfg.load_seconds = 0;
-    cfg.video_seconds = 30;
-    SimulatedRewardedAdNetwork net(cfg);
-    net.initialise("app");
-    net.load(AdRequest{}, "unit");
-    net.advance(0.1f);
-    ASSERT_TRUE(net.is_loaded());
-    net.show();
-    ASSERT_TRUE(net.showing());
-    Object& c = canvas();
-    Object& under = ui_child(c, "under");
-    under.get_component<RectTransform>()->stretch();
-    auto& clicks = under.add_component<Button>().on_click;
-    int clicked = 0;
-    clicks.push_back([&] { ++clicked; });
-    under.add_component<Image>().set_color(Color::rgba8(255, 255, 255));
-    open(1280, 720);
-    window->renderer().set_ad_overlays({&net});
-    const Frame f = draw();
-    EXPECT_LT(f.at(20, 700).r, 40) << "the advert darkens the whole screen";
-    auto click = [&](Vec2 at) {
-        for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
-            SDL_Event e{};
-            e.type = type;
-            e.button.button = SDL_BUTTON_LEFT;
-            e.button.x = static_cast<int>(at.x);
-            e.button.y = static_cast<int>(at.y);
-            window->handle(world, e);
-        }
-        world.step(1.0f / 60);
-    };
-    click({640, 360});
-    EXPECT_TRUE(net.showing());
-    EXPECT_EQ(clicked, 0) << "the game under the advert hears nothing";
-    const Rect close = sdl::Renderer::ad_close_rect(1280, 720);
-    click({close.x + close.w / 2, close.y + close.h / 2});
-    EXPECT_FALSE(net.showing());
-    click({640, 360});
-    EXPECT_EQ(clicked, 1);
-    net.wait_for_events();
 }
 
 TEST_F(RenderTest, HeadlessScreenshotWritesThePicture) {

@@ -48,11 +48,13 @@ void check_values_contract(Store& store) {
     store.set_string("Dog_name", "Sophia");
     EXPECT_TRUE(store.has_key("Diamonds"));
     EXPECT_EQ(store.get_int("Diamonds", 5), 42);
+    EXPECT_EQ(store.get_int64("Diamonds", 5), 42);
     EXPECT_EQ(store.get_string("Dog_name", "x"), "Sophia");
 
     // Reading the other type answers with the caller's default, but the key is there.
     EXPECT_EQ(store.get_string("Diamonds", "none"), "none");
     EXPECT_EQ(store.get_int("Dog_name", -1), -1);
+    EXPECT_EQ(store.get_int64("Dog_name", -1), -1);
     EXPECT_TRUE(store.has_key("Dog_name"));
 
     // A set of the other type replaces the value.
@@ -140,6 +142,42 @@ TEST_F(SqliteStoreTest, OddKeysAndValuesRoundTripThroughTheFile) {
     EXPECT_EQ(store->get_int("negative", 0), -2147483647 - 1);
     EXPECT_FALSE(error_logged());
     EXPECT_TRUE(sqlite_integrity_ok(dir.path()));
+}
+
+// The file holds 64-bit integers; one edited in by hand past the 32-bit range must not wrap round
+// in a 32-bit read (4294967303 is 7 there).
+TEST_F(SqliteStoreTest, AnIntegerPastThe32BitRangeReadsWholeIn64BitsAndAtTheNearestEndIn32) {
+    struct Case {
+        const char* key;
+        std::int64_t stored;
+        int as_int;
+    };
+    const Case cases[] = {
+        {"Golds", 5000000000, 2147483647},
+        {"wraps_to_seven", 4294967303, 2147483647},
+        {"top", 9223372036854775807, 2147483647},
+        {"below", -5000000000, -2147483647 - 1},
+        {"fits", -2147483647 - 1, -2147483647 - 1},
+    };
+    open()->set_int("placeholder", 0);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(dir.file("save.db").c_str(), &db), SQLITE_OK);
+    for (const Case& c : cases) {
+        const std::string sql = "INSERT INTO kv VALUES('" + std::string(c.key) + "', " + std::to_string(c.stored) + ")";
+        ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+    }
+    sqlite3_close(db);
+
+    const auto store = open();
+    for (const Case& c : cases) {
+        EXPECT_EQ(store->get_int64(c.key, 0), c.stored) << c.key;
+        EXPECT_EQ(store->get_int(c.key, 0), c.as_int) << c.key;
+        EXPECT_EQ(store->get_int(c.key, 0), c.as_int) << c.key;
+        const std::string line = "store: \"" + std::string(c.key) + "\" holds the integer " + std::to_string(c.stored) +
+                                 ", past the 32-bit range; read as " + std::to_string(c.as_int);
+        // each limited key is logged once however often it is read
+        EXPECT_EQ(log::count(line), c.stored == c.as_int ? 0 : 1) << c.key;
+    }
 }
 
 TEST_F(SqliteStoreTest, OpeningCreatesTheFolder) {

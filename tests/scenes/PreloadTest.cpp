@@ -16,9 +16,19 @@
 #include "platform/sdl/Pictures.h"
 #include "platform/sdl/Renderer.h"
 #include "platform/sdl/Window.h"
+#include "core/Game.h"
 #include "scenes/Scenes.h"
 
 namespace {
+
+pd::sdl::WindowOptions hidden(int w, int h) {
+    pd::sdl::WindowOptions o;
+    o.width = w;
+    o.height = h;
+    o.vsync = false;
+    o.hidden = true;
+    return o;
+}
 
 class Preload : public ::testing::TestWithParam<bool> {
 protected:
@@ -31,12 +41,7 @@ TEST_P(Preload, TheLobbysPicturesAreMadeWhileTheSplashShows) {
     // a screen shape other than the one the list was measured on: the sizes follow the screen
     for (const auto& [w, h] : {std::pair{1920, 1080}, std::pair{1600, 720}}) {
         SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
-        pd::sdl::WindowOptions o;
-        o.width = w;
-        o.height = h;
-        o.vsync = false;
-        o.hidden = true;
-        pd::sdl::Window window(o);
+        pd::sdl::Window window(hidden(w, h));
         ASSERT_TRUE(window.ok());
         pd::World world;
         window.attach(world);
@@ -69,5 +74,67 @@ TEST_P(Preload, TheLobbysPicturesAreMadeWhileTheSplashShows) {
 
 INSTANTIATE_TEST_SUITE_P(WorkersOrFrames, Preload, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? std::string("WithoutThreads") : std::string("OnWorkerThreads"); });
+
+}  // namespace
+
+namespace {
+
+// Lobby, run, lobby, run: each scene's pictures go with it, what the next one draws too stays, and
+// nothing piles up from one run to the next.
+TEST(ScenePictures, GoWithTheirSceneAndDoNotPileUpRunAfterRun) {
+    OffscreenVideo::start();
+    {
+        pd::sdl::Window window(hidden(1920, 1080));
+        ASSERT_TRUE(window.ok());
+        pd::World world;
+        window.attach(world);
+        pd::sdl::Renderer& r = window.renderer();
+        r.set_synchronous(true);
+        pd::sdl::PictureCache& pictures = r.pictures();
+        register_all_scenes(world);
+        world.load_scene_now("Game");
+        auto frames = [&](int n) {
+            for (int i = 0; i < n; ++i) {
+                world.step(1.0f / 60);
+                r.draw(world);
+            }
+        };
+        frames(3);
+        std::vector<size_t> lobby, run;
+        for (int visit = 0; visit < 3; ++visit) {
+            SCOPED_TRACE("visit " + std::to_string(visit + 1));
+            lobby.push_back(pictures.size());
+            const size_t lobby_held = pictures.size();
+            const uint64_t lobby_made = pictures.textures_created();
+            ASSERT_TRUE(Game::Instance);
+            Game::Instance->play_game(1);
+            world.step(1.0f / 60);
+            ASSERT_EQ(world.scene_name(), "Play");
+            pictures.reset_most_held();
+            r.draw(world);
+            // the lobby's pictures the run does not draw went before the run made its own
+            EXPECT_LE(pictures.most_held(), std::max(lobby_held, pictures.size()));
+            // the sky, the houses and the hedges of stage 1 are the lobby's: the run made only its own
+            EXPECT_LT(pictures.textures_created() - lobby_made, pictures.size());
+            frames(90);
+            run.push_back(pictures.size());
+            world.load_scene("Game");
+            world.step(1.0f / 60);
+            ASSERT_EQ(world.scene_name(), "Game");
+            const size_t run_held = pictures.size();
+            pictures.reset_most_held();
+            r.draw(world);
+            EXPECT_LE(pictures.most_held(), std::max(run_held, pictures.size()));
+            frames(90);
+        }
+        lobby.push_back(pictures.size());
+        // (the first run shows its hints and the lobby after it the run's record: from then on,
+        // every visit holds what the last one held)
+        EXPECT_EQ(lobby[3], lobby[2]);
+        EXPECT_EQ(lobby[2], lobby[1]);
+        EXPECT_EQ(run[2], run[1]);
+    }
+    OffscreenVideo::stop();
+}
 
 }  // namespace

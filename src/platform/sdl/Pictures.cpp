@@ -201,92 +201,13 @@ void solidify_edges(SDL_Surface* s) {
 }
 }  // namespace
 
-SDL_Surface* PictureCache::rasterise(const std::string& bytes, int w, int h, int native_w, int native_h, bool tiled) {
-    SDL_Surface* s = rasterise_exact(bytes, w, h, native_w, native_h);
-    if (s && tiled) solidify_edges(s);
-    return s;
-}
-
-SDL_Surface* PictureCache::rasterise_exact(const std::string& bytes, int w, int h, int native_w, int native_h) {
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    if (!rw) return nullptr;
-    // nanosvg keeps the proportions and fits the box: ask for the box the picture covers, then
-    // stretch the result to the exact size so that drawing copies it without scaling
-    const float k = std::max(static_cast<float>(w) / static_cast<float>(native_w), static_cast<float>(h) / static_cast<float>(native_h));
-    const int cw = std::min(kMaxSide, static_cast<int>(std::ceil(static_cast<float>(native_w) * k - 0.01f)));
-    const int ch = std::min(kMaxSide, static_cast<int>(std::ceil(static_cast<float>(native_h) * k - 0.01f)));
-    SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, std::max(1, cw), std::max(1, ch));
-    SDL_RWclose(rw);
-    if (!s || (s->w == w && s->h == h)) return s;
-    SDL_Surface* exact = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, s->format->format);
-    if (!exact) return s;
-    if (SDL_SoftStretchLinear(s, nullptr, exact, nullptr) != 0) {
-        SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
-        SDL_BlitScaled(s, nullptr, exact, nullptr);
-    }
-    SDL_FreeSurface(s);
-    return exact;
-}
-
-Picture PictureCache::get(const std::string& path, float w, float h, bool tiled) {
-    Source& src = source(path);
-    if (!src.ok) return {};
-    if (src.png) return {src.png, src.native_w, src.native_h, src.native_w, src.native_h, src.png_bands};
-
-    // a stretched picture is stretched once, when rasterised, so drawing copies it about 1:1
-    const int qw = quantise(w, exact_);
-    const int qh = quantise(h, exact_);
-    const Key key{path, tiled ? -qw : qw, qh};
-    if (recording_ && recorded_keys_.insert(key).second) recorded_.push_back({path, w, h, tiled});
-    auto it = entries_.find(key);
-    if (it != entries_.end()) {
-        it->second.last_used = now_;
-        return {it->second.texture, it->second.w, it->second.h, src.native_w, src.native_h, it->second.bands};
-    }
-
-    // the nearest size already made, to draw until the exact one is ready
-    Entry* nearest = nullptr;
-    for (auto e = entries_.lower_bound(Key{path, 0, 0}); e != entries_.end() && std::get<0>(e->first) == path; ++e)
-        if ((std::get<1>(e->first) < 0) == tiled && (!nearest || std::abs(e->second.w - qw) < std::abs(nearest->w - qw))) nearest = &e->second;
-
-    if (!nearest || synchronous_) {
-        SDL_Surface* s = rasterise(*src.bytes, qw, qh, src.native_w, src.native_h, tiled);
-        if (!s) {
-            log::warning("render: cannot rasterise " + path + ": " + IMG_GetError());
-            src.ok = false;
-            return {};
-        }
-        Entry e;
-        e.bands = pixel_bands(s);
-        e.texture = upload(s);
-        e.w = s->w;
-        e.h = s->h;
-        e.last_used = now_;
-        SDL_FreeSurface(s);
-        if (!e.texture) return {};
-        entries_[key] = e;
-        return {e.texture, e.w, e.h, src.native_w, src.native_h, e.bands};
-    }
-
-    nearest->last_used = now_;
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        if (pending_.insert(key).second) {
-            drop_queued_sizes(path, tiled);
-            jobs_.push_back({path, std::get<1>(key), qh, src.native_w, src.native_h, tiled, src.bytes});
-        }
-    }
-    start_worker();
-    wake_.notify_one();
-    return {nearest->texture, nearest->w, nearest->h, src.native_w, src.native_h, nearest->bands};
-}
-
 namespace {
 
 /// The picture's root <svg ...> tag with its size and view box set to show only a part of it:
 /// rasterised at its own size, that part comes out exactly as in the whole picture. Empty when the
-/// text has no root tag.
-std::string svg_part(const std::string& svg, int native_w, int native_h, int full_w, int full_h, int x, int y, int w, int h) {
+/// text has no root tag. `stretch`: the part fills w x h even out of its proportions.
+std::string svg_part(const std::string& svg, int native_w, int native_h, int full_w, int full_h, int x, int y, int w, int h,
+                     bool stretch = false) {
     const size_t open = svg.find("<svg");
     if (open == std::string::npos) return {};
     const size_t close = svg.find('>', open);
@@ -318,13 +239,113 @@ std::string svg_part(const std::string& svg, int native_w, int native_h, int ful
     }
     const float kx = vb[2] / static_cast<float>(full_w), ky = vb[3] / static_cast<float>(full_h);
     char attrs[256];
-    std::snprintf(attrs, sizeof attrs, " width=\"%d\" height=\"%d\" viewBox=\"%.4f %.4f %.4f %.4f\"", w, h,
+    std::snprintf(attrs, sizeof attrs, " width=\"%d\" height=\"%d\" viewBox=\"%.4f %.4f %.4f %.4f\"%s", w, h,
                   static_cast<double>(vb[0] + static_cast<float>(x) * kx), static_cast<double>(vb[1] + static_cast<float>(y) * ky),
-                  static_cast<double>(static_cast<float>(w) * kx), static_cast<double>(static_cast<float>(h) * ky));
+                  static_cast<double>(static_cast<float>(w) * kx), static_cast<double>(static_cast<float>(h) * ky),
+                  stretch ? " preserveAspectRatio=\"none\"" : "");
     return svg.substr(0, open) + tag + attrs + svg.substr(close);
 }
 
 }  // namespace
+
+SDL_Surface* PictureCache::rasterise(const std::string& bytes, int w, int h, int native_w, int native_h, bool tiled) {
+    SDL_Surface* s = rasterise_exact(bytes, w, h, native_w, native_h);
+    if (s && tiled) solidify_edges(s);
+    return s;
+}
+
+SDL_Surface* PictureCache::rasterise_exact(const std::string& bytes, int w, int h, int native_w, int native_h) {
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    if (!rw) return nullptr;
+    // nanosvg keeps the proportions and fits the box: ask for the box the picture covers, then
+    // stretch the result to the exact size so that drawing copies it without scaling
+    const float k = std::max(static_cast<float>(w) / static_cast<float>(native_w), static_cast<float>(h) / static_cast<float>(native_h));
+    const int cw = std::min(kMaxSide, static_cast<int>(std::ceil(static_cast<float>(native_w) * k - 0.01f)));
+    const int ch = std::min(kMaxSide, static_cast<int>(std::ceil(static_cast<float>(native_h) * k - 0.01f)));
+    if (cw != w || ch != h) {
+        // out of its proportions: the picture is stretched as it is rasterised, straight at the
+        // size it is drawn at, never as a larger copy stretched afterwards (a second full-size copy)
+        SDL_RWclose(rw);
+        const std::string stretched = svg_part(bytes, native_w, native_h, w, h, 0, 0, w, h, true);
+        if (!stretched.empty()) {
+            rw = SDL_RWFromConstMem(stretched.data(), static_cast<int>(stretched.size()));
+            SDL_Surface* s = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
+            if (rw) SDL_RWclose(rw);
+            if (s && s->w == w && s->h == h) return s;
+            if (s) SDL_FreeSurface(s);
+        }
+        rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+        if (!rw) return nullptr;
+    }
+    SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, std::max(1, cw), std::max(1, ch));
+    SDL_RWclose(rw);
+    if (!s || (s->w == w && s->h == h)) return s;
+    SDL_Surface* exact = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, s->format->format);
+    if (!exact) return s;
+    if (SDL_SoftStretchLinear(s, nullptr, exact, nullptr) != 0) {
+        SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
+        SDL_BlitScaled(s, nullptr, exact, nullptr);
+    }
+    SDL_FreeSurface(s);
+    return exact;
+}
+
+Picture PictureCache::get(const std::string& path, float w, float h, bool tiled) {
+    Source& src = source(path);
+    if (!src.ok) return {};
+    if (src.png) return {src.png, src.native_w, src.native_h, src.native_w, src.native_h, src.png_bands};
+
+    // a stretched picture is stretched once, when rasterised, so drawing copies it about 1:1
+    const int qw = quantise(w, exact_);
+    const int qh = quantise(h, exact_);
+    const Key key{path, tiled ? -qw : qw, qh};
+    if (recording_ && recorded_keys_.insert(key).second) recorded_.push_back({path, w, h, tiled});
+    auto it = entries_.find(key);
+    if (it != entries_.end()) {
+        it->second.last_used = now_;
+        it->second.old_scene = false;
+        return {it->second.texture, it->second.w, it->second.h, src.native_w, src.native_h, it->second.bands};
+    }
+    if (probing_) return {};
+
+    // the nearest size already made, to draw until the exact one is ready
+    Entry* nearest = nullptr;
+    for (auto e = entries_.lower_bound(Key{path, 0, 0}); e != entries_.end() && std::get<0>(e->first) == path; ++e)
+        if ((std::get<1>(e->first) < 0) == tiled && (!nearest || std::abs(e->second.w - qw) < std::abs(nearest->w - qw))) nearest = &e->second;
+
+    if (!nearest || synchronous_) {
+        SDL_Surface* s = rasterise(*src.bytes, qw, qh, src.native_w, src.native_h, tiled);
+        if (!s) {
+            log::warning("render: cannot rasterise " + path + ": " + IMG_GetError());
+            src.ok = false;
+            return {};
+        }
+        Entry e;
+        e.bands = pixel_bands(s);
+        e.texture = upload(s);
+        e.w = s->w;
+        e.h = s->h;
+        e.last_used = now_;
+        SDL_FreeSurface(s);
+        if (!e.texture) return {};
+        entries_[key] = e;
+        most_held_ = std::max(most_held_, entries_.size());
+        return {e.texture, e.w, e.h, src.native_w, src.native_h, e.bands};
+    }
+
+    nearest->last_used = now_;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (pending_.insert(key).second) {
+            drop_queued_sizes(path, tiled);
+            jobs_.push_back({path, std::get<1>(key), qh, src.native_w, src.native_h, tiled, src.bytes});
+        }
+    }
+    start_worker();
+    wake_.notify_one();
+    return {nearest->texture, nearest->w, nearest->h, src.native_w, src.native_h, nearest->bands};
+}
+
 
 bool PictureCache::part_of(const std::string& path, const Source& src, float w, float h, float vx, float vy, float vw, float vh,
                            Part& out) const {
@@ -336,8 +357,13 @@ bool PictureCache::part_of(const std::string& path, const Source& src, float w, 
     const float native = static_cast<float>(src.native_w) / static_cast<float>(src.native_h);
     if (std::fabs(aspect / native - 1) > 0.01f) return false;
     const float kx = static_cast<float>(qw) / w, ky = static_cast<float>(qh) / h;
-    const int x0 = std::clamp(static_cast<int>(std::floor(vx * kx)), 0, qw), x1 = std::clamp(static_cast<int>(std::ceil((vx + vw) * kx)), 0, qw);
-    const int y0 = std::clamp(static_cast<int>(std::floor(vy * ky)), 0, qh), y1 = std::clamp(static_cast<int>(std::ceil((vy + vh) * ky)), 0, qh);
+    // a hundredth of a pixel either way is rounding in where the camera is, not a move: it must
+    // not make a new part of a picture the size of the screen
+    constexpr float kSlack = 0.01f;
+    const int x0 = std::clamp(static_cast<int>(std::floor(vx * kx + kSlack)), 0, qw);
+    const int x1 = std::clamp(static_cast<int>(std::ceil((vx + vw) * kx - kSlack)), 0, qw);
+    const int y0 = std::clamp(static_cast<int>(std::floor(vy * ky + kSlack)), 0, qh);
+    const int y1 = std::clamp(static_cast<int>(std::ceil((vy + vh) * ky - kSlack)), 0, qh);
     if (x1 <= x0 || y1 <= y0 || (x1 - x0 == qw && y1 - y0 == qh)) return false;
     char name[64];
     std::snprintf(name, sizeof name, "|%dx%d+%d+%d", qw, qh, x0, y0);
@@ -378,6 +404,7 @@ Picture PictureCache::get_part(const std::string& path, float x, float y, float 
     }
     auto picture = [&](Entry& e) {
         e.last_used = now_;
+        e.old_scene = false;
         Picture p{e.texture, e.w, e.h, src.native_w, src.native_h, e.bands};
         p.crop_x = e.crop_x;
         p.crop_y = e.crop_y;
@@ -387,6 +414,10 @@ Picture PictureCache::get_part(const std::string& path, float x, float y, float 
     };
     auto it = entries_.find(part.key);
     if (it != entries_.end()) return picture(it->second);
+    // the whole picture at this size is there already (a layer that scrolled, or the last scene's):
+    // a part of it would only hold its pixels twice
+    if (entries_.count(Key{path, quantise(w, exact_), quantise(h, exact_)})) return get(path, w, h);
+    if (probing_) return {};
     // another part of it (the camera zoomed), to draw until this one is made
     const std::string prefix = path + "|";
     Entry* nearest = nullptr;
@@ -402,7 +433,9 @@ Picture PictureCache::get_part(const std::string& path, float x, float y, float 
         Entry e = make_entry(s, part.key);
         SDL_FreeSurface(s);
         if (!e.texture) return {};
-        return picture(entries_[part.key] = e);
+        Entry& kept = entries_[part.key] = e;
+        most_held_ = std::max(most_held_, entries_.size());
+        return picture(kept);
     }
     {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -417,7 +450,7 @@ Picture PictureCache::get_part(const std::string& path, float x, float y, float 
 }
 
 void PictureCache::prefetch(const std::string& path, float w, float h) {
-    if (synchronous_) return;
+    if (synchronous_ || probing_) return;
     Source& src = source(path);
     if (!src.ok || src.png) return;
     const Key key{path, quantise(w, exact_), quantise(h, exact_)};
@@ -458,7 +491,7 @@ void PictureCache::preload(const std::vector<PictureRequest>& pictures, float sc
         const float vx0 = std::max(0.0f, x), vy0 = std::max(0.0f, y);
         const float vx1 = std::min(screen_w, x + p.w), vy1 = std::min(screen_h, y + p.h);
         if (p.part && vx1 > vx0 && vy1 > vy0 && part_of(p.path, src, p.w, p.h, vx0 - x, vy0 - y, vx1 - vx0, vy1 - vy0, part)) {
-            if (entries_.count(part.key)) continue;
+            if (claim(part.key)) continue;
             const int pw = std::get<1>(part.key), ph = std::get<2>(part.key);
             const std::string bytes = svg_part(*src.bytes, src.native_w, src.native_h, part.full_w, part.full_h, part.x, part.y, pw, ph);
             if (bytes.empty()) continue;
@@ -469,7 +502,7 @@ void PictureCache::preload(const std::vector<PictureRequest>& pictures, float sc
         }
         const int qw = quantise(p.w, exact_), qh = quantise(p.h, exact_);
         const Key key{p.path, p.tiled ? -qw : qw, qh};
-        if (entries_.count(key)) continue;
+        if (claim(key)) continue;
         Job j{p.path, std::get<1>(key), qh, src.native_w, src.native_h, p.tiled, src.bytes};
         j.preload = true;
         jobs.push_back(std::move(j));
@@ -487,6 +520,17 @@ void PictureCache::preload(const std::vector<PictureRequest>& pictures, float sc
     const unsigned cores = std::max(2u, std::thread::hardware_concurrency());
     start_worker(std::min<size_t>(4, cores - 1));
     wake_.notify_all();
+}
+
+bool PictureCache::claim(const Key& key) {
+    auto it = entries_.find(key);
+    if (it == entries_.end()) return false;
+    // made already (the last scene drew it too): kept for the scene it is made ahead for
+    if (it->second.old_scene) {
+        it->second.old_scene = false;
+        it->second.preloaded = true;
+    }
+    return true;
 }
 
 size_t PictureCache::preloads_left() {
@@ -517,17 +561,29 @@ void PictureCache::worker_loop() {
 
 void PictureCache::scene_changed() {
     scene_changed_at_ = now_;
-    // The last scene's pictures go at once, before the new one makes its own, so the two are never
-    // held together; what was made ahead belongs to the new scene: drawn, it stays, not drawn, it
-    // goes a second from now.
-    for (auto it = entries_.begin(); it != entries_.end();) {
-        if (it->second.preloaded) {
-            it->second.preloaded = false;
-            it->second.last_used = now_ - 1e-3;
-            ++it;
+    // What was made ahead belongs to the new scene: drawn, it stays, not drawn, it goes a second
+    // from now. The last scene's pictures wait for the new scene's first look (release_old_scene):
+    // what it draws at the same size stays (the run draws the lobby's sky, houses and hedges),
+    // the rest goes before the new scene makes anything, so the two are never held together.
+    for (auto& [key, e] : entries_) {
+        if (e.preloaded) {
+            e.preloaded = false;
+            e.last_used = now_ - 1e-3;
         } else {
+            e.old_scene = true;
+            old_scene_ = true;
+        }
+    }
+}
+
+void PictureCache::release_old_scene() {
+    old_scene_ = false;
+    for (auto it = entries_.begin(); it != entries_.end();) {
+        if (it->second.old_scene) {
             SDL_DestroyTexture(it->second.texture);
             it = entries_.erase(it);
+        } else {
+            ++it;
         }
     }
 }
@@ -564,6 +620,7 @@ void PictureCache::end_frame() {
         e.preloaded = d.preload;
         SDL_FreeSurface(d.surface);
         if (e.texture) entries_[Key{d.path, d.w, d.h}] = e;
+        most_held_ = std::max(most_held_, entries_.size());
     }
     if (now_ < next_sweep_) return;
     next_sweep_ = now_ + 0.25;

@@ -100,8 +100,16 @@ public:
     void set_synchronous(bool on) { synchronous_ = on; }
     /// Takes the pictures the worker finished and drops textures unused for a while. Once per frame.
     void end_frame();
-    /// A new scene began: what it does not draw within a second goes.
+    /// A new scene began: what it does not draw within a second goes. The last scene's pictures
+    /// stay until release_old_scene(), for the new scene's first look to claim what it draws too.
     void scene_changed();
+    /// The last scene's pictures (those made before scene_changed()) that nothing asked for since go.
+    void release_old_scene();
+    /// The last scene's pictures wait for the new scene's first look.
+    bool old_scene_waiting() const { return old_scene_; }
+    /// While probing, get() and get_part() answer only with what is made already (claiming it for
+    /// the scene) and make nothing: the renderer's first look at a new scene.
+    void set_probing(bool on) { probing_ = on; }
     /// Rasterises these pictures ahead of the scene that draws them (worker threads rasterise, the
     /// main thread uploads at the end of each frame; without threads, a few milliseconds of them
     /// each frame). Kept until that scene has had its second to draw them.
@@ -117,6 +125,9 @@ public:
     /// Textures made since the cache was created (rasterisations and loads).
     uint64_t textures_created() const { return created_; }
     size_t size() const { return entries_.size(); }
+    /// The most textures held at once since reset_most_held().
+    size_t most_held() const { return most_held_; }
+    void reset_most_held() { most_held_ = entries_.size(); }
 
     /// The pixel size a picture drawn at `n` pixels is rasterised at.
     static int quantise(float n, bool exact = false);
@@ -137,6 +148,7 @@ private:
         double last_used = 0;  // seconds on the cache's clock
         PixelBands bands;
         bool preloaded = false;  // made ahead of its scene, not drawn yet
+        bool old_scene = false;  // the last scene's, not asked for by the new one yet
         int crop_x = 0, crop_y = 0, full_w = 0, full_h = 0;  // a part of the picture
     };
     struct Job {
@@ -163,6 +175,8 @@ private:
         int x = 0, y = 0, full_w = 0, full_h = 0;
     };
     bool part_of(const std::string& path, const Source& src, float w, float h, float vx, float vy, float vw, float vh, Part& out) const;
+    /// True when the picture is made already; the last scene's is kept for the one it is preloaded for.
+    bool claim(const Key& key);
     Entry make_entry(SDL_Surface* s, const Key& key, PixelBands bands = nullptr);
     SDL_Texture* upload(SDL_Surface* s);
     /// The picture at exactly w x h pixels (stretched when the proportions differ).
@@ -179,11 +193,14 @@ private:
     std::map<Key, Entry> entries_;
     bool synchronous_ = false;
     bool exact_ = false;
+    bool probing_ = false;
+    bool old_scene_ = false;
     // ages are in seconds, so what is kept does not depend on the frame rate
     double now_ = 0;
     double next_sweep_ = 0;
     double scene_changed_at_ = -1;
     uint64_t created_ = 0;
+    size_t most_held_ = 0;
 
     std::mutex mutex_;
     std::condition_variable wake_;

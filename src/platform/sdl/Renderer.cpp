@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/Adverts.h"
 #include "platform/Audio.h"
 #include "platform/Camera.h"
 #include "platform/DataFile.h"
@@ -153,19 +152,8 @@ void Renderer::scene_loaded(const World& world, const std::string& name) {
     }
 }
 
-AdOverlay* Renderer::showing_overlay() const {
-    for (AdOverlay* o : overlays_)
-        if (o && o->showing()) return o;
-    return nullptr;
-}
-
-Rect Renderer::ad_close_rect(int screen_w, int screen_h) {
-    const float side = static_cast<float>(screen_h) * 0.1f;
-    const float margin = static_cast<float>(screen_h) * 0.04f;
-    return {static_cast<float>(screen_w) - margin - side, margin, side, side};
-}
-
 void Renderer::copy(const Picture& pic, Color tint, const SDL_Rect* src_in, const SDL_FRect& dst) {
+    if (probing_) return;  // the first look at a scene only asks for its pictures
     const SDL_Rect src = src_in ? *src_in : SDL_Rect{0, 0, pic.w, pic.h};
     // copied 1:1, a picture is copied band by band: its solid parts plainly, what shows through
     // blended, what is empty (or off the screen) not at all
@@ -229,6 +217,28 @@ void Renderer::draw(World& world) {
     SDL_RenderSetClipRect(renderer_, nullptr);
 
     Camera* cam = world.main_camera();
+    if (pictures_->old_scene_waiting()) {
+        // A new scene's first frame: a first look, drawing only what is made already, claims the
+        // last scene's pictures it draws too; the rest go before it makes its own, so the two
+        // scenes' pictures are never held together.
+        pictures_->set_probing(true);
+        probing_ = true;
+        const auto still = still_on_camera_;  // the look sees nothing move: it is the same frame
+        if (cam) draw_sprites(world);
+        draw_ui(world);
+        still_on_camera_ = still;
+        probing_ = false;
+        pictures_->set_probing(false);
+        pictures_->release_old_scene();
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        // a GL driver lets go of a deleted texture's memory only at its next draw (Mesa's does):
+        // one invisible pixel, handed over now, frees the last scene's before the new one's are made
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+        SDL_RenderDrawPoint(renderer_, 0, 0);
+        SDL_RenderFlush(renderer_);
+        counters_ = {};
+        labels_drawn_.clear();
+    }
     const Color bg = cam ? cam->background : Color{0, 0, 0, 1};
     SDL_SetRenderDrawColor(renderer_, u8(bg.r), u8(bg.g), u8(bg.b), 255);
     SDL_RenderClear(renderer_);
@@ -236,7 +246,6 @@ void Renderer::draw(World& world) {
 
     if (cam) draw_sprites(world);
     draw_ui(world);
-    if (AdOverlay* o = showing_overlay()) draw_overlay(world, *o);
     if (show_stats) draw_stats();
     SDL_RenderSetClipRect(renderer_, nullptr);
 
@@ -297,6 +306,12 @@ void Renderer::draw_sprites(World& world) {
         return a.seq < b.seq;
     });
 
+    // a picture hanging from the camera in several copies is a layer scrolling within the scenery
+    // (its copies side by side), not a backdrop that stays put like the sky
+    copies_on_camera_.clear();
+    for (const SpriteItem& item : sprites_)
+        if (item.with_camera && !item.sprite->picture.empty()) ++copies_on_camera_[item.sprite->picture];
+
     for (const SpriteItem& item : sprites_) {
         const SpriteRenderer& s = *item.sprite;
         const Color color = s.color;
@@ -333,8 +348,9 @@ void Renderer::draw_sprites(World& world) {
         bool still = false;
         if (item.with_camera) {
             auto was = still_on_camera_.find(&s);
-            // (first seen, it is taken to stay: the sky is never made whole)
-            still = was == still_on_camera_.end() || was->second == on_camera;
+            // (first seen, it is taken to stay, so the sky is never made whole, unless it is one of
+            // a layer's copies: those are made whole at once, never first in part)
+            still = was == still_on_camera_.end() ? copies_on_camera_[s.picture] == 1 : was->second == on_camera;
             next_still_.emplace(&s, on_camera);
         }
         if (!tiled && still && flip == SDL_FLIP_NONE && (screen.w > sw * 1.1f || screen.h > sh * 1.1f)) {
@@ -549,36 +565,6 @@ void Renderer::draw_text(World& world, const Text& text, const UiDrawItem& item)
         const Vec2 c = at(comp.empty() ? caret : caret + field->composition_cursor());
         const Color col = text.color();
         fill({c.x, c.y + line_h * k * 0.1f, std::max(1.0f, 2.5f * scale), line_h * k * 0.8f}, Color{col.r, col.g, col.b, 1});
-    }
-}
-
-void Renderer::label_at(const std::string& utf8, float px, Color color, Vec2 centre, bool bold) {
-    const LabelTexture& t = text_->string(utf8, static_cast<int>(std::lround(px)), color, bold, std::max(1.0f, px / 16));
-    if (!t.texture) return;
-    const SDL_FRect dst{centre.x - static_cast<float>(t.w) / 2, centre.y - static_cast<float>(t.h) / 2, static_cast<float>(t.w),
-                        static_cast<float>(t.h)};
-    SDL_RenderCopyF(renderer_, t.texture, nullptr, &dst);
-}
-
-void Renderer::draw_overlay(World& world, AdOverlay& overlay) {
-    const float w = static_cast<float>(world.screen_width()), h = static_cast<float>(world.screen_height());
-    fill({0, 0, w, h}, Color{0.04f, 0.04f, 0.07f, 0.92f});
-    // a "video" frame in the middle
-    const Rect frame{w * 0.5f - h * 0.62f, h * 0.2f, h * 1.24f, h * 0.6f};
-    fill(frame, Color{0.16f, 0.17f, 0.24f, 1});
-    label_at("Advert", h * 0.09f, Color{1, 1, 1, 1}, {w / 2, h * 0.42f}, true);
-    const int left = static_cast<int>(std::ceil(overlay.seconds_left()));
-    label_at(std::to_string(std::max(0, left)), h * 0.07f, Color{1, 0.85f, 0.3f, 1}, {w / 2, h * 0.58f}, true);
-    // the progress of the video along the bottom of the frame
-    const Rect close = ad_close_rect(world.screen_width(), world.screen_height());
-    fill(close, Color{1, 1, 1, 0.9f});
-    const Picture icon = pictures_->get("ui/icon_close.svg", close.w * 0.7f, close.h * 0.7f);
-    if (icon.texture) {
-        prepare(icon, Color{0.15f, 0.15f, 0.2f, 1});
-        const SDL_FRect dst{close.x + close.w * 0.15f, close.y + close.h * 0.15f, close.w * 0.7f, close.h * 0.7f};
-        SDL_RenderCopyF(renderer_, icon.texture, nullptr, &dst);
-    } else {
-        label_at("X", close.h * 0.7f, Color{0.15f, 0.15f, 0.2f, 1}, {close.x + close.w / 2, close.y + close.h / 2}, true);
     }
 }
 

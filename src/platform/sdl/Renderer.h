@@ -1,7 +1,7 @@
 #pragma once
 // Draws a World with an SDL_Renderer: the sprites through the main camera (by sorting layer,
 // then order; moving bodies and the camera interpolated between physics steps), every canvas
-// on top by sort order, the advert overlay while one shows, and the frame-time overlay.
+// on top by sort order (the advert's cover among them), and the frame-time overlay.
 #include <array>
 #include <cstdint>
 #include <map>
@@ -19,7 +19,6 @@ struct SDL_FRect;
 
 namespace pd {
 class World;
-class AdOverlay;
 class Image;
 class Text;
 class SpriteRenderer;
@@ -82,14 +81,6 @@ public:
     /// Writes what was drawn last (call before presenting) as a PNG. False on failure (logged).
     bool save_png(const std::string& file);
 
-    /// Advert overlays to draw while showing (the simulated networks).
-    void set_ad_overlays(std::vector<AdOverlay*> overlays) { overlays_ = std::move(overlays); }
-    const std::vector<AdOverlay*>& ad_overlays() const { return overlays_; }
-    /// The showing overlay, or nullptr.
-    AdOverlay* showing_overlay() const;
-    /// The overlay's close button on a screen of this size (screen pixels).
-    static Rect ad_close_rect(int screen_w, int screen_h);
-
     FrameStats& stats() { return stats_; }
     bool show_stats = false;
 
@@ -115,21 +106,19 @@ private:
     void draw_ui(World& world);
     void draw_image(const Image& image, const UiDrawItem& item);
     void draw_text(World& world, const Text& text, const UiDrawItem& item);
-    void draw_overlay(World& world, AdOverlay& overlay);
     void draw_stats();
     void fill(const Rect& r, Color c);
     /// A tinted picture's copy (src null: all of it), its solid part unblended when copied 1:1.
     void copy(const Picture& pic, Color tint, const SDL_Rect* src, const SDL_FRect& dst);
     void placeholder(const Rect& r, Color c);
-    void label_at(const std::string& utf8, float px, Color color, Vec2 centre, bool bold);
 
     SDL_Renderer* renderer_;
     std::unique_ptr<PictureCache> pictures_;
     std::unique_ptr<TextRenderer> text_;
-    std::vector<AdOverlay*> overlays_;
     FrameStats stats_;
     DrawCounters counters_;
     std::vector<DrawnLabel> labels_drawn_;
+    bool probing_ = false;  // a new scene's first look: nothing is copied
     int out_w_ = 0, out_h_ = 0;
     int view_w_ = 0, view_h_ = 0;  // the world's screen, what drawing measures in
     std::vector<std::pair<std::string, std::vector<PictureRequest>>> preloads_;  // while scene, at 1080 px
@@ -138,6 +127,7 @@ private:
     std::vector<SpriteItem> sprites_;
     // where each sprite hanging from the camera sat relative to it in the last frame, and this one
     std::map<const SpriteRenderer*, Vec3> still_on_camera_, next_still_;
+    std::map<std::string, int> copies_on_camera_;  // sprites hanging from the camera, by picture
 };
 
 }  // namespace pd::sdl

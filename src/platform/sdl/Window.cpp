@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/Adverts.h"
 #include "platform/Log.h"
 #include "platform/Ui.h"
 #include "platform/World.h"
@@ -199,23 +198,7 @@ void Window::present() {
     if (gl_finish_ && (!vsync_ || refresh_rate() <= 0)) reinterpret_cast<void (*)()>(gl_finish_)();
 }
 
-bool Window::overlay_pointer(World& world, bool down, bool up, Vec2 at) {
-    AdOverlay* overlay = renderer_ ? renderer_->showing_overlay() : nullptr;
-    if (!overlay) return false;
-    // the advert covers the game: its close button is the only thing a pointer can reach
-    const Rect close = Renderer::ad_close_rect(world.screen_width(), world.screen_height());
-    if (down) overlay_press_inside_ = close.contains(at);
-    if (up) {
-        if (overlay_press_inside_ && close.contains(at)) overlay->close_pressed();
-        overlay_press_inside_ = false;
-    }
-    return true;
-}
-
 bool Window::pump(World& world) {
-    const bool showing = renderer_ && renderer_->showing_overlay();
-    if (showing && !overlay_was_showing_) world.input().release_all();  // what was held under the advert lets go
-    overlay_was_showing_ = showing;
     SDL_Event e;
     while (SDL_PollEvent(&e)) handle(world, e);
     return !quit_;
@@ -236,12 +219,7 @@ void Window::enter_foreground(World& world) {
 bool Window::remake_renderer() {
     if (!window_) return false;
     // what the old renderer was told goes to the new one; its textures went with the device
-    std::vector<AdOverlay*> overlays;
-    bool show_stats = false;
-    if (renderer_) {
-        overlays = renderer_->ad_overlays();
-        show_stats = renderer_->show_stats;
-    }
+    const bool show_stats = renderer_ && renderer_->show_stats;
     renderer_.reset();
     if (sdl_renderer_) SDL_DestroyRenderer(sdl_renderer_);
     const Uint32 rflags = vsync_ ? SDL_RENDERER_PRESENTVSYNC : 0;
@@ -252,7 +230,6 @@ bool Window::remake_renderer() {
         return false;
     }
     renderer_ = std::make_unique<Renderer>(sdl_renderer_);
-    renderer_->set_ad_overlays(std::move(overlays));
     renderer_->show_stats = show_stats;
     log::info("render: the renderer was made again");
     return true;
@@ -295,8 +272,6 @@ void Window::handle(World& world, const SDL_Event& e) {
             if (e.button.which == SDL_TOUCH_MOUSEID) break;  // the finger events carry it
             const Vec2 at = to_pixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
             const bool down = e.type == SDL_MOUSEBUTTONDOWN;
-            if (e.button.button == SDL_BUTTON_LEFT && overlay_pointer(world, down, !down, at)) break;
-            if (renderer_ && renderer_->showing_overlay()) break;
             const int button = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1 : e.button.button == SDL_BUTTON_MIDDLE ? 2 : -1;
             if (button < 0) break;
             if (down) in.mouse_down(button, at);
@@ -308,7 +283,7 @@ void Window::handle(World& world, const SDL_Event& e) {
             in.mouse_move(to_pixels(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
             break;
         case SDL_MOUSEWHEEL: {
-            if (e.wheel.which == SDL_TOUCH_MOUSEID || (renderer_ && renderer_->showing_overlay())) break;
+            if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
 #if SDL_VERSION_ATLEAST(2, 0, 18)
             Vec2 d{e.wheel.preciseX, e.wheel.preciseY};
 #else
@@ -323,7 +298,6 @@ void Window::handle(World& world, const SDL_Event& e) {
         case SDL_FINGERUP: {
             const Vec2 at{e.tfinger.x * static_cast<float>(drawable_w_), e.tfinger.y * static_cast<float>(drawable_h_)};
             const int64_t source = static_cast<int64_t>(e.tfinger.fingerId);
-            if (overlay_pointer(world, e.type == SDL_FINGERDOWN, e.type == SDL_FINGERUP, at)) break;
             if (e.type == SDL_FINGERDOWN) in.touch_down(source, at);
             else if (e.type == SDL_FINGERMOTION) in.touch_move(source, at);
             else in.touch_up(source, at);
@@ -339,7 +313,6 @@ void Window::handle(World& world, const SDL_Event& e) {
                 if (code == SDLK_F3 && renderer_) renderer_->show_stats = !renderer_->show_stats;
             }
             if (alt && (code == SDLK_RETURN || code == SDLK_KP_ENTER)) break;  // the window's, not the game's
-            if (renderer_ && renderer_->showing_overlay()) break;
             const Key key = key_from_sdl(code);
             if (down) in.key_down(key, code, e.key.repeat != 0);
             else in.key_up(key, code);

@@ -87,7 +87,6 @@ private:
     static int event_watch(void* self, SDL_Event* e);
     void update_drawable_size(World* world);
     Vec2 to_pixels(float x, float y) const;
-    bool overlay_pointer(World& world, bool down, bool up, Vec2 at);
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* sdl_renderer_ = nullptr;
@@ -97,8 +96,6 @@ private:
     void* gl_finish_ = nullptr;  // glFinish of a GL renderer, to keep one frame in the driver
     bool minimised_ = false;
     bool quit_ = false;
-    bool overlay_was_showing_ = false;
-    bool overlay_press_inside_ = false;
     bool text_input_on_ = false;
     std::function<void()> background_;
     std::function<void(bool)> suspend_;

@@ -22,6 +22,15 @@ public:
         return value ? *value : fallback;
     }
 
+    // only set_int writes integers here, so each one fits in 32 bits
+    std::int64_t get_int64(std::string_view key, std::int64_t fallback) const override {
+        std::lock_guard<std::mutex> lock(mutex_);
+        const auto it = values_.find(key);
+        if (it == values_.end()) return fallback;
+        const int* value = std::get_if<int>(&it->second);
+        return value ? *value : fallback;
+    }
+
     std::string get_string(std::string_view key, std::string_view fallback) const override {
         std::lock_guard<std::mutex> lock(mutex_);
         const auto it = values_.find(key);

@@ -33,6 +33,7 @@
 #include <limits>
 #include <map>
 #include <mutex>
+#include <set>
 #include <system_error>
 #include <thread>
 #include <variant>
@@ -593,12 +594,21 @@ public:
 
     int get_int(std::string_view key, int fallback) const override {
         std::lock_guard<std::mutex> lock(mutex_);
-        const auto it = values_.find(key);
-        if (it == values_.end()) return fallback;
-        const std::int64_t* value = std::get_if<std::int64_t>(&it->second);
-        if (!value || *value < std::numeric_limits<int>::min() || *value > std::numeric_limits<int>::max())
-            return fallback;
-        return static_cast<int>(*value);
+        const std::int64_t* value = integer_at(key);
+        if (!value) return fallback;
+        const int limited = static_cast<int>(
+            std::clamp<std::int64_t>(*value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+        // a hand-edited save, read each frame by some callers: said once per key
+        if (limited != *value && too_wide_logged_.emplace(key).second)
+            log::error("store: \"" + std::string(key) + "\" holds the integer " + std::to_string(*value) +
+                       ", past the 32-bit range; read as " + std::to_string(limited));
+        return limited;
+    }
+
+    std::int64_t get_int64(std::string_view key, std::int64_t fallback) const override {
+        std::lock_guard<std::mutex> lock(mutex_);
+        const std::int64_t* value = integer_at(key);
+        return value ? *value : fallback;
     }
 
     std::string get_string(std::string_view key, std::string_view fallback) const override {
@@ -720,6 +730,11 @@ public:
 
 private:
     // ---- the game's side (any thread, under mutex_) ------------------------------------------------
+
+    const std::int64_t* integer_at(std::string_view key) const {
+        const auto it = values_.find(key);
+        return it == values_.end() ? nullptr : std::get_if<std::int64_t>(&it->second);
+    }
 
     void remember(std::string_view key, Value value) {
         const auto it = values_.find(key);
@@ -1021,6 +1036,7 @@ private:
     std::condition_variable wake_;  // the writer: something to do
     std::condition_variable done_;  // flush(): an attempt ended
     Values values_;                 // what the game reads
+    mutable std::set<std::string, std::less<>> too_wide_logged_;  // keys get_int limited, logged already
     bool may_write_;
     int batch_depth_ = 0;
     std::vector<StoreChange> batch_;
@@ -1069,122 +1085,145 @@ Values values_for_show(const fs::path& folder, const std::string& vfs) {
     return values;
 }
 
-std::unique_ptr<Store> open_or_recover(const std::string& dir, const SqliteStoreOptions& options) {
-    if (dir.empty()) return play_without_saving("no save folder");
-    const fs::path folder(dir);
-    std::error_code ec;
-    fs::create_directories(folder, ec);
-    if (ec) return play_without_saving("cannot create the save folder " + dir + ": " + ec.message());
-    const fs::path db_path = folder / kSaveFileName;
-    const fs::path backup_path = folder / kBackupFileName;
-    const std::string& vfs = options.vfs;
-    std::string kept_as;
-
-    Startup start;
-    start.folder = folder;
-    start.lock = std::make_unique<FolderLock>();
-    // Everything below creates, renames or writes files: only the copy of the game that owns the folder may.
-    if (start.lock->take(folder / kLockFileName, options.lock_wait_ms) == FolderLock::State::HeldElsewhere) {
-        log::error("store: another copy of the game is using the save folder " + dir + "; this one will not save");
-        start.values = values_for_show(folder, vfs);
-        start.may_write = false;
-        start.notices.push_back(StoreNotice::InUseByAnotherCopy);
-        return std::make_unique<SqliteStore>(std::move(start), options);
+/// One opening of the save folder, with the steps of recovery it may need; each step that ends
+/// the opening returns the store to play with, and nullptr when the opening goes on.
+class SaveOpening final {
+public:
+    SaveOpening(const std::string& dir, const SqliteStoreOptions& options)
+        : dir_(dir),
+          options_(options),
+          folder_(dir),
+          db_path_(folder_ / kSaveFileName),
+          backup_path_(folder_ / kBackupFileName),
+          vfs_(options.vfs) {
+        start_.folder = folder_;
+        start_.lock = std::make_unique<FolderLock>();
     }
+
+    std::unique_ptr<Store> open() {
+        // Everything below creates, renames or writes files: only the copy of the game that owns the folder may.
+        if (start_.lock->take(folder_ / kLockFileName, options_.lock_wait_ms) == FolderLock::State::HeldElsewhere) {
+            log::error("store: another copy of the game is using the save folder " + dir_ + "; this one will not save");
+            start_.values = values_for_show(folder_, vfs_);
+            start_.may_write = false;
+            start_.notices.push_back(StoreNotice::InUseByAnotherCopy);
+            return std::make_unique<SqliteStore>(std::move(start_), options_);
+        }
+        if (!path_exists(db_path_)) {
+            if (path_exists(backup_path_)) log::error("store: the save database " + db_path_.string() + " is missing");
+            if (auto store = from_backup_or_empty()) return store;
+        } else if (auto store = open_existing()) {
+            return store;
+        }
+        if (read_all(start_.connection.db.get(), start_.values) != SQLITE_OK) {
+            const std::string reason = message(start_.connection.db.get(), sqlite3_errcode(start_.connection.db.get()));
+            return in_trouble("cannot read the save: " + reason, false);
+        }
+        log::info("store: opened " + db_path_.string());
+        return std::make_unique<SqliteStore>(std::move(start_), options_);
+    }
+
+private:
+    const std::string& dir_;
+    const SqliteStoreOptions& options_;
+    const fs::path folder_, db_path_, backup_path_;
+    const std::string& vfs_;
+    std::string kept_as_;
+    Startup start_;
 
     // Trouble: the file stays as it is. Memory starts from what the file holds when it can be read, and the
     // writer tries again later; when it cannot, this session does not write at all, so that nothing made
     // from the defaults ever lands on top of the player's progress.
-    auto in_trouble = [&](const std::string& why, bool readable_or_absent) {
+    std::unique_ptr<Store> in_trouble(const std::string& why, bool readable_or_absent) {
         log::error("store: cannot save now (" + why + "); playing on and trying again");
-        start.notices.push_back(StoreNotice::CannotSave);
-        start.connection = Connection{};
-        start.connection.status = OpenStatus::Unavailable;
-        if (readable_or_absent) return std::make_unique<SqliteStore>(std::move(start), options);
-        start.may_write = false;
-        start.values = values_for_show(folder, vfs);
-        return std::make_unique<SqliteStore>(std::move(start), options);
-    };
+        start_.notices.push_back(StoreNotice::CannotSave);
+        start_.connection = Connection{};
+        start_.connection.status = OpenStatus::Unavailable;
+        if (readable_or_absent) return std::make_unique<SqliteStore>(std::move(start_), options_);
+        start_.may_write = false;
+        start_.values = values_for_show(folder_, vfs_);
+        return std::make_unique<SqliteStore>(std::move(start_), options_);
+    }
 
     // A log without its database would be replayed into the new, empty file.
-    auto keep_orphans_aside = [&] {
+    bool keep_orphans_aside() {
         bool orphans = false;
-        for (const char* side : kSideFiles) orphans = orphans || path_exists(db_path.string() + side);
+        for (const char* side : kSideFiles) orphans = orphans || path_exists(db_path_.string() + side);
         if (!orphans) return true;
-        if (!keep_aside(db_path, kept_as)) return false;
-        log::warning("store: kept a log without its database as " + kept_as + "-wal");
+        if (!keep_aside(db_path_, kept_as_)) return false;
+        log::warning("store: kept a log without its database as " + kept_as_ + "-wal");
         return true;
-    };
+    }
 
     // Starts from the defaults in a new, empty database; false (with the reason) when that cannot be done now.
-    auto start_empty = [&](std::string& reason) {
+    bool start_empty(std::string& reason) {
         if (!keep_orphans_aside()) {
             reason = "cannot move a stray log aside";
             return false;
         }
-        if (!create_database(db_path, vfs, reason)) {
-            reason = "cannot create a save database in " + dir + " (" + reason + ")";
+        if (!create_database(db_path_, vfs_, reason)) {
+            reason = "cannot create a save database in " + dir_ + " (" + reason + ")";
             return false;
         }
-        start.connection = open_database(db_path, vfs);
-        if (start.connection.status != OpenStatus::Ok) reason = "cannot use the new save database (" + start.connection.reason + ")";
-        return start.connection.status == OpenStatus::Ok;
-    };
+        start_.connection = open_database(db_path_, vfs_);
+        if (start_.connection.status != OpenStatus::Ok) reason = "cannot use the new save database (" + start_.connection.reason + ")";
+        return start_.connection.status == OpenStatus::Ok;
+    }
 
     // Puts the backup in place of a missing or damaged file, or else starts empty.
-    auto from_backup_or_empty = [&]() -> std::unique_ptr<Store> {
-        const Restore restored = restore_backup(backup_path, db_path, vfs);
+    std::unique_ptr<Store> from_backup_or_empty() {
+        const Restore restored = restore_backup(backup_path_, db_path_, vfs_);
         if (restored == Restore::Done) {
-            start.connection = open_database(db_path, vfs);
-            if (start.connection.status == OpenStatus::Ok) {
-                start.notices.push_back(StoreNotice::RestoredFromBackup);
+            start_.connection = open_database(db_path_, vfs_);
+            if (start_.connection.status == OpenStatus::Ok) {
+                start_.notices.push_back(StoreNotice::RestoredFromBackup);
                 return nullptr;
             }
-            log::error("store: the restored backup does not open (" + start.connection.reason + ")");
-            if (start.connection.status == OpenStatus::Unavailable) return in_trouble(start.connection.reason, false);
-            if (!keep_aside(db_path, kept_as)) return play_without_saving("cannot move the restored copy aside");
+            log::error("store: the restored backup does not open (" + start_.connection.reason + ")");
+            if (start_.connection.status == OpenStatus::Unavailable) return in_trouble(start_.connection.reason, false);
+            if (!keep_aside(db_path_, kept_as_)) return play_without_saving("cannot move the restored copy aside");
         }
         if (restored == Restore::Failed) {
             // the backup is whole but cannot be copied now: show its values; the writer restores it later
             Values values;
-            const bool readable = read_values_only(backup_path, vfs, values);
-            start.values = std::move(values);
+            const bool readable = read_values_only(backup_path_, vfs_, values);
+            start_.values = std::move(values);
             return in_trouble("cannot restore the backup now", readable);
         }
         std::string reason;
-        if (!start_empty(reason)) return in_trouble(reason, !path_exists(db_path));
-        if (restored != Restore::NoBackup || path_exists(backup_path) || !kept_as.empty()) {
+        if (!start_empty(reason)) return in_trouble(reason, !path_exists(db_path_));
+        if (restored != Restore::NoBackup || path_exists(backup_path_) || !kept_as_.empty()) {
             log::error("store: no usable backup; starting from the defaults");
-            start.notices.push_back(StoreNotice::StartedAfresh);
+            start_.notices.push_back(StoreNotice::StartedAfresh);
         }
         return nullptr;
-    };
+    }
 
-    if (!path_exists(db_path)) {
-        if (path_exists(backup_path)) log::error("store: the save database " + db_path.string() + " is missing");
-        if (auto store = from_backup_or_empty()) return store;
-    } else {
-        start.connection = open_database(db_path, vfs);
-        if (start.connection.status == OpenStatus::Unavailable) {
+    // The save file is there: open it, or keep a damaged one aside and recover from the backup.
+    std::unique_ptr<Store> open_existing() {
+        start_.connection = open_database(db_path_, vfs_);
+        if (start_.connection.status == OpenStatus::Unavailable) {
             Values values;
-            const bool readable = read_values_only(db_path, vfs, values);
-            start.values = std::move(values);
-            return in_trouble(start.connection.reason, readable);
+            const bool readable = read_values_only(db_path_, vfs_, values);
+            start_.values = std::move(values);
+            return in_trouble(start_.connection.reason, readable);
         }
-        if (start.connection.status == OpenStatus::Damaged) {
-            log::error("store: the save database " + db_path.string() + " is damaged (" + start.connection.reason + ")");
-            if (!keep_aside(db_path, kept_as)) return play_without_saving("cannot move the damaged save database aside");
-            log::error("store: kept the damaged save database as " + kept_as);
-            if (auto store = from_backup_or_empty()) return store;
+        if (start_.connection.status == OpenStatus::Damaged) {
+            log::error("store: the save database " + db_path_.string() + " is damaged (" + start_.connection.reason + ")");
+            if (!keep_aside(db_path_, kept_as_)) return play_without_saving("cannot move the damaged save database aside");
+            log::error("store: kept the damaged save database as " + kept_as_);
+            return from_backup_or_empty();
         }
+        return nullptr;
     }
+};
 
-    if (read_all(start.connection.db.get(), start.values) != SQLITE_OK) {
-        const std::string reason = message(start.connection.db.get(), sqlite3_errcode(start.connection.db.get()));
-        return in_trouble("cannot read the save: " + reason, false);
-    }
-    log::info("store: opened " + db_path.string());
-    return std::make_unique<SqliteStore>(std::move(start), options);
+std::unique_ptr<Store> open_or_recover(const std::string& dir, const SqliteStoreOptions& options) {
+    if (dir.empty()) return play_without_saving("no save folder");
+    std::error_code ec;
+    fs::create_directories(fs::path(dir), ec);
+    if (ec) return play_without_saving("cannot create the save folder " + dir + ": " + ec.message());
+    return SaveOpening(dir, options).open();
 }
 
 }  // namespace
