@@ -9,8 +9,8 @@
 
 class HeadlessFrames final {
 public:
-    /// How often a jittery frame is a long one (a browser run at 60 fps shows a few in a thousand).
-    static constexpr int kLongFrameOneIn = 150;
+    /// How often a jittery frame is a long one (a browser tab at 60 fps shows one or two in a hundred).
+    static constexpr int kLongFrameOneIn = 50;
 
     HeadlessFrames(int rate, int jitter_ms, uint64_t seed)
         : frame_(1.0f / static_cast<float>(std::max(1, rate))),

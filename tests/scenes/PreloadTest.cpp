@@ -59,6 +59,9 @@ TEST_P(Preload, TheLobbysPicturesAreMadeWhileTheSplashShows) {
         }
         ASSERT_EQ(r.pictures().preloads_left(), 0u);
         EXPECT_EQ(world.scene_name(), "Logo") << "still on the splash";
+        // the workers never held more than two screens of pixels rasterised and not yet uploaded
+        // (the sky, the houses and the hedges, made at once, would be nearly three)
+        EXPECT_LE(r.pictures().most_in_flight(), 2u * static_cast<size_t>(w) * static_cast<size_t>(h));
 
         world.load_scene("Game");
         const uint64_t before = r.pictures().textures_created();

@@ -533,6 +533,21 @@ bool PictureCache::claim(const Key& key) {
     return true;
 }
 
+size_t PictureCache::job_pixels(const Job& j) { return static_cast<size_t>(std::abs(j.w)) * static_cast<size_t>(j.h); }
+
+void PictureCache::set_in_flight_budget(size_t pixels) {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        in_flight_budget_ = std::max<size_t>(1, pixels);
+    }
+    wake_.notify_all();
+}
+
+size_t PictureCache::most_in_flight() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return most_in_flight_;
+}
+
 size_t PictureCache::preloads_left() {
     std::lock_guard<std::mutex> lock(mutex_);
     return preloads_queued_;
@@ -541,12 +556,24 @@ size_t PictureCache::preloads_left() {
 void PictureCache::worker_loop() {
     for (;;) {
         Job job;
+        size_t pixels = 0;
         {
             std::unique_lock<std::mutex> lock(mutex_);
-            wake_.wait(lock, [this] { return stop_ || !jobs_.empty(); });
+            // the pixels rasterised and not yet uploaded stay within the budget (one picture larger
+            // than all of it goes alone): the splash's workers never hold several screens at once
+            auto startable = [this] {
+                for (auto it = jobs_.begin(); it != jobs_.end(); ++it)
+                    if (in_flight_ == 0 || in_flight_ + job_pixels(*it) <= in_flight_budget_) return it;
+                return jobs_.end();
+            };
+            wake_.wait(lock, [&] { return stop_ || startable() != jobs_.end(); });
             if (stop_) return;
-            job = std::move(jobs_.front());
-            jobs_.pop_front();
+            const auto it = startable();
+            job = std::move(*it);
+            jobs_.erase(it);
+            pixels = job_pixels(job);
+            in_flight_ += pixels;
+            most_in_flight_ = std::max(most_in_flight_, in_flight_);
         }
         SDL_Surface* s = rasterise(*job.bytes, std::abs(job.w), job.h, job.native_w, job.native_h, job.tiled);
         std::lock_guard<std::mutex> lock(mutex_);
@@ -555,7 +582,7 @@ void PictureCache::worker_loop() {
             return;
         }
         PixelBands bands = pixel_bands(s);
-        done_.push_back({std::move(job.path), job.w, job.h, s, std::move(bands), job.preload});
+        done_.push_back({std::move(job.path), job.w, job.h, s, std::move(bands), job.preload, pixels});
     }
 }
 
@@ -622,6 +649,15 @@ void PictureCache::end_frame() {
         if (e.texture) entries_[Key{d.path, d.w, d.h}] = e;
         most_held_ = std::max(most_held_, entries_.size());
     }
+    size_t uploaded = 0;
+    for (const Done& d : done) uploaded += d.pixels;
+    if (uploaded > 0) {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            in_flight_ -= std::min(in_flight_, uploaded);
+        }
+        wake_.notify_all();
+    }
     if (now_ < next_sweep_) return;
     next_sweep_ = now_ + 0.25;
     // drop what has not been drawn for a while
@@ -659,9 +695,12 @@ void PictureCache::clear() {
             s.ok = false;
         }
     std::lock_guard<std::mutex> lock(mutex_);
-    for (Done& d : done_)
+    for (Done& d : done_) {
         if (d.surface) SDL_FreeSurface(d.surface);
+        in_flight_ -= std::min(in_flight_, d.pixels);
+    }
     done_.clear();
+    wake_.notify_all();
     pending_.clear();
 }
 

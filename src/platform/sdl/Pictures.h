@@ -114,6 +114,11 @@ public:
     /// main thread uploads at the end of each frame; without threads, a few milliseconds of them
     /// each frame). Kept until that scene has had its second to draw them.
     void preload(const std::vector<PictureRequest>& pictures, float screen_w, float screen_h);
+    /// The most pixels the worker threads may hold rasterised and not yet uploaded at once (a
+    /// picture larger than that is made alone). About two screens: the renderer sets it.
+    void set_in_flight_budget(size_t pixels);
+    /// The most pixels the workers held at once, rasterising or waiting for the upload.
+    size_t most_in_flight();
     /// Pictures still waiting to be made ahead of their scene.
     size_t preloads_left();
     /// Keeps every request from now on (each picture and size once), for the preload lists.
@@ -165,6 +170,7 @@ private:
         SDL_Surface* surface;
         PixelBands bands;
         bool preload = false;
+        size_t pixels = 0;  // counted in the workers' budget until uploaded
     };
     using Key = std::tuple<std::string, int, int>;
 
@@ -183,6 +189,7 @@ private:
     static SDL_Surface* rasterise(const std::string& bytes, int w, int h, int native_w, int native_h, bool tiled);
     static SDL_Surface* rasterise_exact(const std::string& bytes, int w, int h, int native_w, int native_h);
     void worker_loop();
+    static size_t job_pixels(const Job& j);
     /// Forgets the sizes of a picture still waiting for the worker. Under the lock.
     void drop_queued_sizes(const std::string& path, bool tiled);
     void start_worker(size_t count = 1);
@@ -210,6 +217,8 @@ private:
     bool stop_ = false;
     std::vector<std::thread> workers_;
     size_t preloads_queued_ = 0;  // preload jobs not yet finished (under the lock)
+    size_t in_flight_ = 0, most_in_flight_ = 0;  // pixels rasterised by workers, not yet uploaded
+    size_t in_flight_budget_ = 2 * 1920 * 1080;
     std::deque<Job> main_thread_jobs_;  // preloads where there are no threads
     bool recording_ = false;
     std::vector<PictureRequest> recorded_;

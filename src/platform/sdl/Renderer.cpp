@@ -125,6 +125,8 @@ void Renderer::set_synchronous(bool on) { pictures_->set_synchronous(on); }
 
 void Renderer::scene_loaded(const World& world, const std::string& name) {
     pictures_->scene_changed();
+    // what the workers hold rasterised at once: two screens
+    pictures_->set_in_flight_budget(2 * static_cast<size_t>(world.screen_width()) * static_cast<size_t>(world.screen_height()));
     if (!preloads_read_) {
         preloads_read_ = true;
         // sizes in pixels on a screen 1080 pixels high; everything drawn scales with the height
