@@ -30,6 +30,11 @@ constexpr float kHurt = 125, kHawkHurt = 150, kMouseHurt = 150, kMeal = -22, kCo
 constexpr float kInputDelay = 0.001f;
 /// Cost of landing with the whole width over an edge (and per second of running that way).
 constexpr float kEdge = 20;
+/// Health-equivalent cost of a second in the air over a pit with no jump left while a swoop may
+/// catch the dog there: a hurt slows it into the pit.
+constexpr float kExposed = 1500, kExposedKept = 300;
+/// A swoop takes this long from its start to come down to the dog.
+constexpr float kSwoopReach = 0.2f;
 /// A tie-breaker: no jump without a reason.
 constexpr float kJumpCost = 0.3f;
 
@@ -300,6 +305,25 @@ void Autopilot::meet_hawk(Flight& f, const Play& play, const pd::Rect& was, cons
     }
 }
 
+void Autopilot::risk_swoop(Flight& f, float t) const {
+    if (f.grounded || t < f.swoop_may_in + kSwoopReach) return;
+    if (support(f, f.x, -1e8f, f.y + 0.05f) > -1e8f) return;  // a floor below: a hurt costs no fall
+    // a jump kept back can often still carry a slowed dog across, not always
+    const bool kept = f.phase[0] + f.phase[1] < jumps_left_;
+    f.cost += (kept ? kExposedKept : kExposed) * kStep;
+}
+
+float Autopilot::next_swoop_in() const {
+    const Play& play = *Play::Instance;
+    if (!play.eagleObject || play.eagleDead || play.eagleAttack || hawk_seen_at_ < -1e8) return 1e9f;
+    const PlayTuning& t = play.tuning;
+    // the first swoop comes at least the shortest wait after the hawk appears; each later one at
+    // least the climb back and the shortest wait after the last one ended
+    const double earliest = swoop_ended_at_ > hawk_seen_at_ ? swoop_ended_at_ + t.swoop_return_seconds + t.swoop_wait_min
+                                                            : hawk_seen_at_ + t.swoop_wait_min;
+    return static_cast<float>(std::max(0.0, earliest - world().time().scaled_time));
+}
+
 float Autopilot::evaluate(const Plan& plan) const {
     const Play& play = *Play::Instance;
     const pd::Body* body = play.dog_body();
@@ -312,6 +336,7 @@ float Autopilot::evaluate(const Plan& plan) const {
     f.hawk = play.eagleObject && !play.eagleDead && !play.dog_damaged_by_eagle;
     f.hawk_at = f.hawk ? play.eagleObject->position().xy() : pd::Vec2{};
     f.swoop_left = play.eagleAttack && swoop_elapsed_ >= 0 ? std::max(0.0f, play.tuning.swoop_seconds - swoop_elapsed_) : 0;
+    f.swoop_may_in = next_swoop_in();
     f.x = dog_.x;
     f.y = dog_.y;
     f.vy = dog_vy_;
@@ -334,6 +359,7 @@ float Autopilot::evaluate(const Plan& plan) const {
         if (falls(dog, f.y)) return f.cost + kFall + static_cast<float>(steps - i);
         meet_things(f, t, was, dog);
         meet_hawk(f, play, was, dog);
+        risk_swoop(f, t);
     }
     return f.cost;
 }
@@ -358,31 +384,31 @@ void Autopilot::throw_boomerang() {
 
 bool Autopilot::boomerang_would_hit(float later) const {
     const Play& play = *Play::Instance;
+    const PlayTuning& tune = play.tuning;
     const float vx = play.moveSpeed;
-    // a throw spawns the boomerang at the dog's feet, flying at the height of its body; its mass
-    // (1) and gravity scale (0.15) are those the run scene gives it
-    const float speed = 1000.0f / 1.0f * world().time().fixed_delta;
+    // a throw spawns the boomerang ahead of the dog's feet, flying at the height of its body; its
+    // mass (1) and gravity scale (0.15) are those the run scene gives it
+    const float speed = tune.boomerang_throw_force / 1.0f * world().time().fixed_delta;
     const float fall = -world().physics().gravity().y * 0.15f;
-    const pd::Vec2 from{dog_.x + vx * later + 0.34f, dog_.y + 0.6f};
+    const pd::Vec2 from{dog_.x + vx * later + tune.boomerang_start_ahead, dog_.y + 0.6f};
     const bool hawk = play.eagleObject && !play.eagleDead;
     pd::Vec2 hawk_at = hawk ? play.eagleObject->position().xy() : pd::Vec2{};
-    float swoop_left = play.eagleAttack && swoop_elapsed_ >= 0 ? std::max(0.0f, 0.5f - swoop_elapsed_) : 0;
+    float swoop_left = play.eagleAttack && swoop_elapsed_ >= 0 ? std::max(0.0f, tune.swoop_seconds - swoop_elapsed_) : 0;
     const float lifetime = 100.0f / 60.0f;
-    // the tap lands in the next frame, whose first physics step sends the boomerang off: at most a
-    // step from now, whatever the frame rate (the frame's steps cover the time since this one)
+    // the tap lands in the next frame, whose first physics step sends the boomerang off
     const float tap_delay = 1.0f / 60.0f;
     for (float t = kStep; t <= lifetime; t += kStep) {
-        const float fly = std::max(0.0f, t - tap_delay - later);  // the tap lands on the next frame
+        const float fly = std::max(0.0f, t - tap_delay - later);
         const pd::Rect b{from.x + speed * fly - 0.3f, from.y - 0.5f * fall * fly * fly - 0.3f, 0.6f, 0.6f};
         const float dog_x = dog_.x + vx * t;
         if (hawk) {
             if (swoop_left > kStep * 0.5f) {
-                hawk_at.x += (dog_x - 6 - hawk_at.x) * 0.03f;
-                hawk_at.y += (play.eagleAttackPosition.y - hawk_at.y) * 0.1f;
+                hawk_at.x += (dog_x - tune.swoop_behind_dog - hawk_at.x) * tune.swoop_rate_x;
+                hawk_at.y += (play.eagleAttackPosition.y - hawk_at.y) * tune.swoop_rate_y;
                 swoop_left -= kStep;
             } else {
-                hawk_at.x += (dog_x + static_cast<float>(play.eagleAndDogDistance) - hawk_at.x) * 0.06f;
-                hawk_at.y += (dog_.y + 7 - hawk_at.y) * 0.01f;
+                hawk_at.x += (dog_x + static_cast<float>(play.eagleAndDogDistance) - hawk_at.x) * tune.hawk_follow_rate_x;
+                hawk_at.y += (dog_.y + tune.hawk_above_dog - hawk_at.y) * tune.hawk_follow_rate_y;
             }
             if (overlaps(b, {hawk_at.x - 0.6f, hawk_at.y, 1.2f, 0.6f})) return true;
         }
@@ -429,11 +455,19 @@ void Autopilot::update() {
     dog_ = play->theDog->position().xy();
     dog_vy_ = body->velocity().y;
     jumps_left_ = std::max(0, 2 - play->jump_count);
+    const double now_s = world().time().scaled_time;
+    if (!play->eagleObject)
+        hawk_seen_at_ = swoop_ended_at_ = -1e9;
+    else if (hawk_seen_at_ < -1e8)
+        hawk_seen_at_ = now_s;
+    if (!play->eagleAttack && swoop_elapsed_ >= 0) swoop_ended_at_ = now_s;
     if (play->eagleAttack)
         // the swoop began in the routines of the last frame: its first step is already behind
         swoop_elapsed_ = (swoop_elapsed_ < 0 ? 0 : swoop_elapsed_) + world().time().delta;
     else
         swoop_elapsed_ = -1;
+    // a hurt or a swoop changes what every plan meets: they are looked at again at once
+    if ((play->isSlow && slow_elapsed_ <= 0) || (play->eagleAttack && swoop_elapsed_ <= world().time().delta)) next_plan_at_ = 0;
     slow_elapsed_ = play->isSlow ? slow_elapsed_ + world().time().delta : 0.0f;
     look_ahead();
 

@@ -53,6 +53,7 @@ private:
         bool hawk = false, hawk_hit = false;
         pd::Vec2 hawk_at{};
         float swoop_left = 0;
+        float swoop_may_in = 1e9f;  // seconds until the hawk may begin its next swoop
         std::vector<char> hit;  // which things_ it has met
         size_t first_still = 0;  // still things before this one are behind it for good
         size_t top_lo = 0;  // floor tops before this one ended behind it
@@ -71,6 +72,10 @@ private:
     bool falls(const pd::Rect& dog, float y) const;
     void meet_things(Flight& f, float t, const pd::Rect& was, const pd::Rect& dog) const;
     void meet_hawk(Flight& f, const Play& play, const pd::Rect& was, const pd::Rect& dog) const;
+    /// A swoop that may begin while the dog is over a pit with no jump left would slow it into the pit.
+    void risk_swoop(Flight& f, float t) const;
+    /// Seconds until the hawk may begin its next swoop, or a huge number if it cannot within the look-ahead.
+    float next_swoop_in() const;
     /// Whether a boomerang thrown `later` seconds from now meets the hawk or an animal.
     bool boomerang_would_hit(float later) const;
     /// Whether to throw on this frame: it hits now, or its chance would slip by before the next frame.
@@ -94,6 +99,8 @@ private:
     double last_press_at_ = -1e9;
     double next_plan_at_ = 0;  // when the jump plans are looked at again
     float swoop_elapsed_ = -1;
+    // when the hawk was first seen and when its last swoop ended (scaled seconds; < -1e8: not yet)
+    double hawk_seen_at_ = -1e9, swoop_ended_at_ = -1e9;
     float slow_elapsed_ = 0;
     int report_id_ = 0;
     static constexpr int kRecentFrames = 4;
