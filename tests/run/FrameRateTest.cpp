@@ -139,18 +139,20 @@ struct TempDir {
 
 // At 20 a second a frame is longer than two physics steps, and uneven frames (a browser's) come
 // early, late or three at once: the autopilot presses and throws on the frame before a chance
-// slips by, so it clears the stage whatever frames it is given.
+// slips by, so it clears the stage whatever frames it is given. The screen's shape changes what
+// comes into view when, and so the run: the phone's (the browser test's drawing buffer) is played too.
 TEST(FrameRateGame, TheAutopilotClearsStageOneAt20To144FramesASecondAndInUnevenFrames) {
     struct Run {
         int rate, jitter_ms, seed;
+        const char* size = "1280x720";
     };
     const Run runs[] = {
         {20, 0, 1}, {20, 0, 2}, {30, 0, 1}, {30, 0, 2}, {60, 0, 1}, {60, 0, 2}, {144, 0, 1}, {144, 0, 2},
-        {20, 5, 3}, {30, 5, 3}, {60, 5, 3}, {60, 8, 4}, {144, 5, 3},
+        {20, 5, 3}, {30, 5, 3}, {60, 5, 3}, {60, 8, 4}, {144, 5, 3}, {60, 0, 1, "1830x824"}, {60, 5, 1, "1830x824"},
     };
     for (const Run& r : runs) {
         const std::string how = "--frame-rate " + std::to_string(r.rate) + " --frame-jitter " + std::to_string(r.jitter_ms) +
-                                " --seed " + std::to_string(r.seed);
+                                " --seed " + std::to_string(r.seed) + " --size " + r.size;
         SCOPED_TRACE(how);
         TempDir dir;
         const fs::path report = dir.path / "r.json";

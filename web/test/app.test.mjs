@@ -314,10 +314,8 @@ test('the autopilot clears stage 1 in the browser: frame rate and first frame', 
   const fps = f.n / ((f.t1 - f.t0) / 1000);
   t.diagnostic(`frame rate over the run: ${fps.toFixed(1)} fps (${f.n} frames, ${f.slow} longer than 1/30 s)`);
   t.diagnostic(`run: ${JSON.stringify(r.run).slice(0, 300)}`);
-  // How the run ended is told, not required: with the real, uneven frame times of a browser drawing
-  // WebGL in software the autopilot sometimes misses a pit (it clears stage 1 at every fixed rate headless).
-  t.diagnostic(`the autopilot ${r.run.isFinish ? 'cleared' : 'lost'} stage 1`);
-  assert.ok(r.run.isFinish || r.run.isGameOver);
+  t.diagnostic(`the autopilot ${r.run.isFinish ? 'cleared' : 'lost'} stage 1 with ${r.run.health} of ${r.run.max_health} health`);
+  assert.ok(r.run.isFinish, `the autopilot lost stage 1 in the browser: ${JSON.stringify(r.run).slice(0, 300)}`);
   const buzzes = await page.evaluate(() => window.buzzes);
   t.diagnostic(`buzzes: ${JSON.stringify(buzzes)} for ${r.player.buzzes} asked`);
   assert.equal(buzzes.length, r.player.buzzes, 'a buzz the game asked for did not reach the phone');
