@@ -3,6 +3,7 @@
 # play, and prints the peak (VmHWM) and the last resident size (VmRSS) of each play, in MB.
 #   bench/run_memory.sh [--runs N] [--seconds S] [--size WxH] [--stage N] [-- extra game flags]
 # e.g. bench/run_memory.sh --runs 3 -- --uncapped
+# lobby, run, lobby, run: bench/run_memory.sh --runs 1 --seconds 35 -- --script bench/lobby_run_cycles.txt
 # Without a display it uses SDL's offscreen video driver (the software renderer).
 set -euo pipefail
 cd "$(dirname "$0")/.."
