@@ -39,6 +39,19 @@ size_t byte_offset(const std::string& s, int index) {
     return s.size();
 }
 
+bool is_space(char c) { return c == ' ' || c == '\t'; }
+
+bool blank(const std::string& s) { return s.find_first_not_of(" \t") == std::string::npos; }
+
+/// Where the word or the run of spaces starting at `i` ends (before a line break at the latest), so that
+/// wrapping happens between words.
+size_t token_end(const std::string& s, size_t i) {
+    const bool space = is_space(s[i]);
+    size_t j = i;
+    while (j < s.size() && s[j] != '\n' && is_space(s[j]) == space) ++j;
+    return j;
+}
+
 uint8_t channel(float v) { return static_cast<uint8_t>(std::lround(clamp01(v) * 255.0f)); }
 
 uint32_t pack(Color c) {
@@ -181,80 +194,86 @@ float TextRenderer::measure(const std::string& utf8, int px, bool bold) {
     return static_cast<float>(w);
 }
 
-LabelTexture TextRenderer::build(const std::vector<Run>& runs, const Style& style) {
-    LabelTexture out;
-    struct Line {
-        std::vector<size_t> pieces;
-        float width = 0;
-        int ascent = 0, descent = 0, skip = 0;
-    };
-    std::vector<Line> lines(1);
-    int chars = 0;
-    const int base_px = runs.empty() ? 16 : runs.front().px;
+/// A line while the label is laid out: which of the label's pieces it holds, how wide they are together
+/// and the tallest font among them.
+struct TextRenderer::LineBox {
+    std::vector<size_t> pieces;
+    float width = 0;
+    int ascent = 0, descent = 0, skip = 0;
 
-    bool wrapped = false;
-    auto close_line = [&] {
-        lines.emplace_back();
-        wrapped = false;
-    };
+    void add(LabelTexture::Piece piece, std::vector<LabelTexture::Piece>& all) {
+        width += piece.w;
+        ascent = std::max(ascent, TTF_FontAscent(piece.font));
+        descent = std::max(descent, -TTF_FontDescent(piece.font));
+        skip = std::max(skip, TTF_FontLineSkip(piece.font));
+        pieces.push_back(all.size());
+        all.push_back(std::move(piece));
+    }
+
+    /// Spaces left at the end of a line broken by wrapping take no room.
+    void drop_trailing_spaces(const std::vector<LabelTexture::Piece>& all) {
+        while (!pieces.empty() && blank(all[pieces.back()].text)) {
+            width -= all[pieces.back()].w;
+            pieces.pop_back();
+        }
+    }
+};
+
+bool TextRenderer::lay_out(const std::vector<Run>& runs, const Style& style, LabelTexture& out,
+                           std::vector<LineBox>& lines) {
+    lines.assign(1, LineBox{});
+    int chars = 0;
+    bool wrapped = false;  // the last line was begun by wrapping and holds no word yet
     for (const Run& run : runs) {
         TTF_Font* font = fonts_.get(run.px, run.bold, run.italic);
-        if (!font) return out;
-        // words, spaces and line breaks, so wrapping happens between words
+        if (!font) return false;
         size_t i = 0;
         while (i < run.text.size()) {
-            const char c = run.text[i];
-            if (c == '\n') {
+            if (run.text[i] == '\n') {
                 ++chars;
                 ++i;
-                close_line();
+                lines.emplace_back();
+                wrapped = false;
                 continue;
             }
-            const bool space = c == ' ' || c == '\t';
-            size_t j = i;
-            while (j < run.text.size() && run.text[j] != '\n' && ((run.text[j] == ' ' || run.text[j] == '\t') == space)) ++j;
+            const bool space = is_space(run.text[i]);
+            const size_t j = token_end(run.text, i);
             std::string token = run.text.substr(i, j - i);
             const int n = code_points(token);
             int w = 0;
             TTF_SizeUTF8(font, token.c_str(), &w, nullptr);
-            Line* line = &lines.back();
-            if (style.wrap_width > 0 && !space && !line->pieces.empty() && line->width + static_cast<float>(w) > style.wrap_width + 0.5f) {
-                // spaces left at the end of the broken line take no room
-                while (!line->pieces.empty() && out.pieces[line->pieces.back()].text.find_first_not_of(" \t") == std::string::npos) {
-                    line->width -= out.pieces[line->pieces.back()].w;
-                    line->pieces.pop_back();
-                }
-                close_line();
-                line = &lines.back();
+            if (style.wrap_width > 0 && !space && !lines.back().pieces.empty() &&
+                lines.back().width + static_cast<float>(w) > style.wrap_width + 0.5f) {
+                lines.back().drop_trailing_spaces(out.pieces);
+                lines.emplace_back();
                 wrapped = true;
             }
-            if (space && wrapped && line->pieces.empty()) {
-                // a line made by wrapping starts at its first word
-            } else {
+            LineBox& line = lines.back();
+            // a line made by wrapping starts at its first word
+            if (!(space && wrapped && line.pieces.empty())) {
                 LabelTexture::Piece p;
                 p.text = std::move(token);
                 p.first_char = chars;
                 p.chars = n;
                 p.font = font;
-                p.x = line->width;
+                p.x = line.width;
                 p.line = static_cast<int>(lines.size()) - 1;
                 p.w = static_cast<float>(w);
-                line->width += p.w;
-                line->ascent = std::max(line->ascent, TTF_FontAscent(font));
-                line->descent = std::max(line->descent, -TTF_FontDescent(font));
-                line->skip = std::max(line->skip, TTF_FontLineSkip(font));
-                line->pieces.push_back(out.pieces.size());
-                out.pieces.push_back(std::move(p));
+                line.add(std::move(p), out.pieces);
                 if (!space) wrapped = false;
             }
             chars += n;
             i = j;
         }
     }
+    return true;
+}
+
+float TextRenderer::place_lines(std::vector<LineBox>& lines, int base_px, const Style& style, LabelTexture& out) {
     // empty lines take the height of the label's first size
     TTF_Font* base = fonts_.get(base_px, false);
     float height = 0, width = 0;
-    for (Line& l : lines) {
+    for (LineBox& l : lines) {
         if (l.skip == 0 && base) {
             l.ascent = TTF_FontAscent(base);
             l.descent = -TTF_FontDescent(base);
@@ -263,7 +282,7 @@ LabelTexture TextRenderer::build(const std::vector<Run>& runs, const Style& styl
         width = std::max(width, l.width);
     }
     out.pad = style.outline + std::max(std::abs(style.shadow_x), std::abs(style.shadow_y));
-    for (Line& l : lines) {
+    for (const LineBox& l : lines) {
         LabelTexture::Line info;
         info.top = height;
         info.height = static_cast<float>(std::max(l.skip, l.ascent + l.descent));
@@ -277,11 +296,11 @@ LabelTexture TextRenderer::build(const std::vector<Run>& runs, const Style& styl
 
     out.w = static_cast<int>(std::ceil(width)) + 2 * out.pad;
     out.h = static_cast<int>(std::ceil(height)) + 2 * out.pad;
-    if (out.pieces.empty() || width <= 0) return out;
-    SDL_Surface* canvas = SDL_CreateRGBSurfaceWithFormat(0, out.w, out.h, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!canvas) return out;
-    SDL_FillRect(canvas, nullptr, 0);
+    return width;
+}
 
+void TextRenderer::draw_pass(SDL_Surface* canvas, const std::vector<Run>& runs, const LabelTexture& out,
+                             const std::vector<LineBox>& lines, int dx, int dy, int outline, const Color* flat) {
     auto run_of = [&](const LabelTexture::Piece& p) -> const Run* {
         int seen = 0;
         for (const Run& r : runs) {
@@ -291,28 +310,33 @@ LabelTexture TextRenderer::build(const std::vector<Run>& runs, const Style& styl
         }
         return runs.empty() ? nullptr : &runs.back();
     };
-    auto draw_pass = [&](int dx, int dy, int outline, const Color* flat) {
-        for (const LabelTexture::Piece& p : out.pieces) {
-            if (p.text.find_first_not_of(" \t") == std::string::npos) continue;
-            const Run* r = run_of(p);
-            if (!r) continue;
-            TTF_Font* f = outline > 0 ? fonts_.get(r->px, r->bold, r->italic, outline) : p.font;
-            if (!f) continue;
-            const Color c = flat ? Color{flat->r, flat->g, flat->b, flat->a * r->color.a} : r->color;
-            SDL_Surface* g = TTF_RenderUTF8_Blended(f, p.text.c_str(), SDL_Color{channel(c.r), channel(c.g), channel(c.b), 255});
-            if (!g) continue;
-            const LabelTexture::Line& line = out.lines[p.line];
-            const Line& l = lines[p.line];
-            const int baseline = out.pad + static_cast<int>(line.top) + l.ascent;
-            const int x = static_cast<int>(std::lround(p.x)) + dx - outline;
-            const int y = baseline - TTF_FontAscent(p.font) + dy - outline;
-            composite(canvas, g, x, y, c.a);
-            SDL_FreeSurface(g);
-        }
-    };
-    if (style.shadow_x != 0 || style.shadow_y != 0) draw_pass(style.shadow_x, style.shadow_y, style.outline, &style.shadow_color);
-    if (style.outline > 0) draw_pass(0, 0, style.outline, &style.outline_color);
-    draw_pass(0, 0, 0, nullptr);
+    for (const LabelTexture::Piece& p : out.pieces) {
+        if (blank(p.text)) continue;
+        const Run* r = run_of(p);
+        if (!r) continue;
+        TTF_Font* f = outline > 0 ? fonts_.get(r->px, r->bold, r->italic, outline) : p.font;
+        if (!f) continue;
+        const Color c = flat ? Color{flat->r, flat->g, flat->b, flat->a * r->color.a} : r->color;
+        SDL_Surface* g = TTF_RenderUTF8_Blended(f, p.text.c_str(), SDL_Color{channel(c.r), channel(c.g), channel(c.b), 255});
+        if (!g) continue;
+        const int baseline = out.pad + static_cast<int>(out.lines[p.line].top) + lines[p.line].ascent;
+        const int x = static_cast<int>(std::lround(p.x)) + dx - outline;
+        const int y = baseline - TTF_FontAscent(p.font) + dy - outline;
+        composite(canvas, g, x, y, c.a);
+        SDL_FreeSurface(g);
+    }
+}
+
+void TextRenderer::paint(const std::vector<Run>& runs, const Style& style, const std::vector<LineBox>& lines,
+                         LabelTexture& out) {
+    SDL_Surface* canvas = SDL_CreateRGBSurfaceWithFormat(0, out.w, out.h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!canvas) return;
+    SDL_FillRect(canvas, nullptr, 0);
+    // the shadow under the outline under the text
+    if (style.shadow_x != 0 || style.shadow_y != 0)
+        draw_pass(canvas, runs, out, lines, style.shadow_x, style.shadow_y, style.outline, &style.shadow_color);
+    if (style.outline > 0) draw_pass(canvas, runs, out, lines, 0, 0, style.outline, &style.outline_color);
+    draw_pass(canvas, runs, out, lines, 0, 0, 0, nullptr);
 
     out.texture = SDL_CreateTextureFromSurface(renderer_, canvas);
     SDL_FreeSurface(canvas);
@@ -320,6 +344,15 @@ LabelTexture TextRenderer::build(const std::vector<Run>& runs, const Style& styl
         SDL_SetTextureBlendMode(out.texture, SDL_BLENDMODE_BLEND);
         ++created_;
     }
+}
+
+LabelTexture TextRenderer::build(const std::vector<Run>& runs, const Style& style) {
+    LabelTexture out;
+    std::vector<LineBox> lines;
+    if (!lay_out(runs, style, out, lines)) return out;
+    const float width = place_lines(lines, runs.empty() ? 16 : runs.front().px, style, out);
+    if (out.pieces.empty() || width <= 0) return out;
+    paint(runs, style, lines, out);
     return out;
 }
 

@@ -14,6 +14,7 @@
 #include "platform/Object.h"
 
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Texture;
 struct _TTF_Font;
 typedef struct _TTF_Font TTF_Font;
@@ -128,7 +129,21 @@ private:
         uint64_t last_used = 0;
         LabelTexture tex;
     };
+    struct LineBox;
+    /// The label's texture: its runs laid out on lines, placed, and painted.
     LabelTexture build(const std::vector<Run>& runs, const Style& style);
+    /// Cuts the runs into words, spaces and line breaks and puts them on lines, a word that passes the
+    /// style's wrap width starting a new line. False when a run's font is missing.
+    bool lay_out(const std::vector<Run>& runs, const Style& style, LabelTexture& out, std::vector<LineBox>& lines);
+    /// Gives each line its height and its place across the label for the alignment, and the label its
+    /// size with the margin for outline and shadow. Returns the widest line's width.
+    float place_lines(std::vector<LineBox>& lines, int base_px, const Style& style, LabelTexture& out);
+    /// Draws the shadow, the outline and the text onto one canvas and makes it the label's texture.
+    void paint(const std::vector<Run>& runs, const Style& style, const std::vector<LineBox>& lines, LabelTexture& out);
+    /// Draws every word onto `canvas` moved by (dx, dy): in the outline face `outline` pixels wide when
+    /// that is above 0, in `flat` (its alpha times the run's) when given, else in each run's own colour.
+    void draw_pass(SDL_Surface* canvas, const std::vector<Run>& runs, const LabelTexture& out,
+                   const std::vector<LineBox>& lines, int dx, int dy, int outline, const Color* flat);
     void release(LabelTexture& t);
 
     SDL_Renderer* renderer_;
