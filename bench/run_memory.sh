@@ -4,7 +4,7 @@
 #   bench/run_memory.sh [--runs N] [--seconds S] [--size WxH] [--stage N] [-- extra game flags]
 # e.g. bench/run_memory.sh --runs 3 -- --uncapped
 # lobby, run, lobby, run: bench/run_memory.sh --runs 1 --seconds 35 -- --script bench/lobby_run_cycles.txt
-# Without a display it uses SDL's offscreen video driver (the software renderer).
+# It uses SDL's offscreen video driver unless SDL_VIDEODRIVER says otherwise (Mesa's software GL here).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 runs=3 seconds=25 size=1920x1080 stage=1 game=build/release/pawdash
