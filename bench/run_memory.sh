@@ -3,7 +3,8 @@
 # play, and prints the peak (VmHWM) and the last resident size (VmRSS) of each play, in MB.
 #   bench/run_memory.sh [--runs N] [--seconds S] [--size WxH] [--stage N] [-- extra game flags]
 # e.g. bench/run_memory.sh --runs 3 -- --uncapped
-# Without a display it uses SDL's offscreen video driver (the software renderer).
+# lobby, run, lobby, run: bench/run_memory.sh --runs 1 --seconds 35 -- --script bench/lobby_run_cycles.txt
+# It uses SDL's offscreen video driver unless SDL_VIDEODRIVER says otherwise (Mesa's software GL here).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 runs=3 seconds=25 size=1920x1080 stage=1 game=build/release/pawdash
