@@ -32,9 +32,9 @@ constexpr float kInputDelay = 0.001f;
 constexpr float kEdge = 20;
 /// Health-equivalent cost of a second in the air over a pit with no jump left while a swoop may
 /// catch the dog there: a hurt slows it into the pit.
-constexpr float kExposed = 1500, kExposedKept = 300;
+constexpr float kExposed = 1500, kExposedKept = 300, kExposedAir = 150;
 /// A swoop takes this long from its start to come down to the dog.
-constexpr float kSwoopReach = 0.2f;
+constexpr float kSwoopReach = 0.0f;
 /// A tie-breaker: no jump without a reason.
 constexpr float kJumpCost = 0.3f;
 
@@ -307,9 +307,13 @@ void Autopilot::meet_hawk(Flight& f, const Play& play, const pd::Rect& was, cons
 
 void Autopilot::risk_swoop(Flight& f, float t) const {
     if (f.grounded || t < f.swoop_may_in + kSwoopReach) return;
-    if (support(f, f.x, -1e8f, f.y + 0.05f) > -1e8f) return;  // a floor below: a hurt costs no fall
-    // a jump kept back can often still carry a slowed dog across, not always
     const bool kept = f.phase[0] + f.phase[1] < jumps_left_;
+    if (support(f, f.x, -1e8f, f.y + 0.05f) > -1e8f) {
+        // a floor below: a hurt costs no fall, but with no jump left the dog cannot rise over the hawk
+        if (!kept) f.cost += kExposedAir * kStep;
+        return;
+    }
+    // a jump kept back can often still carry a slowed dog across, not always
     f.cost += (kept ? kExposedKept : kExposed) * kStep;
 }
 
