@@ -1,5 +1,3 @@
-#include <cstdio>
-#include <cstdlib>
 #include "run/Eagle.h"
 
 #include "core/Events.h"
@@ -36,7 +34,6 @@ void Eagle::on_trigger_enter(const pd::Contact& contact) {
         if (pd::Object* boomerang = contact.other.get()) boomerang->destroy();
         if (contact.other_collider) contact.other_collider->set_shape_enabled(false);
         events::play_sound("hit1");
-        if (getenv("PD_TRACE")) fprintf(stderr,"TRACE boomhit\n");
         HP -= world().random().range(Data::min_boomerang_damage, Data::max_boomerang_damage);
         if (HP <= 0)
             start_routine(die());
@@ -44,7 +41,6 @@ void Eagle::on_trigger_enter(const pd::Contact& contact) {
             events::play_sound("eagle_damaged");
     }
     if (contact.other_tag == "Dog" && !play->dog_damaged_by_eagle) {
-        if (getenv("PD_TRACE")) fprintf(stderr,"TRACE hawk t=%.2f\n",world().time().scaled_time);
         play->damaged(world().random().range(Data::min_eagle_damage, Data::max_eagle_damage));
         play->dog_damaged_by_eagle = true;
     }
