@@ -199,8 +199,19 @@ TEST_P(StoreKill, FindsEveryCommittedValueAndNoHalfPurchase) {
                 case Kind::Failures: failures = std::max(failures, m.number); break;
             }
         };
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(lifetime_ms(random));
+        // The player's life is counted from the moment its save is open, so that a busy machine, slow to start
+        // the child, still kills it while it plays rather than while it starts.
         Message m;
+        const auto opening_deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        bool opened = false;
+        while (!opened && std::chrono::steady_clock::now() < opening_deadline) {
+            pollfd p{fds[0], POLLIN, 0};
+            if (poll(&p, 1, 10) > 0 && read(fds[0], &m, sizeof m) == sizeof m) {
+                take(m);
+                opened = m.kind == Kind::Opened;
+            }
+        }
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(lifetime_ms(random));
         while (std::chrono::steady_clock::now() < deadline) {
             pollfd p{fds[0], POLLIN, 0};
             if (poll(&p, 1, 1) > 0 && read(fds[0], &m, sizeof m) == sizeof m) take(m);
