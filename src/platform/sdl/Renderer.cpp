@@ -255,7 +255,17 @@ void Renderer::draw(World& world) {
     text_->end_frame();
 }
 
-void Renderer::draw_sprites(World& world) {
+/// Where the camera shows the world in this frame.
+struct Renderer::SpriteView {
+    Object* cam_obj;
+    Vec2 cam_offset;  // interpolation: the camera's drawn position minus its position
+    Rect view;        // the world on the screen
+    Rect ahead;       // and what the run is about to reach, whose pictures are made ahead of time
+    float ppu;        // screen pixels per world unit
+    float sw, sh;     // the screen
+};
+
+Renderer::SpriteView Renderer::camera_view(World& world) {
     Camera* cam = world.main_camera();
     Object& cam_obj = cam->object();
     const float alpha = world.time().step_alpha;
@@ -276,17 +286,19 @@ void Renderer::draw_sprites(World& world) {
     const float view_h = ortho * 2;
     const float view_w = view_h * sw / sh;
     const Rect view{cam_pos.x - view_w / 2, cam_pos.y - view_h / 2, view_w, view_h};
-    const float ppu = sh / view_h;
     const Rect ahead{view.x - view.w * 0.5f, view.y - view.h * 0.5f, view.w * 2.5f, view.h * 2};
+    return {&cam_obj, cam_offset, view, ahead, sh / view_h, sw, sh};
+}
 
+void Renderer::gather_sprites(World& world, const SpriteView& v) {
+    const float alpha = world.time().step_alpha;
     // every sprite of active objects, with the interpolation offset of the moving body it rides on
     sprites_.clear();
-    next_still_.clear();
     int seq = 0;
     auto visit = [&](auto& self, Object* o, Vec2 offset, bool with_camera) -> void {
         if (!o->active_self() || o->destroying()) return;
-        if (o == &cam_obj) {
-            offset = cam_offset;
+        if (o == v.cam_obj) {
+            offset = v.cam_offset;
             with_camera = true;
         }
         for (const auto& c : o->components()) {
@@ -313,109 +325,127 @@ void Renderer::draw_sprites(World& world) {
     copies_on_camera_.clear();
     for (const SpriteItem& item : sprites_)
         if (item.with_camera && !item.sprite->picture.empty()) ++copies_on_camera_[item.sprite->picture];
+}
 
-    for (const SpriteItem& item : sprites_) {
-        const SpriteRenderer& s = *item.sprite;
-        const Color color = s.color;
-        if (color.a <= 0) continue;
-        const Object& o = s.object();
-        const Vec3 p3 = o.position();
-        const Vec2 p{p3.x + item.offset.x, p3.y + item.offset.y};
-        const Vec3 scale = o.lossy_scale();
-        const float w = s.size.x * std::fabs(scale.x), h = s.size.y * std::fabs(scale.y);
-        if (w <= 0 || h <= 0) continue;
-        // a negative scale mirrors the picture about its pivot
-        const float left = scale.x < 0 ? p.x - (1 - s.pivot.x) * w : p.x - s.pivot.x * w;
-        const float bottom = scale.y < 0 ? p.y - (1 - s.pivot.y) * h : p.y - s.pivot.y * h;
-        const Rect wb{left, bottom, w, h};
-        const Rect screen{(wb.x - view.x) * ppu, (view.y + view.h - (wb.y + wb.h)) * ppu, w * ppu, h * ppu};
-        if (!view.overlaps(wb)) {
-            ++counters_.culled;
-            // what the run is about to reach gets its texture ahead of time
-            if (!s.picture.empty() && s.tile.x <= 0 && s.tile.y <= 0 && ahead.overlaps(wb)) pictures_->prefetch(s.picture, screen.w, screen.h);
-            continue;
-        }
-        const bool fx = s.flip_x != (scale.x < 0), fy = s.flip_y != (scale.y < 0);
-        const auto flip = static_cast<SDL_RendererFlip>((fx ? SDL_FLIP_HORIZONTAL : 0) | (fy ? SDL_FLIP_VERTICAL : 0));
+void Renderer::draw_sprites(World& world) {
+    const SpriteView v = camera_view(world);
+    gather_sprites(world, v);
+    next_still_.clear();
+    for (const SpriteItem& item : sprites_) draw_sprite(item, v);
+    still_on_camera_.swap(next_still_);
+}
 
-        if (s.picture.empty()) {
-            fill(screen, color);
-            ++counters_.sprites;
-            continue;
-        }
-        const bool tiled = s.tile.x > 0 || s.tile.y > 0;
-        // a picture much larger than the screen that stays put on it (the sky, not a layer that
-        // scrolls within the scenery): only the part on the screen is made and kept
-        const Vec3 on_camera = item.with_camera ? o.position() - cam_obj.position() : Vec3{};
-        bool still = false;
-        if (item.with_camera) {
-            auto was = still_on_camera_.find(&s);
-            // (first seen, it is taken to stay, so the sky is never made whole, unless it is one of
-            // a layer's copies: those are made whole at once, never first in part)
-            still = was == still_on_camera_.end() ? copies_on_camera_[s.picture] == 1 : was->second == on_camera;
-            next_still_.emplace(&s, on_camera);
-        }
-        if (!tiled && still && flip == SDL_FLIP_NONE && (screen.w > sw * 1.1f || screen.h > sh * 1.1f)) {
-            const Picture part = pictures_->get_part(s.picture, screen.x, screen.y, screen.w, screen.h, sw, sh);
-            if (part.texture && part.full_w > 0) {
-                prepare(part, color);
-                const float kx = screen.w / static_cast<float>(part.full_w), ky = screen.h / static_cast<float>(part.full_h);
-                const Rect at{screen.x + static_cast<float>(part.crop_x) * kx, screen.y + static_cast<float>(part.crop_y) * ky,
-                              static_cast<float>(part.w) * kx, static_cast<float>(part.h) * ky};
-                copy(part, color, nullptr, snapped(at, part.w, part.h));
-                ++counters_.sprites;
-                ++counters_.parts;
-                continue;
+void Renderer::draw_sprite(const SpriteItem& item, const SpriteView& v) {
+    const SpriteRenderer& s = *item.sprite;
+    const Color color = s.color;
+    if (color.a <= 0) return;
+    const Object& o = s.object();
+    const Vec3 p3 = o.position();
+    const Vec2 p{p3.x + item.offset.x, p3.y + item.offset.y};
+    const Vec3 scale = o.lossy_scale();
+    const float w = s.size.x * std::fabs(scale.x), h = s.size.y * std::fabs(scale.y);
+    if (w <= 0 || h <= 0) return;
+    // a negative scale mirrors the picture about its pivot
+    const float left = scale.x < 0 ? p.x - (1 - s.pivot.x) * w : p.x - s.pivot.x * w;
+    const float bottom = scale.y < 0 ? p.y - (1 - s.pivot.y) * h : p.y - s.pivot.y * h;
+    const Rect wb{left, bottom, w, h};
+    const Rect& view = v.view;
+    const float ppu = v.ppu;
+    const Rect screen{(wb.x - view.x) * ppu, (view.y + view.h - (wb.y + wb.h)) * ppu, w * ppu, h * ppu};
+    if (!view.overlaps(wb)) {
+        ++counters_.culled;
+        // what the run is about to reach gets its texture ahead of time
+        if (!s.picture.empty() && s.tile.x <= 0 && s.tile.y <= 0 && v.ahead.overlaps(wb)) pictures_->prefetch(s.picture, screen.w, screen.h);
+        return;
+    }
+    const bool fx = s.flip_x != (scale.x < 0), fy = s.flip_y != (scale.y < 0);
+    const auto flip = static_cast<SDL_RendererFlip>((fx ? SDL_FLIP_HORIZONTAL : 0) | (fy ? SDL_FLIP_VERTICAL : 0));
+
+    if (s.picture.empty()) {
+        fill(screen, color);
+        ++counters_.sprites;
+        return;
+    }
+    const bool tiled = s.tile.x > 0 || s.tile.y > 0;
+    // a picture much larger than the screen that stays put on it (the sky, not a layer that
+    // scrolls within the scenery): only the part on the screen is made and kept
+    const Vec3 on_camera = item.with_camera ? o.position() - v.cam_obj->position() : Vec3{};
+    bool still = false;
+    if (item.with_camera) {
+        auto was = still_on_camera_.find(&s);
+        // (first seen, it is taken to stay, so the sky is never made whole, unless it is one of
+        // a layer's copies: those are made whole at once, never first in part)
+        still = was == still_on_camera_.end() ? copies_on_camera_[s.picture] == 1 : was->second == on_camera;
+        next_still_.emplace(&s, on_camera);
+    }
+    if (!tiled && still && flip == SDL_FLIP_NONE && (screen.w > v.sw * 1.1f || screen.h > v.sh * 1.1f) &&
+        draw_screen_part(s.picture, screen, color, v))
+        return;
+    const float tw = s.tile.x > 0 ? s.tile.x * std::fabs(scale.x) * ppu : screen.w;
+    const float th = s.tile.y > 0 ? s.tile.y * std::fabs(scale.y) * ppu : screen.h;
+    const Picture pic = pictures_->get(s.picture, tiled ? tw : screen.w, tiled ? th : screen.h, tiled);
+    if (!pic.texture) {
+        placeholder(screen, color);
+        ++counters_.sprites;
+        return;
+    }
+    prepare(pic, color);
+    if (!tiled) {
+        const SDL_FRect dst = snapped(screen, pic.w, pic.h);
+        if (flip == SDL_FLIP_NONE) copy(pic, color, nullptr, dst);
+        else SDL_RenderCopyExF(renderer_, pic.texture, nullptr, &dst, 0, nullptr, flip);
+        ++counters_.sprites;
+        return;
+    }
+    draw_tiles(pic, color, screen, tw, th, fx, fy, v);
+}
+
+bool Renderer::draw_screen_part(const std::string& picture, const Rect& screen, Color color, const SpriteView& v) {
+    const Picture part = pictures_->get_part(picture, screen.x, screen.y, screen.w, screen.h, v.sw, v.sh);
+    if (!part.texture || part.full_w <= 0) return false;
+    prepare(part, color);
+    const float kx = screen.w / static_cast<float>(part.full_w), ky = screen.h / static_cast<float>(part.full_h);
+    const Rect at{screen.x + static_cast<float>(part.crop_x) * kx, screen.y + static_cast<float>(part.crop_y) * ky,
+                  static_cast<float>(part.w) * kx, static_cast<float>(part.h) * ky};
+    copy(part, color, nullptr, snapped(at, part.w, part.h));
+    ++counters_.sprites;
+    ++counters_.parts;
+    return true;
+}
+
+void Renderer::draw_tiles(const Picture& pic, Color color, const Rect& screen, float tw, float th, bool fx, bool fy,
+                          const SpriteView& v) {
+    const auto flip = static_cast<SDL_RendererFlip>((fx ? SDL_FLIP_HORIZONTAL : 0) | (fy ? SDL_FLIP_VERTICAL : 0));
+    // tiles on whole pixels, each copied 1:1 when its texture fits it: neighbours share their
+    // edges (or overlap by a pixel), so no seam shows; only the visible ones are drawn
+    const bool one_to_one = std::fabs(tw - static_cast<float>(pic.w)) <= 1.5f && std::fabs(th - static_cast<float>(pic.h)) <= 1.5f;
+    const float x_end = screen.x + screen.w, y_end = screen.y + screen.h;
+    const float first_x = screen.x + std::max(0.0f, std::floor(-screen.x / tw)) * tw;
+    const float first_y = screen.y + std::max(0.0f, std::floor(-screen.y / th)) * th;
+    for (float ty = first_y; ty < y_end - 0.01f && ty < v.sh; ty += th) {
+        for (float tx = first_x; tx < x_end - 0.01f && tx < v.sw; tx += tw) {
+            const float cw = std::min(tw, x_end - tx), ch = std::min(th, y_end - ty);
+            const int x0 = static_cast<int>(std::lround(tx)), y0 = static_cast<int>(std::lround(ty));
+            SDL_Rect src{0, 0, std::clamp(static_cast<int>(std::ceil(static_cast<float>(pic.w) * cw / tw - 0.01f)), 1, pic.w),
+                         std::clamp(static_cast<int>(std::ceil(static_cast<float>(pic.h) * ch / th - 0.01f)), 1, pic.h)};
+            SDL_Rect dst{x0, y0, 0, 0};
+            if (one_to_one) {
+                dst.w = src.w;
+                dst.h = src.h;
+            } else {
+                dst.w = static_cast<int>(std::lround(tx + cw)) - x0;
+                dst.h = static_cast<int>(std::lround(ty + ch)) - y0;
             }
-        }
-        const float tw = s.tile.x > 0 ? s.tile.x * std::fabs(scale.x) * ppu : screen.w;
-        const float th = s.tile.y > 0 ? s.tile.y * std::fabs(scale.y) * ppu : screen.h;
-        const Picture pic = pictures_->get(s.picture, tiled ? tw : screen.w, tiled ? th : screen.h, tiled);
-        if (!pic.texture) {
-            placeholder(screen, color);
+            if (dst.w <= 0 || dst.h <= 0) continue;
+            // a cut tile keeps the part of the picture next to where the run of tiles starts
+            if (fy) src.y = pic.h - src.h;
+            if (fx) src.x = pic.w - src.w;
+            if (flip == SDL_FLIP_NONE)
+                copy(pic, color, &src, SDL_FRect{static_cast<float>(dst.x), static_cast<float>(dst.y), static_cast<float>(dst.w), static_cast<float>(dst.h)});
+            else SDL_RenderCopyEx(renderer_, pic.texture, &src, &dst, 0, nullptr, flip);
             ++counters_.sprites;
-            continue;
-        }
-        prepare(pic, color);
-        if (!tiled) {
-            const SDL_FRect dst = snapped(screen, pic.w, pic.h);
-            if (flip == SDL_FLIP_NONE) copy(pic, color, nullptr, dst);
-            else SDL_RenderCopyExF(renderer_, pic.texture, nullptr, &dst, 0, nullptr, flip);
-            ++counters_.sprites;
-            continue;
-        }
-        // tiles on whole pixels, each copied 1:1 when its texture fits it: neighbours share their
-        // edges (or overlap by a pixel), so no seam shows; only the visible ones are drawn
-        const bool one_to_one = std::fabs(tw - static_cast<float>(pic.w)) <= 1.5f && std::fabs(th - static_cast<float>(pic.h)) <= 1.5f;
-        const float x_end = screen.x + screen.w, y_end = screen.y + screen.h;
-        const float first_x = screen.x + std::max(0.0f, std::floor(-screen.x / tw)) * tw;
-        const float first_y = screen.y + std::max(0.0f, std::floor(-screen.y / th)) * th;
-        for (float ty = first_y; ty < y_end - 0.01f && ty < sh; ty += th) {
-            for (float tx = first_x; tx < x_end - 0.01f && tx < sw; tx += tw) {
-                const float cw = std::min(tw, x_end - tx), ch = std::min(th, y_end - ty);
-                const int x0 = static_cast<int>(std::lround(tx)), y0 = static_cast<int>(std::lround(ty));
-                SDL_Rect src{0, 0, std::clamp(static_cast<int>(std::ceil(static_cast<float>(pic.w) * cw / tw - 0.01f)), 1, pic.w),
-                             std::clamp(static_cast<int>(std::ceil(static_cast<float>(pic.h) * ch / th - 0.01f)), 1, pic.h)};
-                SDL_Rect dst{x0, y0, 0, 0};
-                if (one_to_one) {
-                    dst.w = src.w;
-                    dst.h = src.h;
-                } else {
-                    dst.w = static_cast<int>(std::lround(tx + cw)) - x0;
-                    dst.h = static_cast<int>(std::lround(ty + ch)) - y0;
-                }
-                if (dst.w <= 0 || dst.h <= 0) continue;
-                // a cut tile keeps the part of the picture next to where the run of tiles starts
-                if (fy) src.y = pic.h - src.h;
-                if (fx) src.x = pic.w - src.w;
-                if (flip == SDL_FLIP_NONE)
-                    copy(pic, color, &src, SDL_FRect{static_cast<float>(dst.x), static_cast<float>(dst.y), static_cast<float>(dst.w), static_cast<float>(dst.h)});
-                else SDL_RenderCopyEx(renderer_, pic.texture, &src, &dst, 0, nullptr, flip);
-                ++counters_.sprites;
-            }
         }
     }
-    still_on_camera_.swap(next_still_);
 }
 
 void Renderer::draw_ui(World& world) {

@@ -102,7 +102,20 @@ public:
     SDL_Renderer* sdl() const { return renderer_; }
 
 private:
+    struct SpriteItem;
+    struct SpriteView;
     void draw_sprites(World& world);
+    /// Where the camera shows the world in this frame (between its last two steps when only they moved it).
+    SpriteView camera_view(World& world);
+    /// The enabled sprites of active objects into sprites_, in drawing order, each with the interpolation
+    /// of the moving body it rides on.
+    void gather_sprites(World& world, const SpriteView& v);
+    void draw_sprite(const SpriteItem& item, const SpriteView& v);
+    /// Only the part of a huge picture that is on the screen. False when that part cannot be had.
+    bool draw_screen_part(const std::string& picture, const Rect& screen, Color color, const SpriteView& v);
+    /// A tiled picture over `screen`, tiles `tw` x `th` screen pixels, only the visible ones.
+    void draw_tiles(const Picture& pic, Color color, const Rect& screen, float tw, float th, bool fx, bool fy,
+                    const SpriteView& v);
     void draw_ui(World& world);
     void draw_image(const Image& image, const UiDrawItem& item);
     void draw_text(World& world, const Text& text, const UiDrawItem& item);
@@ -123,7 +136,6 @@ private:
     int view_w_ = 0, view_h_ = 0;  // the world's screen, what drawing measures in
     std::vector<std::pair<std::string, std::vector<PictureRequest>>> preloads_;  // while scene, at 1080 px
     bool preloads_read_ = false;
-    struct SpriteItem;
     std::vector<SpriteItem> sprites_;
     // where each sprite hanging from the camera sat relative to it in the last frame, and this one
     std::map<const SpriteRenderer*, Vec3> still_on_camera_, next_still_;
