@@ -14,7 +14,8 @@ namespace bench {
 
 using namespace pd;
 
-inline SpriteRenderer& add_sprite(World& w, const char* name, const std::string& picture, Vec3 at, Vec2 size, int layer, Object* parent = nullptr) {
+inline SpriteRenderer& add_sprite(World& w, const char* name, const std::string& picture, Vec3 at, Vec2 size, int layer,
+                                  Object* parent = nullptr) {
     Object& o = w.create(name, parent);
     o.set_position(at);
     auto& s = o.add_component<SpriteRenderer>();
@@ -30,15 +31,16 @@ inline Object& ui(World& w, Object& parent, const char* name, Anchor a, Vec2 off
     return o;
 }
 
-inline Image& image(World& w, Object& parent, const char* name, const std::string& sprite, Anchor a, Vec2 offset, Vec2 size) {
+inline Image& image(World& w, Object& parent, const char* name, const std::string& sprite, Anchor a, Vec2 offset,
+                    Vec2 size) {
     Object& o = ui(w, parent, name, a, offset, size);
     auto& img = o.add_component<Image>();
     img.set_sprite(sprite);
     return img;
 }
 
-inline Text& label(World& w, Object& parent, const char* name, const std::string& text, Anchor a, Vec2 offset, Vec2 size, float font = 40,
-                   HAlign h = HAlign::Left) {
+inline Text& label(World& w, Object& parent, const char* name, const std::string& text, Anchor a, Vec2 offset,
+                   Vec2 size, float font = 40, HAlign h = HAlign::Left) {
     Object& o = ui(w, parent, name, a, offset, size);
     auto& t = o.add_component<Text>();
     t.set_text(text);
@@ -69,7 +71,9 @@ inline Camera& build_run_scene(World& w) {
         const char* pic;
         float w, h, y;
         int order;
-    } layers[] = {{"stage2/layer1.svg", 40, 8, 0.5f, 0}, {"stage2/layer2.svg", 30, 6, -1.0f, 1}, {"stage2/layer3.svg", 24, 4, -2.5f, 2}};
+    } layers[] = {{"stage2/layer1.svg", 40, 8, 0.5f, 0},
+                  {"stage2/layer2.svg", 30, 6, -1.0f, 1},
+                  {"stage2/layer3.svg", 24, 4, -2.5f, 2}};
     for (const auto& l : layers) {
         auto& s = add_sprite(w, "background", l.pic, {20, l.y, 0}, {l.w * 3, l.h}, kLayerFar, nullptr);
         s.tile = {l.w, 0};
@@ -83,8 +87,11 @@ inline Camera& build_run_scene(World& w) {
     ground.pivot = {0.5f, 0};
     // the course: coins in arcs, obstacles, food, the dog and the hawk (some out of view)
     for (int i = 0; i < 36; ++i)
-        add_sprite(w, "Coin", "run/coin.svg", {-8.0f + i * 1.2f, -2.0f + 1.5f * std::sin(i * 0.5f), 0}, {0.6f, 0.6f}, kLayerCourse).order = 2;
-    const char* props[] = {"run/cone.svg", "run/crate.svg", "run/hydrant.svg", "run/food_bone.svg", "run/food_apple.svg", "run/puddle.svg"};
+        add_sprite(w, "Coin", "run/coin.svg", {-8.0f + i * 1.2f, -2.0f + 1.5f * std::sin(i * 0.5f), 0}, {0.6f, 0.6f},
+                   kLayerCourse)
+            .order = 2;
+    const char* props[] = {"run/cone.svg",      "run/crate.svg",      "run/hydrant.svg",
+                           "run/food_bone.svg", "run/food_apple.svg", "run/puddle.svg"};
     for (int i = 0; i < 18; ++i)
         add_sprite(w, "prop", props[i % 6], {-9.0f + i * 2.7f, -3.0f, 0}, {1.0f, 1.1f}, kLayerCourse).pivot = {0.5f, 0};
     add_sprite(w, "dog", "dogs/maltese_run_0.svg", {-4, -2.6f, 0}, {1.8f, 1.46f}, kLayerActors);
@@ -111,8 +118,11 @@ inline Camera& build_run_scene(World& w) {
     image(w, c, "jump_key", "ui/key_jump.svg", Anchor::BottomRight, {-60, -60}, {260, 260});
     image(w, c, "action_key", "ui/key_action.svg", Anchor::BottomLeft, {60, -60}, {260, 260});
     image(w, c, "boomerang", "ui/icon_boomerang.svg", Anchor::BottomLeft, {120, -120}, {140, 140});
-    for (int i = 0; i < 5; ++i) image(w, c, "star", i < 3 ? "ui/icon_star.svg" : "ui/icon_star_empty.svg", Anchor::Top, {-160.0f + i * 80, 190}, {64, 64});
-    for (int i = 0; i < 12; ++i) image(w, c, "coin_trail", "run/coin.svg", Anchor::Center, {-500.0f + i * 90, -300}, {56, 56});
+    for (int i = 0; i < 5; ++i)
+        image(w, c, "star", i < 3 ? "ui/icon_star.svg" : "ui/icon_star_empty.svg", Anchor::Top, {-160.0f + i * 80, 190},
+              {64, 64});
+    for (int i = 0; i < 12; ++i)
+        image(w, c, "coin_trail", "run/coin.svg", Anchor::Center, {-500.0f + i * 90, -300}, {56, 56});
     image(w, c, "settings", "ui/icon_settings.svg", Anchor::TopRight, {-140, 130}, {80, 80});
     image(w, c, "music", "ui/icon_music.svg", Anchor::TopRight, {-40, 130}, {80, 80});
     label(w, c, "score", "<size=30>SCORE</size> 12,345", Anchor::Top, {0, 20}, {600, 70}, 56, HAlign::Center);
@@ -123,7 +133,9 @@ inline Camera& build_run_scene(World& w) {
     label(w, c, "jump_label", "JUMP", Anchor::BottomRight, {-60, -30}, {260, 60}, 40, HAlign::Center);
     label(w, c, "throw_label", "THROW", Anchor::BottomLeft, {60, -30}, {260, 60}, 40, HAlign::Center);
     label(w, c, "combo", "<size=70>x3</size> combo!", Anchor::Center, {0, -150}, {600, 100}, 44, HAlign::Center)
-        .object().add_component<TextEffect>().outline = 3;
+        .object()
+        .add_component<TextEffect>()
+        .outline = 3;
     label(w, c, "best", "BEST 20,000", Anchor::TopLeft, {40, 170}, {400, 50}, 30);
     label(w, c, "hint", "점프 키를 눌러 뛰어요", Anchor::Bottom, {0, -40}, {800, 60}, 36, HAlign::Center);
     return cam;

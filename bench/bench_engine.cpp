@@ -73,7 +73,8 @@ void BM_EngineSecondOfFrames(benchmark::State& state) {
         for (int f = 0; f < 60; ++f) w.step(1.0f / 60);
     }
     state.counters["objects"] = static_cast<double>(w.object_count());
-    state.counters["x_realtime"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["x_realtime"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_EngineSecondOfFrames)->Unit(benchmark::kMicrosecond);
 
@@ -124,7 +125,8 @@ void BM_BareBox2DSecondOfSteps(benchmark::State& state) {
             world.Step(0.02f, 8, 3);
         }
     }
-    state.counters["x_realtime"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["x_realtime"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_BareBox2DSecondOfSteps)->Unit(benchmark::kMicrosecond);
 

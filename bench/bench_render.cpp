@@ -55,7 +55,8 @@ void BM_EngineFrame(benchmark::State& state) {
         r.draw(world);
         SDL_RenderPresent(window->sdl_renderer());
     }
-    state.counters["textures_made_per_frame"] = benchmark::Counter(static_cast<double>(r.textures_created() - made) / state.iterations());
+    state.counters["textures_made_per_frame"] =
+        benchmark::Counter(static_cast<double>(r.textures_created() - made) / state.iterations());
     state.counters["sprite_copies"] = r.counters().sprites;
     state.counters["ui_items"] = r.counters().ui_items;
     state.counters["labels"] = r.counters().labels;
@@ -84,7 +85,8 @@ void BM_RawSdlFrame(benchmark::State& state) {
     std::map<std::pair<std::string, int>, SDL_Texture*> textures;
     // each picture rasterised at exactly the size it is drawn at, so every copy is 1:1
     auto picture = [&](const std::string& path, float pw, float ph) -> SDL_Texture* {
-        const int iw = std::max(1, static_cast<int>(std::ceil(pw - 0.01f))), ih = std::max(1, static_cast<int>(std::ceil(ph - 0.01f)));
+        const int iw = std::max(1, static_cast<int>(std::ceil(pw - 0.01f))),
+                  ih = std::max(1, static_cast<int>(std::ceil(ph - 0.01f)));
         auto it = textures.find({path, iw * 10000 + ih});
         if (it != textures.end()) return it->second;
         SDL_Surface* s = IMG_LoadSizedSVG_RW(SDL_RWFromFile((assets_dir() + "/art/" + path).c_str(), "rb"), iw, ih);
@@ -113,7 +115,8 @@ void BM_RawSdlFrame(benchmark::State& state) {
         const Rect b = s->world_bounds();
         // the camera runs 4 units to the right during the loop
         if (!cam.is_visible(b) && !cam.is_visible({b.x - 4, b.y, b.w, b.h})) continue;
-        const SDL_Color tint{static_cast<Uint8>(s->color.r * 255), static_cast<Uint8>(s->color.g * 255), static_cast<Uint8>(s->color.b * 255), 255};
+        const SDL_Color tint{static_cast<Uint8>(s->color.r * 255), static_cast<Uint8>(s->color.g * 255),
+                             static_cast<Uint8>(s->color.b * 255), 255};
         const bool rides_camera = s->object().parent() == &cam.object();
         const Vec2 tl = cam.world_to_screen({b.x, b.y + b.h, 0});
         const float sw = b.w * ppu, sh = b.h * ppu;
@@ -137,11 +140,11 @@ void BM_RawSdlFrame(benchmark::State& state) {
             SDL_Texture* t = picture(img->sprite, item.rect.w, item.rect.h);
             const auto [iw, ih] = size_of(t);
             copies.push_back({t, {std::round(item.rect.x), std::round(item.rect.y), iw, ih}, false});
-        }
-        else if (auto* text = dynamic_cast<Text*>(item.graphic); text && font) {
+        } else if (auto* text = dynamic_cast<Text*>(item.graphic); text && font) {
             SDL_Surface* s = TTF_RenderUTF8_Blended(font, text->plain_text().c_str(), SDL_Color{255, 255, 255, 255});
             SDL_Texture* t = SDL_CreateTextureFromSurface(ren, s);
-            copies.push_back({t, {item.rect.x, item.rect.y, static_cast<float>(s->w), static_cast<float>(s->h)}, false});
+            copies.push_back(
+                {t, {item.rect.x, item.rect.y, static_cast<float>(s->w), static_cast<float>(s->h)}, false});
             SDL_FreeSurface(s);
             textures[{"label", static_cast<int>(copies.size())}] = t;
         }
@@ -177,7 +180,8 @@ void BM_UnchangedLabels(benchmark::State& state) {
     window->attach(world);
     Object& c = bench::canvas(world);
     for (int i = 0; i < 10; ++i)
-        bench::label(world, c, "label", "<color=#ffe14d>Label</color> " + std::to_string(i), Anchor::TopLeft, {20, 20 + 90.0f * i}, {800, 80}, 48);
+        bench::label(world, c, "label", "<color=#ffe14d>Label</color> " + std::to_string(i), Anchor::TopLeft,
+                     {20, 20 + 90.0f * i}, {800, 80}, 48);
     sdl::Renderer& r = window->renderer();
     r.draw(world);
     const uint64_t made = r.textures_created();

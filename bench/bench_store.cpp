@@ -43,7 +43,9 @@ double seconds_since(Clock::time_point start) { return std::chrono::duration<dou
 void report(benchmark::State& state, std::vector<double> seconds) {
     if (seconds.empty()) return;
     std::sort(seconds.begin(), seconds.end());
-    const auto at = [&](double q) { return seconds[std::min(seconds.size() - 1, static_cast<size_t>(q * seconds.size()))]; };
+    const auto at = [&](double q) {
+        return seconds[std::min(seconds.size() - 1, static_cast<size_t>(q * seconds.size()))];
+    };
     state.counters["median_us"] = at(0.5) * 1e6;
     state.counters["p99_us"] = at(0.99) * 1e6;
     state.counters["worst_us"] = seconds.back() * 1e6;
@@ -53,8 +55,7 @@ void report(benchmark::State& state, std::vector<double> seconds) {
 
 void spin_for(double microseconds) {
     const auto until = Clock::now() + std::chrono::duration<double, std::micro>(microseconds);
-    while (Clock::now() < until) {
-    }
+    while (Clock::now() < until) {}
 }
 
 // One save of an integer, the game's commonest write (diamonds, a flag, an achievement count), as the main
@@ -137,7 +138,8 @@ void BM_Flush(benchmark::State& state) {
     }
     report(state, std::move(times));
 }
-BENCHMARK(BM_Flush)->ArgNames({"saves"})->Arg(1)->Arg(100)->Iterations(50)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Flush)->ArgNames({"saves"})->Arg(1)->Arg(100)->Iterations(50)->UseManualTime()->Unit(
+    benchmark::kMicrosecond);
 
 // The checkpoint at a calm moment after range(0) commits; range(1): 1 = truncating, 0 = passive. In the game
 // it runs on the writer; here without one, so that it is timed by itself.

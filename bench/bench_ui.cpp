@@ -21,8 +21,9 @@ pd::Object& build(pd::World& w, int panels) {
         pd::Image& panel = pd::ui::make_image(canvas, "panel" + std::to_string(p), "ui/panel.svg", pd::Anchor::Center,
                                               {static_cast<float>(p * 10), 0}, {1400, 800});
         for (int r = 0; r < 4; ++r) {
-            PD_GCC12_LITERAL_JOIN(pd::Object& row = pd::ui::make_rect(panel.object(), "row" + std::to_string(r),
-                                                                      pd::Anchor::Top, {0, 100.0f + r * 150}, {1300, 120});)
+            PD_GCC12_LITERAL_JOIN(pd::Object& row =
+                                      pd::ui::make_rect(panel.object(), "row" + std::to_string(r), pd::Anchor::Top,
+                                                        {0, 100.0f + r * 150}, {1300, 120});)
             for (int b = 0; b < 5; ++b) {
                 PD_GCC12_LITERAL_JOIN(pd::ui::make_button(row, "b" + std::to_string(b), "ui/button_green.svg", "Buy",
                                                           pd::Anchor::Left, {20.0f + b * 250, 0}, {220, 100});)

@@ -48,12 +48,15 @@ int main(int argc, char** argv) {
     const std::vector<pd::sdl::PictureRequest> lobby = drawn_by("Game", 60);
     std::FILE* f = std::fopen(argv[1], "w");
     if (!f) return 1;
-    std::fprintf(f, "{\n  \"preload\": [\n    {\n      \"while\": \"Logo\",\n      \"scene\": \"Game\",\n      \"pictures\": [\n");
+    std::fprintf(
+        f,
+        "{\n  \"preload\": [\n    {\n      \"while\": \"Logo\",\n      \"scene\": \"Game\",\n      \"pictures\": [\n");
     for (size_t i = 0; i < lobby.size(); ++i) {
         const pd::sdl::PictureRequest& p = lobby[i];
-        std::fprintf(f, "        {\"path\": \"%s\", \"w\": %.2f, \"h\": %.2f, \"tiled\": %d", p.path.c_str(), static_cast<double>(p.w),
-                     static_cast<double>(p.h), p.tiled ? 1 : 0);
-        if (p.part) std::fprintf(f, ", \"part\": [%.2f, %.2f]", static_cast<double>(p.left), static_cast<double>(p.top));
+        std::fprintf(f, "        {\"path\": \"%s\", \"w\": %.2f, \"h\": %.2f, \"tiled\": %d", p.path.c_str(),
+                     static_cast<double>(p.w), static_cast<double>(p.h), p.tiled ? 1 : 0);
+        if (p.part)
+            std::fprintf(f, ", \"part\": [%.2f, %.2f]", static_cast<double>(p.left), static_cast<double>(p.top));
         std::fprintf(f, "}%s\n", i + 1 < lobby.size() ? "," : "");
     }
     std::fprintf(f, "      ]\n    }\n  ]\n}\n");

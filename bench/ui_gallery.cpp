@@ -13,11 +13,13 @@ namespace {
 
 using namespace pd;
 
-Button& button(World& w, Object& parent, const char* name, const std::string& sprite, Vec2 at, const std::string& caption) {
+Button& button(World& w, Object& parent, const char* name, const std::string& sprite, Vec2 at,
+               const std::string& caption) {
     Image& img = bench::image(w, parent, name, sprite, Anchor::TopLeft, at, {300, 100});
     auto& b = img.object().add_component<Button>();
     b.target_graphic = &img;
-    bench::label(w, img.object(), "label", caption, Anchor::Center, {0, -4}, {300, 100}, 38, HAlign::Center).set_bold(true);
+    bench::label(w, img.object(), "label", caption, Anchor::Center, {0, -4}, {300, 100}, 38, HAlign::Center)
+        .set_bold(true);
     return b;
 }
 
@@ -28,8 +30,8 @@ void build_gallery(World& w) {
     // a panel in the middle
     Image& panel = bench::image(w, c, "panel", "ui/panel.svg", Anchor::Center, {0, 40}, {1400, 760});
     Object& p = panel.object();
-    bench::label(w, p, "title", "<size=64>UI</size> <color=#ff7a2f>gallery</color> · <color=#3aa0ff>갤러리</color>", Anchor::Top, {0, 40},
-                 {1200, 90}, 48, HAlign::Center)
+    bench::label(w, p, "title", "<size=64>UI</size> <color=#ff7a2f>gallery</color> · <color=#3aa0ff>갤러리</color>",
+                 Anchor::Top, {0, 40}, {1200, 90}, 48, HAlign::Center)
         .set_color(Color::rgba8(60, 42, 63));
     // buttons in their four states: normal, highlighted (mouse over), pressed (held), disabled
     button(w, p, "normal", "ui/button_green.svg", {80, 160}, "Normal");
@@ -72,9 +74,12 @@ void build_gallery(World& w) {
         Object& row = bench::ui(w, content, "row", Anchor::Top, {0, 0}, {500, 80});
         row.add_component<Image>().set_sprite(i % 2 ? "ui/panel_small.svg" : "ui/button_round.svg");
         row.get_component<Image>()->set_sprite("ui/panel_small.svg");
-        bench::image(w, row, "icon", i % 2 ? "ui/icon_diamond.svg" : "ui/icon_gold.svg", Anchor::Left, {15, 0}, {56, 56});
-        bench::label(w, row, "name", std::string(i % 2 ? "Diamonds" : "Golds") + " <size=26>x" + std::to_string((i + 1) * 100) + "</size>",
-                     Anchor::Left, {90, 0}, {380, 70}, 34)
+        bench::image(w, row, "icon", i % 2 ? "ui/icon_diamond.svg" : "ui/icon_gold.svg", Anchor::Left, {15, 0},
+                     {56, 56});
+        bench::label(
+            w, row, "name",
+            std::string(i % 2 ? "Diamonds" : "Golds") + " <size=26>x" + std::to_string((i + 1) * 100) + "</size>",
+            Anchor::Left, {90, 0}, {380, 70}, 34)
             .set_color(Color::rgba8(60, 42, 63));
     }
     auto& scroll = view.add_component<ScrollRect>();
@@ -93,10 +98,13 @@ void build_gallery(World& w) {
     field.placeholder = &ph;
     field.set_text("초코 멍멍");
     // labels with mark-up, and one with an outline over the world
-    bench::label(w, p, "markup", "<b>Bold</b>, <i>italic</i>, <size=30>small</size>, <size=60>big</size>, <color=red>red</color> <color=#2f7dff>blue</color>",
+    bench::label(w, p, "markup",
+                 "<b>Bold</b>, <i>italic</i>, <size=30>small</size>, <size=60>big</size>, <color=red>red</color> "
+                 "<color=#2f7dff>blue</color>",
                  Anchor::Bottom, {0, -70}, {1300, 80}, 44, HAlign::Center)
         .set_color(Color::rgba8(60, 42, 63));
-    Text& outlined = bench::label(w, c, "outlined", "<color=#ffe14d>STAGE CLEAR!</color> 스테이지 클리어", Anchor::Bottom, {0, -20}, {1400, 110}, 64, HAlign::Center);
+    Text& outlined = bench::label(w, c, "outlined", "<color=#ffe14d>STAGE CLEAR!</color> 스테이지 클리어",
+                                  Anchor::Bottom, {0, -20}, {1400, 110}, 64, HAlign::Center);
     auto& fx = outlined.object().add_component<TextEffect>();
     fx.outline = 4;
     fx.shadow_offset = {4, 5};

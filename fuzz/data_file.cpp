@@ -10,7 +10,8 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, size_t size) {
     const std::string_view path = nl == std::string_view::npos ? std::string_view("a") : in.substr(0, nl);
     const std::string_view body = nl == std::string_view::npos ? in : in.substr(nl + 1);
     const pd::DataFile f = pd::DataFile::parse(body);
-    for (std::string_view p : {path, std::string_view("a"), std::string_view("a.b"), std::string_view("golds_shop.goldsChargeList")}) {
+    for (std::string_view p :
+         {path, std::string_view("a"), std::string_view("a.b"), std::string_view("golds_shop.goldsChargeList")}) {
         (void)f.has(p);
         (void)f.get_int(p, 0);
         (void)f.get_float(p, 0);

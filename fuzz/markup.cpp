@@ -1,6 +1,6 @@
 // Label mark-up: any text gives runs whose sizes are usable and whose letters are the text's own.
-#include "Check.h"
 #include "platform/ui/Markup.h"
+#include "Check.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, size_t size) {
     fuzz::quiet();

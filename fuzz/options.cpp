@@ -2,8 +2,8 @@
 // and accepted numbers lie within their ranges.
 #include <vector>
 
-#include "app/Options.h"
 #include "Check.h"
+#include "app/Options.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, size_t size) {
     fuzz::quiet();

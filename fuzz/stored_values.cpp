@@ -20,8 +20,10 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, size_t size) {
             std::int64_t v = 0;
             std::memcpy(&v, bytes, std::min<size_t>(n, sizeof v));
             // the store keeps 32-bit integers; the rest goes in as digits, as a tampered save would
-            if (v >= INT32_MIN && v <= INT32_MAX) store->set_int(enum_name(k), static_cast<int>(v));
-            else store->set_string(enum_name(k), std::to_string(v));
+            if (v >= INT32_MIN && v <= INT32_MAX)
+                store->set_int(enum_name(k), static_cast<int>(v));
+            else
+                store->set_string(enum_name(k), std::to_string(v));
         } else {
             store->set_string(enum_name(k), std::string(reinterpret_cast<const char*>(bytes), n));
         }

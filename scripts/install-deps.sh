@@ -10,6 +10,8 @@ packages=(
   fonts-nanum
   # the fuzz targets: clang with libFuzzer and the sanitizer runtimes
   clang-14 libclang-rt-14-dev
+  # the house style check (scripts/format.sh)
+  clang-format
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -11,7 +11,8 @@ void AdNetworks::use_simulated(pd::SimulatedAdConfig rewarded_config, pd::Simula
     AdNetworks& n = ad_networks();
     n.settings = AdvertSettings::load(pd::assets_dir() + "/data/adverts.json");
     n.rewarded = std::make_unique<pd::SimulatedRewardedAdNetwork>(rewarded_config);
-    n.placement = std::make_unique<pd::SimulatedPlacementAdNetwork>(placement_config, n.settings.game_id, n.settings.placements);
+    n.placement =
+        std::make_unique<pd::SimulatedPlacementAdNetwork>(placement_config, n.settings.game_id, n.settings.placements);
 }
 
 void AdNetworks::use_simulated_from_settings(uint64_t seed) {

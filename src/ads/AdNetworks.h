@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/Adverts.h"
 #include "ads/AdvertSettings.h"
+#include "platform/Adverts.h"
 
 struct AdNetworks {
     std::unique_ptr<pd::RewardedAdNetwork> rewarded;

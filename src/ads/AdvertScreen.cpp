@@ -34,7 +34,8 @@ void AdvertScreen::on_destroy() {
 
 pd::AdOverlay* AdvertScreen::showing() const {
     AdNetworks& n = ad_networks();
-    for (pd::AdOverlay* o : {dynamic_cast<pd::AdOverlay*>(n.rewarded.get()), dynamic_cast<pd::AdOverlay*>(n.placement.get())})
+    for (pd::AdOverlay* o :
+         {dynamic_cast<pd::AdOverlay*>(n.rewarded.get()), dynamic_cast<pd::AdOverlay*>(n.placement.get())})
         if (o && o->showing()) return o;
     return nullptr;
 }
@@ -55,7 +56,8 @@ void AdvertScreen::update() {
     if (!overlay_) return;
     const float left = overlay_->seconds_left();
     const pd::Localisation& loc = world().localisation();
-    if (secondsText) secondsText->set_text(std::to_string(static_cast<int>(std::ceil(left))) + loc.text(terms::label_advert_left));
+    if (secondsText)
+        secondsText->set_text(std::to_string(static_cast<int>(std::ceil(left))) + loc.text(terms::label_advert_left));
     if (progress) progress->fill_amount = length_ > 0 ? std::clamp(1 - left / length_, 0.0f, 1.0f) : 1.0f;
 }
 
@@ -70,7 +72,8 @@ void AdvertScreen::begin(pd::AdOverlay& overlay) {
     if (events::SoundPlayer* s = events::sound.get()) s->hold_music(true);
     const bool rewarded = network() == "rewarded";
     if (networkText)
-        networkText->set_text(world().localisation().text(terms::label_advert_from) + (rewarded ? rewarded_name : placement_name));
+        networkText->set_text(world().localisation().text(terms::label_advert_from) +
+                              (rewarded ? rewarded_name : placement_name));
     if (cover) cover->set_active(true);
     pd::log::info("advert: a video plays (" + network() + ")");
 }

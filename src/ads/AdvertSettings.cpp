@@ -39,7 +39,8 @@ AdvertSettings AdvertSettings::load(const std::string& path) {
     if (!doc.loaded()) return settings;
 
     settings.app_id = text_field(doc, "rewarded_network.app_id", "application id");
-    settings.rewarded_video_unit_id = text_field(doc, "rewarded_network.rewarded_video_unit_id", "rewarded-video unit id");
+    settings.rewarded_video_unit_id =
+        text_field(doc, "rewarded_network.rewarded_video_unit_id", "rewarded-video unit id");
     for (std::string& id : texts_field(doc, "rewarded_network.test_devices")) {
         if (is_device_id(id))
             settings.test_devices.push_back(std::move(id));
@@ -57,7 +58,8 @@ AdvertSettings AdvertSettings::load(const std::string& path) {
         const std::string k = key;
         // chances are kept within 0 and 1, times at least a frame
         config->fill_rate = std::clamp(doc.get_float(k + "fill_rate", config->fill_rate), 0.0f, 1.0f);
-        config->show_failure_rate = std::clamp(doc.get_float(k + "show_failure_rate", config->show_failure_rate), 0.0f, 1.0f);
+        config->show_failure_rate =
+            std::clamp(doc.get_float(k + "show_failure_rate", config->show_failure_rate), 0.0f, 1.0f);
         config->load_seconds = std::max(doc.get_float(k + "load_seconds", config->load_seconds), 0.0f);
         config->video_seconds = std::max(doc.get_float(k + "video_seconds", config->video_seconds), 0.1f);
     }

@@ -85,7 +85,9 @@ bool App::start(bool headless_services) {
     pd::sdl::install_glyph_check(w);
 
     // the save: a real database in the chosen folder, or the per-user one
-    std::string dir = options_.save_dir.empty() ? pd::default_save_dir(save_folder::organisation, save_folder::application) : options_.save_dir;
+    std::string dir = options_.save_dir.empty()
+                          ? pd::default_save_dir(save_folder::organisation, save_folder::application)
+                          : options_.save_dir;
     if (!dir.empty()) {
         w.set_store(pd::open_sqlite_store(dir));
     } else {
@@ -113,7 +115,8 @@ bool App::start(bool headless_services) {
             return false;
         }
         script_ = parse_script(text);
-        for (const auto& e : script_.errors) std::fprintf(stderr, "pawdash: %s: %s\n", options_.script.c_str(), e.c_str());
+        for (const auto& e : script_.errors)
+            std::fprintf(stderr, "pawdash: %s: %s\n", options_.script.c_str(), e.c_str());
         if (!script_.errors.empty()) return false;
     }
 
@@ -169,12 +172,16 @@ void App::apply_actions() {
         in.touch_move(finger, at);
         if (d.done >= d.frames) in.touch_up(finger, at);
     }
-    drags_.erase(std::remove_if(drags_.begin(), drags_.end(), [](const Drag& d) { return d.done >= d.frames; }), drags_.end());
+    drags_.erase(std::remove_if(drags_.begin(), drags_.end(), [](const Drag& d) { return d.done >= d.frames; }),
+                 drags_.end());
     while (next_action_ < script_.actions.size() && script_.actions[next_action_].frame <= frame) {
         const ScriptAction& a = script_.actions[next_action_++];
-        if (a.verb == "tap") press_path(a.args[0], kVerbTap);
-        else if (a.verb == "press") press_path(a.args[0], kVerbPress);
-        else if (a.verb == "release") press_path(a.args[0], kVerbRelease);
+        if (a.verb == "tap")
+            press_path(a.args[0], kVerbTap);
+        else if (a.verb == "press")
+            press_path(a.args[0], kVerbPress);
+        else if (a.verb == "release")
+            press_path(a.args[0], kVerbRelease);
         else if (a.verb == "key") {
             const pd::Key k = script_key(a.args[0]);
             if (k == pd::Key::Other) {
@@ -301,8 +308,7 @@ int run_headless(App& app) {
         app.apply_actions();
         w.step(frames.next());
         app.after_frame();
-        for (const std::string& file : app.take_screenshot_requests())
-            pd::sdl::take_offscreen_screenshot(w, file);
+        for (const std::string& file : app.take_screenshot_requests()) pd::sdl::take_offscreen_screenshot(w, file);
     }
     if (!app.options().report.empty()) app.write_report(app.options().report);
     app.finish_saving();

@@ -53,28 +53,44 @@ Options parse_options(int argc, char** argv) {
         };
         long long n = 0;
         std::string_view v;
-        if (a == "--headless") o.headless = true;
-        else if (a == "--uncapped") o.uncapped = true;
-        else if (a == "--autopilot") o.autopilot = true;
-        else if (a == "--fullscreen") o.fullscreen = true;
-        else if (a == "--help" || a == "-h") o.show_help = true;
-        else if (a == "--version") o.show_version = true;
-        else if (a == "--frames") { if (number(n, 0, kMaxInt)) o.frames = static_cast<int>(n); }
-        else if (a == "--frame-rate") { if (number(n, 1, 1000)) o.frame_rate = static_cast<int>(n); }
-        else if (a == "--frame-jitter") { if (number(n, 0, 100)) o.frame_jitter_ms = static_cast<int>(n); }
-        else if (a == "--seed") {
+        if (a == "--headless")
+            o.headless = true;
+        else if (a == "--uncapped")
+            o.uncapped = true;
+        else if (a == "--autopilot")
+            o.autopilot = true;
+        else if (a == "--fullscreen")
+            o.fullscreen = true;
+        else if (a == "--help" || a == "-h")
+            o.show_help = true;
+        else if (a == "--version")
+            o.show_version = true;
+        else if (a == "--frames") {
+            if (number(n, 0, kMaxInt)) o.frames = static_cast<int>(n);
+        } else if (a == "--frame-rate") {
+            if (number(n, 1, 1000)) o.frame_rate = static_cast<int>(n);
+        } else if (a == "--frame-jitter") {
+            if (number(n, 0, 100)) o.frame_jitter_ms = static_cast<int>(n);
+        } else if (a == "--seed") {
             if (value(v)) {
-                if (const auto s = pd::num::parse_uint(v)) o.seed = *s;
-                else o.error = "--seed: not a whole number from 0 to 18446744073709551615: " + std::string(v);
+                if (const auto s = pd::num::parse_uint(v))
+                    o.seed = *s;
+                else
+                    o.error = "--seed: not a whole number from 0 to 18446744073709551615: " + std::string(v);
             }
-        }
-        else if (a == "--stage") { if (number(n, 1, 3)) o.stage = static_cast<int>(n); }
-        else if (a == "--level") { if (number(n, 0, 50)) o.level = static_cast<int>(n); }
-        else if (a == "--save-dir") { if (value(v)) o.save_dir = v; }
-        else if (a == "--script") { if (value(v)) o.script = v; }
-        else if (a == "--report") { if (value(v)) o.report = v; }
-        else if (a == "--language") { if (value(v)) o.language = v; }
-        else if (a == "--size") {
+        } else if (a == "--stage") {
+            if (number(n, 1, 3)) o.stage = static_cast<int>(n);
+        } else if (a == "--level") {
+            if (number(n, 0, 50)) o.level = static_cast<int>(n);
+        } else if (a == "--save-dir") {
+            if (value(v)) o.save_dir = v;
+        } else if (a == "--script") {
+            if (value(v)) o.script = v;
+        } else if (a == "--report") {
+            if (value(v)) o.report = v;
+        } else if (a == "--language") {
+            if (value(v)) o.language = v;
+        } else if (a == "--size") {
             if (value(v)) {
                 const size_t x = v.find('x');
                 std::int64_t w = 0, h = 0;

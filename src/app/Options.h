@@ -7,25 +7,25 @@
 
 struct Options {
     bool headless = false;
-    int frames = -1;           ///< stop after this many frames (-1: run until quit / the autopilot's run ends)
+    int frames = -1;  ///< stop after this many frames (-1: run until quit / the autopilot's run ends)
     uint64_t seed = 1;
-    std::string save_dir;      ///< empty: the per-user data folder
+    std::string save_dir;  ///< empty: the per-user data folder
     std::string script;
     std::string report;
     bool uncapped = false;
-    int frame_rate = 60;       ///< headless: frames of 1/frame_rate s
-    int frame_jitter_ms = 0;   ///< headless: frames uneven by up to this, with a long one now and then
-    int stage = 0;             ///< 1..3: go straight into a run of that stage
+    int frame_rate = 60;      ///< headless: frames of 1/frame_rate s
+    int frame_jitter_ms = 0;  ///< headless: frames uneven by up to this, with a long one now and then
+    int stage = 0;            ///< 1..3: go straight into a run of that stage
     bool autopilot = false;
-    int level = -1;            ///< set the user level in the save before the game starts
-    std::string language;      ///< override the device's language ("Korean")
+    int level = -1;                                        ///< set the user level in the save before the game starts
+    std::string language;                                  ///< override the device's language ("Korean")
     std::vector<std::pair<int, std::string>> screenshots;  ///< frame, PNG file
     int width = 1280;
     int height = 720;
     bool fullscreen = false;
     bool show_help = false;
     bool show_version = false;
-    std::string error;         ///< set when the command line could not be read
+    std::string error;  ///< set when the command line could not be read
 };
 
 Options parse_options(int argc, char** argv);

@@ -30,8 +30,10 @@ int run_windowed(App& app) {
     });
     window.on_suspend([&world](bool suspended) {
         if (auto* mixer = dynamic_cast<pd::sdl::MixerAudio*>(&world.audio())) {
-            if (suspended) mixer->pause_all();
-            else mixer->resume_all();
+            if (suspended)
+                mixer->pause_all();
+            else
+                mixer->resume_all();
         }
     });
 

@@ -144,8 +144,10 @@ void Sound::stop_all_sound() {
 
 void Sound::hold_music(bool held) {
     music_held_ = held;
-    if (held) stop_musics();
-    else play_bgm();
+    if (held)
+        stop_musics();
+    else
+        play_bgm();
 }
 
 void Sound::stop_musics() {

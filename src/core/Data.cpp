@@ -1,7 +1,7 @@
 #include "core/Data.h"
 
-#include "platform/Localisation.h"
 #include "core/TermKeys.h"
+#include "platform/Localisation.h"
 #include "platform/World.h"
 
 void Data::awake() {

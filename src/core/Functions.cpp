@@ -9,8 +9,8 @@
 std::string Functions::change_display_num(long long num_value) {
     if (num_value == 0) return "0";
     // through the unsigned magnitude, so the most negative count keeps its digits
-    unsigned long long magnitude = num_value < 0 ? 0ull - static_cast<unsigned long long>(num_value)
-                                                 : static_cast<unsigned long long>(num_value);
+    unsigned long long magnitude =
+        num_value < 0 ? 0ull - static_cast<unsigned long long>(num_value) : static_cast<unsigned long long>(num_value);
     std::string digits = std::to_string(magnitude);
     std::string out;
     out.reserve(digits.size() + digits.size() / 3 + 1);

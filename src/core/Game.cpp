@@ -8,10 +8,10 @@
 #include "core/GameCommon.h"
 #include "core/SavedState.h"
 #include "core/TermKeys.h"
+#include "platform/Haptics.h"
 #include "platform/Localisation.h"
 #include "platform/Log.h"
 #include "platform/Report.h"
-#include "platform/Haptics.h"
 #include "platform/Store.h"
 #include "platform/Utf8.h"
 #include "platform/World.h"
@@ -72,7 +72,8 @@ void Game::update() {
 void Game::tell_save_notices() {
     for (const pd::StoreNotice n : world().store().take_notices()) save_notices_.push_back(n);
     // a run has no dialog, and a message on show (a purchase's, say) is read first
-    if (save_notices_.empty() || currentMunu != gameMunus::Lobby || !confirmObject || confirmObject->active_self()) return;
+    if (save_notices_.empty() || currentMunu != gameMunus::Lobby || !confirmObject || confirmObject->active_self())
+        return;
     const pd::StoreNotice notice = save_notices_.front();
     save_notices_.erase(save_notices_.begin());
     const char* text = terms::Progress_cannot_be_saved;
@@ -124,7 +125,9 @@ void Game::save(std::initializer_list<saveList> selectors) {
         switch (s) {
             case saveList::Gold: store.set_string(key(StoreKeyList::Golds), std::to_string(golds)); break;
             case saveList::Diamond: store.set_int(key(StoreKeyList::Diamonds), diamonds); break;
-            case saveList::JumpKeyLeft: store.set_int(key(StoreKeyList::JumpKeyLeft), Data::jump_key_left ? 1 : 0); break;
+            case saveList::JumpKeyLeft:
+                store.set_int(key(StoreKeyList::JumpKeyLeft), Data::jump_key_left ? 1 : 0);
+                break;
             case saveList::Play_music:
                 if (const events::SoundPlayer* sound = events::sound.get())
                     store.set_int(key(StoreKeyList::Play_music), sound->music_on() ? 1 : 0);
@@ -135,7 +138,9 @@ void Game::save(std::initializer_list<saveList> selectors) {
                 break;
             case saveList::Breed: store.set_string(key(StoreKeyList::Breed), enum_name(breed)); break;
             case saveList::Bought_beagle: store.set_int(key(StoreKeyList::Bought_beagle), bought_beagle ? 1 : 0); break;
-            case saveList::Unlock_stage_c: store.set_int(key(StoreKeyList::Unlock_stage_c), unlock_stage_c ? 1 : 0); break;
+            case saveList::Unlock_stage_c:
+                store.set_int(key(StoreKeyList::Unlock_stage_c), unlock_stage_c ? 1 : 0);
+                break;
             case saveList::User_level: store.set_int(key(StoreKeyList::User_level), user_level); break;
             case saveList::Vibration: store.set_int(key(StoreKeyList::Vibration), vibration ? 1 : 0); break;
             case saveList::None: break;

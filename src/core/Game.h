@@ -65,7 +65,8 @@ struct ExitBanners {
     int32_t ad_display = 0;
     pd::Ref<pd::Image> ad_image;
     std::vector<std::string> ad_sprite, ad_url, ad_en_sprite, ad_en_url;
-    /// The promoted game's name over the banner, in the banner's own language (one per banner, same order; may be empty).
+    /// The promoted game's name over the banner, in the banner's own language (one per banner, same order; may be
+    /// empty).
     pd::Ref<pd::Text> ad_title;
     std::vector<std::string> ad_title_text, ad_en_title_text;
     pd::Ref<pd::Object> left_ad_btn, right_ad_btn;

@@ -25,5 +25,6 @@ void Game::RewardVideo() {
 void Game::watch_ad() {
     const int paid = world().random().range(Data::watch_ad_reward_diamond_min, Data::watch_ad_reward_diamond_max + 1);
     plus_diamond(paid);
-    confirm_popup(term(terms::You_got_diamonds_first) + std::to_string(paid) + term(terms::You_got_diamonds_end), false);
+    confirm_popup(term(terms::You_got_diamonds_first) + std::to_string(paid) + term(terms::You_got_diamonds_end),
+                  false);
 }

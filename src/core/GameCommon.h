@@ -23,9 +23,9 @@ inline pd::Object* name_dog_popup() {
     return lobby ? lobby->name_dog_popup() : nullptr;
 }
 
-inline constexpr popupList kPanels[] = {popupList::Settings, popupList::GoldsShop, popupList::Qna,  popupList::Confirm,
-                                        popupList::Achievement, popupList::Playgame, popupList::Dogs, popupList::Upgrade,
-                                        popupList::Shop};
+inline constexpr popupList kPanels[] = {popupList::Settings, popupList::GoldsShop,   popupList::Qna,
+                                        popupList::Confirm,  popupList::Achievement, popupList::Playgame,
+                                        popupList::Dogs,     popupList::Upgrade,     popupList::Shop};
 
 inline bool parse_int(const std::string& text, int& out) {
     const auto r = std::from_chars(text.data(), text.data() + text.size(), out);

@@ -38,7 +38,8 @@ void Game::qna2(const std::string& qnaValueIn) {
         case qnaList::LevelUp: text = term(terms::Ask_level_up); break;
         case qnaList::WatchAD:
             text = term(terms::Watch_AD_and_take_diamonds_first) + std::to_string(Data::watch_ad_reward_diamond_min) +
-                   "~" + std::to_string(Data::watch_ad_reward_diamond_max) + term(terms::Watch_AD_and_take_diamonds_end);
+                   "~" + std::to_string(Data::watch_ad_reward_diamond_max) +
+                   term(terms::Watch_AD_and_take_diamonds_end);
             break;
         case qnaList::None: set = false; break;
     }

@@ -18,7 +18,8 @@ std::vector<Banner> read_banners(const pd::DataFile& doc, const char* set) {
         std::string picture = doc.get_string(entry + ".picture", "");
         std::string url = doc.get_string(entry + ".url", "");
         if (picture.empty() || !pd::Outside::is_web_address(url)) {
-            pd::log::warning(std::string("links: skipped a banner of set \"") + set + "\" without a picture or web address");
+            pd::log::warning(std::string("links: skipped a banner of set \"") + set +
+                             "\" without a picture or web address");
             continue;
         }
         out.push_back({std::move(picture), std::move(url), doc.get_string(entry + ".title", "")});

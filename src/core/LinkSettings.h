@@ -16,13 +16,13 @@ struct Banner {
 struct LinkSettings {
     /// The link names, as the game's link list spells its values.
     static constexpr const char* link_names[] = {
-        "Quillmere_website", "Quillmere_facebook", "Quillmere_playstore",
-        "Quillmere_giveStar", "Quillmere_twitter", "Privacy",
+        "Quillmere_website",  "Quillmere_facebook", "Quillmere_playstore",
+        "Quillmere_giveStar", "Quillmere_twitter",  "Privacy",
     };
 
     std::map<std::string, std::string, std::less<>> links;  ///< link name -> web address
-    std::vector<Banner> banners_ko;                          ///< shown when the language is Korean
-    std::vector<Banner> banners_en;                          ///< shown for every other language
+    std::vector<Banner> banners_ko;                         ///< shown when the language is Korean
+    std::vector<Banner> banners_en;                         ///< shown for every other language
 
     /// The address of a link, or an empty text for a name the data lacks.
     std::string link(std::string_view name) const;

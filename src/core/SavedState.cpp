@@ -30,8 +30,10 @@ SavedState read_saved_state(const pd::Store& store, int max_level) {
 
     const pd::StoredValue breed = read(store, StoreKeyList::Breed);
     if (breed.kind == Kind::Text) {
-        if (auto b = enum_from_name<breedList>(breed.text)) s.breed = *b;
-        else pd::log::error("store: \"Breed\" holds " + breed.describe() + ", no breed; using Maltese");
+        if (auto b = enum_from_name<breedList>(breed.text))
+            s.breed = *b;
+        else
+            pd::log::error("store: \"Breed\" holds " + breed.describe() + ", no breed; using Maltese");
     } else if (breed.kind == Kind::Integer && breed.integer >= 0 && breed.integer < enum_count<breedList>()) {
         // the breed's number instead of its name: still says which breed
         s.breed = static_cast<breedList>(breed.integer);
@@ -42,7 +44,8 @@ SavedState read_saved_state(const pd::Store& store, int max_level) {
     s.bought_beagle = flag(store, StoreKeyList::Bought_beagle, s.bought_beagle);
     s.unlock_stage_c = flag(store, StoreKeyList::Unlock_stage_c, s.unlock_stage_c);
     const int cap = max_level >= 1 ? max_level : 50;
-    s.user_level = static_cast<std::int32_t>(pd::decode_int(read(store, StoreKeyList::User_level), "User_level", 1, cap, s.user_level));
+    s.user_level = static_cast<std::int32_t>(
+        pd::decode_int(read(store, StoreKeyList::User_level), "User_level", 1, cap, s.user_level));
     s.dog_name = pd::decode_text(read(store, StoreKeyList::Dog_name), "Dog_name", s.dog_name, kDogNameLimit);
     // a name that reads as nothing shows the default, as an empty name is never taken
     if (s.dog_name.empty()) s.dog_name = "Sophia";

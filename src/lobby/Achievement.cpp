@@ -1,11 +1,11 @@
 #include "lobby/Achievement.h"
 
 #include "core/Events.h"
+#include "core/TermKeys.h"
 #include "platform/Localisation.h"
 #include "platform/Log.h"
 #include "platform/Report.h"
 #include "platform/Store.h"
-#include "core/TermKeys.h"
 #include "platform/World.h"
 
 namespace {
@@ -18,11 +18,26 @@ struct RecordTable {
 };
 
 const RecordTable kRecords[] = {
-    {Achievement_ID::collide_with_obstacle, terms::Collide_with_obstacles, RewardList::Gold, {5, 10, 30, 50, 100},
+    {Achievement_ID::collide_with_obstacle,
+     terms::Collide_with_obstacles,
+     RewardList::Gold,
+     {5, 10, 30, 50, 100},
      {500, 500, 2000, 2000, 5000}},
-    {Achievement_ID::stage_a_clear, terms::Stage1_clear, RewardList::Diamond, {5, 10, 15, 20, 25}, {20, 20, 20, 20, 20}},
-    {Achievement_ID::stage_b_clear, terms::Stage2_clear, RewardList::Diamond, {5, 10, 15, 20, 25}, {20, 20, 20, 20, 20}},
-    {Achievement_ID::stage_c_clear, terms::Stage3_clear, RewardList::Diamond, {5, 10, 15, 20, 25}, {20, 20, 20, 20, 20}},
+    {Achievement_ID::stage_a_clear,
+     terms::Stage1_clear,
+     RewardList::Diamond,
+     {5, 10, 15, 20, 25},
+     {20, 20, 20, 20, 20}},
+    {Achievement_ID::stage_b_clear,
+     terms::Stage2_clear,
+     RewardList::Diamond,
+     {5, 10, 15, 20, 25},
+     {20, 20, 20, 20, 20}},
+    {Achievement_ID::stage_c_clear,
+     terms::Stage3_clear,
+     RewardList::Diamond,
+     {5, 10, 15, 20, 25},
+     {20, 20, 20, 20, 20}},
     {Achievement_ID::kill_hawk, terms::Kill_hawk, RewardList::Gold, {5, 10, 15, 25, 50}, {750, 750, 750, 1500, 3750}},
 };
 }  // namespace
@@ -136,6 +151,7 @@ int Achievement::check_new_achievement_reward(Achievement_ID achievement_ID) con
 
 int Achievement::check_new_achievement_reward_all() const {
     int total = 0;
-    for (int i = 0; i < enum_count<Achievement_ID>(); ++i) total += check_new_achievement_reward(static_cast<Achievement_ID>(i));
+    for (int i = 0; i < enum_count<Achievement_ID>(); ++i)
+        total += check_new_achievement_reward(static_cast<Achievement_ID>(i));
     return total;
 }

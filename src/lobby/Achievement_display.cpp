@@ -109,8 +109,10 @@ void Achievement_display::collect(Achievement_ID ID, int tier, pd::Ref<pd::Objec
     const int threshold = r.reward_at_list[static_cast<size_t>(tier)];
     const int reward = r.reward_list[static_cast<size_t>(tier)];
     Achievement::Instance->get_reward(ID, threshold);
-    if (r.rewardType == RewardList::Gold) pickup_gold(*button_object, reward);
-    else pickup_diamond(*button_object, reward);
+    if (r.rewardType == RewardList::Gold)
+        pickup_gold(*button_object, reward);
+    else
+        pickup_diamond(*button_object, reward);
     button->set_interactable(false);
     Achievement::Instance->achievement_reward_get(ID, threshold);
     make_list();
@@ -123,17 +125,22 @@ void Achievement_display::launch(const pd::Prefab& prefab, pd::Ref<pd::Object>& 
     token.set_local_scale({1, 1, 1});
     // the token starts where the button is on the screen, unrotated
     const auto* source = from.get_component<pd::RectTransform>();
-    if (auto* rt = token.get_component<pd::RectTransform>(); rt && source) rt->set_screen_position(source->screen_position());
+    if (auto* rt = token.get_component<pd::RectTransform>(); rt && source)
+        rt->set_screen_position(source->screen_position());
     pd::Object* meter = nullptr;
     if (SlidingNumber::Instance) {
         pd::Ref<pd::Text>& label = gold ? SlidingNumber::Instance->goldsText : SlidingNumber::Instance->diamondsText;
         if (label) meter = &label->object();
     }
-    if (auto* flying = token.get_component<FlyingToken>()) flying->send_to(meter, amount);
-    else pd::log::warning("achievements: the reward's token template cannot fly");
+    if (auto* flying = token.get_component<FlyingToken>())
+        flying->send_to(meter, amount);
+    else
+        pd::log::warning("achievements: the reward's token template cannot fly");
 }
 
-void Achievement_display::pickup_gold(pd::Object& _coin, int amount) { launch(coinPrefabs, coinParent, _coin, amount, true); }
+void Achievement_display::pickup_gold(pd::Object& _coin, int amount) {
+    launch(coinPrefabs, coinParent, _coin, amount, true);
+}
 
 void Achievement_display::pickup_diamond(pd::Object& _diamond, int amount) {
     launch(diamondPrefabs, diamondParent, _diamond, amount, false);

@@ -6,11 +6,11 @@
 #include "core/Data.h"
 #include "core/Game.h"
 #include "core/Records.h"
+#include "core/TermKeys.h"
 #include "lobby/Achievement.h"
 #include "lobby/Lobby.h"
 #include "platform/Compiler.h"
 #include "platform/Localisation.h"
-#include "core/TermKeys.h"
 #include "platform/Ui.h"
 #include "platform/World.h"
 
@@ -80,7 +80,8 @@ void Canvas_common::vibration_on_off() {
 
 void Canvas_common::mark_side(pd::Object* button, bool chosen) {
     if (!button) return;
-    if (auto* image = button->get_component<pd::Image>()) image->set_color(chosen ? chosen_side_color : other_side_color);
+    if (auto* image = button->get_component<pd::Image>())
+        image->set_color(chosen ? chosen_side_color : other_side_color);
     if (pd::Object* check = button->find_child("check")) check->set_active(chosen);
 }
 

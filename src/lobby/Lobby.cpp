@@ -25,7 +25,8 @@ void Lobby::awake() {
         l.set("fountainInt", fountainInt);
         const bool marker = new_achievement_reward && new_achievement_reward->active_self();
         l.set("marker_shown", marker);
-        const pd::Text* t = new_achievement_reward ? new_achievement_reward->get_component_in_children<pd::Text>(true) : nullptr;
+        const pd::Text* t =
+            new_achievement_reward ? new_achievement_reward->get_component_in_children<pd::Text>(true) : nullptr;
         l.set("marker_count", t ? t->text() : std::string("0"));
         l.set("name_popup", nameDogpopup && nameDogpopup->active_self());
     });
@@ -72,7 +73,8 @@ void Lobby::HandleMouse() {
 
 std::array<float, 2> Lobby::camera_bounds() const {
     // the town was laid out for a slightly narrow screen; wider screens see more of it, so the camera travels less
-    const float aspect = static_cast<float>(world().screen_width()) / static_cast<float>(std::max(1, world().screen_height()));
+    const float aspect =
+        static_cast<float>(world().screen_width()) / static_cast<float>(std::max(1, world().screen_height()));
     const float m = 3.0555556f - aspect;
     const float a = m * BoundsX[0], b = m * BoundsX[1];
     return {std::min(a, b), std::max(a, b)};

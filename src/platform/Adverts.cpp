@@ -148,7 +148,9 @@ void SimulatedRewardedAdNetwork::raise(bool watched) {
 
 SimulatedPlacementAdNetwork::SimulatedPlacementAdNetwork(SimulatedAdConfig config, std::string game_id,
                                                          std::vector<std::string> placements)
-    : config_(std::move(config)), random_(config_.seed), game_id_(std::move(game_id)),
+    : config_(std::move(config)),
+      random_(config_.seed),
+      game_id_(std::move(game_id)),
       placements_(std::move(placements)) {
     if (game_id_.empty()) log::warning("adverts: the placement network has no game id");
     start_fill();

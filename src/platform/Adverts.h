@@ -97,13 +97,13 @@ public:
 };
 
 struct SimulatedAdConfig {
-    float fill_rate = 1.0f;            ///< chance in [0, 1] that a load brings a video
-    float load_seconds = 1.0f;         ///< unscaled seconds from asking to knowing whether a video came
-    float video_seconds = 5.0f;        ///< length of a video
-    float show_failure_rate = 0.0f;    ///< chance in [0, 1] that showing a ready video fails (placement network)
-    double reward_amount = 1.0;        ///< what the rewarded event reports
+    float fill_rate = 1.0f;          ///< chance in [0, 1] that a load brings a video
+    float load_seconds = 1.0f;       ///< unscaled seconds from asking to knowing whether a video came
+    float video_seconds = 5.0f;      ///< length of a video
+    float show_failure_rate = 0.0f;  ///< chance in [0, 1] that showing a ready video fails (placement network)
+    double reward_amount = 1.0;      ///< what the rewarded event reports
     std::string reward_type = "reward";
-    uint32_t seed = 1;                 ///< seeds the network's own random source
+    uint32_t seed = 1;  ///< seeds the network's own random source
 };
 
 /// The rewarded network on a desktop or in a test: the video is an overlay, the events come

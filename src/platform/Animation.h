@@ -22,8 +22,8 @@ struct AnimState {
 };
 
 struct Keyframe {
-    float time;    ///< seconds from the start of the track
-    Vec3 position; ///< local position
+    float time;     ///< seconds from the start of the track
+    Vec3 position;  ///< local position
 };
 
 class Animator final : public Component {

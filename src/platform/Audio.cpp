@@ -56,7 +56,8 @@ float wav_length(const std::string& path) {
 
 // ---- headless --------------------------------------------------------------------------
 
-HeadlessAudio::HeadlessAudio(std::string audio_dir) : dir_(audio_dir.empty() ? generated_audio_dir() : std::move(audio_dir)) {}
+HeadlessAudio::HeadlessAudio(std::string audio_dir)
+    : dir_(audio_dir.empty() ? generated_audio_dir() : std::move(audio_dir)) {}
 
 int HeadlessAudio::create_player() {
     players_.push_back({});

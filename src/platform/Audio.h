@@ -34,7 +34,7 @@ public:
     struct Played {
         int player;
         std::string clip;
-        double at;          ///< real seconds since the backend was made
+        double at;             ///< real seconds since the backend was made
         bool cut_off = false;  ///< a later play or a stop ended it early
         bool stopped = false;
     };

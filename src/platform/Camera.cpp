@@ -30,11 +30,13 @@ Vec3 Camera::world_to_viewport(Vec3 world_pos) const {
 
 Vec2 Camera::world_to_screen(Vec3 world_pos) const {
     const Vec3 vp = world_to_viewport(world_pos);
-    return {vp.x * static_cast<float>(world().screen_width()), (1 - vp.y) * static_cast<float>(world().screen_height())};
+    return {vp.x * static_cast<float>(world().screen_width()),
+            (1 - vp.y) * static_cast<float>(world().screen_height())};
 }
 
 Vec2 Camera::screen_to_viewport(Vec2 screen) const {
-    return {screen.x / static_cast<float>(world().screen_width()), 1 - screen.y / static_cast<float>(world().screen_height())};
+    return {screen.x / static_cast<float>(world().screen_width()),
+            1 - screen.y / static_cast<float>(world().screen_height())};
 }
 
 Vec3 Camera::screen_to_world(Vec2 screen) const {

@@ -24,7 +24,8 @@ struct DataFile::Impl {
         // a whole list or object would flood the log: its start says enough
         const std::string dumped = utf8::sanitize(value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
         const std::string shown = utf8::length(dumped) > 60 ? std::string(utf8::prefix(dumped, 60)) + "..." : dumped;
-        log::error("data: " + source + ": \"" + std::string(path) + "\" = " + shown + " " + why + "; the default is used");
+        log::error("data: " + source + ": \"" + std::string(path) + "\" = " + shown + " " + why +
+                   "; the default is used");
     }
     /// A whole number within int32, or empty (refused with a log line).
     std::optional<int> int_of(std::string_view path, const nlohmann::json& n) const {
@@ -33,8 +34,9 @@ struct DataFile::Impl {
             return std::nullopt;
         }
         // a number past int64 is read by the JSON library as unsigned: out of range either way
-        const bool fits = n.is_number_unsigned() ? n.get<std::uint64_t>() <= static_cast<std::uint64_t>(INT32_MAX)
-                                                 : n.get<std::int64_t>() >= INT32_MIN && n.get<std::int64_t>() <= INT32_MAX;
+        const bool fits = n.is_number_unsigned()
+                              ? n.get<std::uint64_t>() <= static_cast<std::uint64_t>(INT32_MAX)
+                              : n.get<std::int64_t>() >= INT32_MIN && n.get<std::int64_t>() <= INT32_MAX;
         if (!fits) {
             refuse(path, n, "is not within -2147483648 to 2147483647");
             return std::nullopt;
@@ -47,7 +49,8 @@ struct DataFile::Impl {
         size_t start = 0;
         while (start <= path.size()) {
             const size_t dot = path.find('.', start);
-            const std::string key(path.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start));
+            const std::string key(
+                path.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start));
             if (node->is_array()) {
                 size_t index = 0;
                 const auto r = std::from_chars(key.data(), key.data() + key.size(), index);

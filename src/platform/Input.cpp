@@ -64,16 +64,22 @@ void Input::text_editing(std::string utf8, int cursor) {
 void Input::release_all() { queue_.push_back(make(Kind::ReleaseAll)); }
 
 void Input::pointer_down(int finger, Vec2 position) {
-    if (finger < 0) mouse_down(0, position);
-    else touch_down(finger, position);
+    if (finger < 0)
+        mouse_down(0, position);
+    else
+        touch_down(finger, position);
 }
 void Input::pointer_move(int finger, Vec2 position) {
-    if (finger < 0) mouse_move(position);
-    else touch_move(finger, position);
+    if (finger < 0)
+        mouse_move(position);
+    else
+        touch_move(finger, position);
 }
 void Input::pointer_up(int finger, Vec2 position) {
-    if (finger < 0) mouse_up(0, position);
-    else touch_up(finger, position);
+    if (finger < 0)
+        mouse_up(0, position);
+    else
+        touch_up(finger, position);
 }
 
 int64_t Input::automation_source() { return next_automation_source_++; }
@@ -87,9 +93,10 @@ void Input::begin_frame() {
     for (Mouse& m : mouse_) m.down = m.up = false;
     scroll_delta_ = {};
     text_this_frame_.clear();
-    touches_.erase(std::remove_if(touches_.begin(), touches_.end(),
-                                  [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; }),
-                   touches_.end());
+    touches_.erase(
+        std::remove_if(touches_.begin(), touches_.end(),
+                       [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; }),
+        touches_.end());
     for (Touch& t : touches_) {
         t.phase = TouchPhase::Stationary;
         t.delta = {};
@@ -113,8 +120,9 @@ int Input::finger_for(int64_t source) const {
 
 int Input::free_finger_id() const {
     for (int id = 0;; ++id) {
-        const bool used = std::any_of(fingers_.begin(), fingers_.end(), [&](const Finger& f) { return f.id == id; }) ||
-                          std::any_of(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.finger_id == id; });
+        const bool used =
+            std::any_of(fingers_.begin(), fingers_.end(), [&](const Finger& f) { return f.id == id; }) ||
+            std::any_of(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.finger_id == id; });
         if (!used) return id;
     }
 }
@@ -230,8 +238,9 @@ void Input::apply_touch_up(World& world, const Event& e) {
         t->position = at;
         t->phase = cancel ? TouchPhase::Canceled : TouchPhase::Ended;
     }
-    fingers_.erase(std::remove_if(fingers_.begin(), fingers_.end(), [&](const Finger& f) { return f.source == e.source; }),
-                   fingers_.end());
+    fingers_.erase(
+        std::remove_if(fingers_.begin(), fingers_.end(), [&](const Finger& f) { return f.source == e.source; }),
+        fingers_.end());
     if (id == mouse_finger_) {
         mouse_finger_ = -1;
         mouse_position_ = at;
@@ -251,8 +260,10 @@ void Input::apply_mouse_button(World& world, const Event& e) {
     m.held = down;
     (down ? m.down : m.up) = true;
     if (e.button == 0) {
-        if (down) world.ui().pointer_down(world, kMousePointer, e.position);
-        else world.ui().pointer_up(world, kMousePointer, e.position, false);
+        if (down)
+            world.ui().pointer_down(world, kMousePointer, e.position);
+        else
+            world.ui().pointer_up(world, kMousePointer, e.position, false);
     }
 }
 

@@ -133,7 +133,21 @@ public:
     int64_t automation_source();
 
 private:
-    enum class Kind { TouchDown, TouchMove, TouchUp, TouchCancel, MouseDown, MouseUp, MouseMove, Scroll, KeyDown, KeyUp, Text, Editing, ReleaseAll };
+    enum class Kind {
+        TouchDown,
+        TouchMove,
+        TouchUp,
+        TouchCancel,
+        MouseDown,
+        MouseUp,
+        MouseMove,
+        Scroll,
+        KeyDown,
+        KeyUp,
+        Text,
+        Editing,
+        ReleaseAll
+    };
     struct Event {
         Kind kind = Kind::ReleaseAll;
         int64_t source = 0;

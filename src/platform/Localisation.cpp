@@ -7,8 +7,8 @@
 #include <cctype>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "platform/Log.h"
 #include "platform/Utf8.h"
@@ -25,19 +25,16 @@ struct LanguageCode {
 
 // The language list of the platform: ISO 639-1 code -> the English name the data files are named by.
 constexpr LanguageCode kLanguages[] = {
-    {"af", "Afrikaans"}, {"ar", "Arabic"},     {"eu", "Basque"},     {"be", "Belarusian"},
-    {"bg", "Bulgarian"}, {"ca", "Catalan"},    {"zh", "Chinese"},    {"cs", "Czech"},
-    {"da", "Danish"},    {"nl", "Dutch"},      {"en", "English"},    {"et", "Estonian"},
-    {"fo", "Faroese"},   {"fi", "Finnish"},    {"fr", "French"},     {"de", "German"},
-    {"el", "Greek"},     {"he", "Hebrew"},     {"iw", "Hebrew"},     {"hi", "Hindi"},
-    {"hu", "Hungarian"}, {"is", "Icelandic"},  {"id", "Indonesian"}, {"in", "Indonesian"},
-    {"it", "Italian"},   {"ja", "Japanese"},   {"ko", "Korean"},     {"lv", "Latvian"},
-    {"lt", "Lithuanian"}, {"ms", "Malay"},     {"nb", "Norwegian"},  {"nn", "Norwegian"},
-    {"no", "Norwegian"}, {"pl", "Polish"},     {"pt", "Portuguese"}, {"ro", "Romanian"},
-    {"ru", "Russian"},   {"sr", "SerboCroatian"}, {"hr", "SerboCroatian"}, {"bs", "SerboCroatian"},
-    {"sk", "Slovak"},    {"sl", "Slovenian"},  {"es", "Spanish"},    {"sv", "Swedish"},
-    {"th", "Thai"},      {"tr", "Turkish"},    {"uk", "Ukrainian"},  {"vi", "Vietnamese"},
-    {"fil", "Filipino"}, {"tl", "Filipino"},
+    {"af", "Afrikaans"}, {"ar", "Arabic"},    {"eu", "Basque"},        {"be", "Belarusian"},    {"bg", "Bulgarian"},
+    {"ca", "Catalan"},   {"zh", "Chinese"},   {"cs", "Czech"},         {"da", "Danish"},        {"nl", "Dutch"},
+    {"en", "English"},   {"et", "Estonian"},  {"fo", "Faroese"},       {"fi", "Finnish"},       {"fr", "French"},
+    {"de", "German"},    {"el", "Greek"},     {"he", "Hebrew"},        {"iw", "Hebrew"},        {"hi", "Hindi"},
+    {"hu", "Hungarian"}, {"is", "Icelandic"}, {"id", "Indonesian"},    {"in", "Indonesian"},    {"it", "Italian"},
+    {"ja", "Japanese"},  {"ko", "Korean"},    {"lv", "Latvian"},       {"lt", "Lithuanian"},    {"ms", "Malay"},
+    {"nb", "Norwegian"}, {"nn", "Norwegian"}, {"no", "Norwegian"},     {"pl", "Polish"},        {"pt", "Portuguese"},
+    {"ro", "Romanian"},  {"ru", "Russian"},   {"sr", "SerboCroatian"}, {"hr", "SerboCroatian"}, {"bs", "SerboCroatian"},
+    {"sk", "Slovak"},    {"sl", "Slovenian"}, {"es", "Spanish"},       {"sv", "Swedish"},       {"th", "Thai"},
+    {"tr", "Turkish"},   {"uk", "Ukrainian"}, {"vi", "Vietnamese"},    {"fil", "Filipino"},     {"tl", "Filipino"},
 };
 
 }  // namespace
@@ -71,9 +68,11 @@ bool Localisation::load(const std::string& lang_dir) {
 }
 
 bool Localisation::add_language(const std::string& language, std::string_view json_text, const std::string& source) {
-    const nlohmann::json doc = nlohmann::json::parse(json_text.begin(), json_text.end(), nullptr, /*allow_exceptions=*/false);
+    const nlohmann::json doc =
+        nlohmann::json::parse(json_text.begin(), json_text.end(), nullptr, /*allow_exceptions=*/false);
     if (doc.is_discarded() || !doc.is_object()) {
-        log::error("localisation: " + source + " is not a JSON object of texts; " + language + " falls back to English");
+        log::error("localisation: " + source + " is not a JSON object of texts; " + language +
+                   " falls back to English");
         return false;
     }
     Table table;

@@ -5,8 +5,8 @@
 // where <Language> is the language's English name as the language list below spells it
 // ("English", "Korean", "Japanese", ...). English is the fallback for a language without a
 // usable file and for a term that a language lacks. Main thread only.
-#include <map>
 #include <cstdint>
+#include <map>
 #include <set>
 #include <string>
 #include <string_view>
@@ -17,9 +17,11 @@ namespace pd {
 
 class Localisation final {
 public:
-    /// Reads every `<Language>.json` of the folder (replacing what was loaded); false when English is missing or unreadable.
+    /// Reads every `<Language>.json` of the folder (replacing what was loaded); false when English is missing or
+    /// unreadable.
     bool load(const std::string& lang_dir);
-    /// Reads one language's texts from JSON text (`source` names it in log lines); false when it is not an object of texts.
+    /// Reads one language's texts from JSON text (`source` names it in log lines); false when it is not an object of
+    /// texts.
     bool add_language(const std::string& language, std::string_view json_text, const std::string& source);
 
     /// Chooses the language by name; one without loaded texts falls back to English.

@@ -114,9 +114,7 @@ Object* Object::find_path(std::string_view path) const {
     return const_cast<Object*>(cur);
 }
 
-std::string Object::path() const {
-    return parent_ ? parent_->path() + "/" + name_ : name_;
-}
+std::string Object::path() const { return parent_ ? parent_->path() + "/" + name_ : name_; }
 
 Vec3 Object::position() const {
     if (!parent_) return local_position_;

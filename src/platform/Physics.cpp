@@ -37,7 +37,8 @@ struct Physics::Impl final : public b2ContactListener, public b2ContactFilter {
         Collider* a = collider_of(contact->GetFixtureA());
         Collider* b = collider_of(contact->GetFixtureB());
         if (!a || !b) return;
-        queue.push_back({Ref<Collider>(a), Ref<Collider>(b), contact->GetFixtureA()->IsSensor() || contact->GetFixtureB()->IsSensor()});
+        queue.push_back({Ref<Collider>(a), Ref<Collider>(b),
+                         contact->GetFixtureA()->IsSensor() || contact->GetFixtureB()->IsSensor()});
     }
 
     bool ShouldCollide(b2Fixture* fa, b2Fixture* fb) override {
@@ -142,7 +143,8 @@ void Physics::step(float dt) {
     for (Body* body : impl_->bodies)
         if (follow_object(static_cast<b2Body*>(body->handle), body->object(), body->synced_position))
             body->previous_ = body->current_ = body->synced_position.xy();  // a teleport is not interpolated
-    for (Collider* c : impl_->colliders) follow_object(static_cast<b2Body*>(c->own_body), c->object(), c->synced_position);
+    for (Collider* c : impl_->colliders)
+        follow_object(static_cast<b2Body*>(c->own_body), c->object(), c->synced_position);
     w.Step(dt, 8, 3);
     for (Body* body : impl_->bodies) {
         auto* b = static_cast<b2Body*>(body->handle);
@@ -163,7 +165,8 @@ void Physics::deliver_contacts() {
     std::vector<Impl::Pending> queue;
     queue.swap(impl_->queue);
     auto deliver = [](Collider* self, Collider* other, bool trigger) {
-        Contact contact{Ref<Object>(&other->object()), other, self, trigger, other->object().name(), other->object().tag()};
+        Contact contact{Ref<Object>(&other->object()), other, self, trigger, other->object().name(),
+                        other->object().tag()};
         auto call = [&](Object& target) {
             if (target.destroying() || !target.active_in_hierarchy()) return;
             // copy: a hook may add components
@@ -197,7 +200,9 @@ void Physics::deliver_contacts() {
 void Physics::on_body_created(Body& body) {
     if (body.handle) return;
     b2BodyDef def;
-    def.type = body.type == BodyType::Static ? b2_staticBody : body.type == BodyType::Kinematic ? b2_kinematicBody : b2_dynamicBody;
+    def.type = body.type == BodyType::Static      ? b2_staticBody
+               : body.type == BodyType::Kinematic ? b2_kinematicBody
+                                                  : b2_dynamicBody;
     const Vec3 p = body.object().position();
     def.position = to_b2(p.xy());
     def.gravityScale = body.gravity_scale;
@@ -274,7 +279,8 @@ void Physics::on_collider_created(Collider& c) {
     auto point = [&](Vec2 p) { return b2Vec2(rel.x + p.x * sx, rel.y + p.y * sy); };
     switch (c.kind) {
         case ShapeKind::Box:
-            poly.SetAsBox(std::max(0.005f, c.size.x * sx * 0.5f), std::max(0.005f, c.size.y * sy * 0.5f), to_b2(centre), 0);
+            poly.SetAsBox(std::max(0.005f, c.size.x * sx * 0.5f), std::max(0.005f, c.size.y * sy * 0.5f), to_b2(centre),
+                          0);
             fd.shape = &poly;
             break;
         case ShapeKind::Circle:
@@ -290,7 +296,8 @@ void Physics::on_collider_created(Collider& c) {
                 if (!pts.empty() && b2DistanceSquared(pts.back(), q) <= b2_linearSlop * b2_linearSlop * 4) continue;
                 pts.push_back(q);
             }
-            if (c.loop && pts.size() >= 2 && b2DistanceSquared(pts.front(), pts.back()) <= b2_linearSlop * b2_linearSlop * 4)
+            if (c.loop && pts.size() >= 2 &&
+                b2DistanceSquared(pts.front(), pts.back()) <= b2_linearSlop * b2_linearSlop * 4)
                 pts.pop_back();
             if (pts.size() < 2 || (c.loop && pts.size() < 3)) {
                 log::error("physics: chain of \"" + o.name() + "\" has too few points");

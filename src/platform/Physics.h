@@ -22,12 +22,12 @@ enum class BodyType { Static, Kinematic, Dynamic };
 
 /// What a hook receives about a contact that began during the last physics step.
 struct Contact {
-    Ref<Object> other;          ///< object of the other collider
-    Collider* other_collider;   ///< the other shape (valid during the hook)
-    Collider* self_collider;    ///< this side's shape
-    bool trigger;               ///< either shape is a trigger
-    std::string other_name;     ///< name of the other collider's object
-    std::string other_tag;      ///< tag of the other collider's object
+    Ref<Object> other;         ///< object of the other collider
+    Collider* other_collider;  ///< the other shape (valid during the hook)
+    Collider* self_collider;   ///< this side's shape
+    bool trigger;              ///< either shape is a trigger
+    std::string other_name;    ///< name of the other collider's object
+    std::string other_tag;     ///< tag of the other collider's object
 };
 
 struct RayHit {
@@ -144,8 +144,8 @@ public:
     Rect world_bounds() const;
 
     // internal
-    void* fixture = nullptr;     // b2Fixture*
-    void* own_body = nullptr;    // b2Body* for shapes with no Body above them
+    void* fixture = nullptr;   // b2Fixture*
+    void* own_body = nullptr;  // b2Body* for shapes with no Body above them
     Body* body_ = nullptr;
     Vec3 synced_position{};
     bool shape_enabled_ = true;

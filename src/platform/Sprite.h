@@ -10,7 +10,14 @@ namespace pd {
 class Camera;
 
 /// Sorting layers, drawn back to front.
-enum SortingLayer : int { kLayerSky = 0, kLayerFar = 10, kLayerNear = 20, kLayerCourse = 30, kLayerActors = 40, kLayerFront = 50 };
+enum SortingLayer : int {
+    kLayerSky = 0,
+    kLayerFar = 10,
+    kLayerNear = 20,
+    kLayerCourse = 30,
+    kLayerActors = 40,
+    kLayerFront = 50
+};
 
 class SpriteRenderer final : public Component {
 public:

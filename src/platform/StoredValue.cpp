@@ -16,8 +16,10 @@ constexpr int kShown = 40;
 /// A value taken as the other type, or made readable: a warning. A value replaced or limited: an error.
 void changed(std::string_view key, const StoredValue& v, const std::string& what, bool kept = false) {
     const std::string line = "store: \"" + std::string(key) + "\" holds " + v.describe() + "; " + what;
-    if (kept) log::warning(line);
-    else log::error(line);
+    if (kept)
+        log::warning(line);
+    else
+        log::error(line);
 }
 }  // namespace
 
@@ -77,13 +79,13 @@ std::int64_t decode_int(const StoredValue& v, std::string_view key, std::int64_t
             changed(key, v, "not a whole number; using " + std::to_string(fallback));
             return fallback;
         }
-        case StoredValue::Kind::Other:
-            changed(key, v, "using " + std::to_string(fallback));
-            return fallback;
+        case StoredValue::Kind::Other: changed(key, v, "using " + std::to_string(fallback)); return fallback;
     }
     const std::int64_t limited = std::clamp(n, lo, hi);
     if (limited != n)
-        changed(key, v, "limited to " + std::to_string(limited) + " (" + std::to_string(lo) + " to " + std::to_string(hi) + ")");
+        changed(
+            key, v,
+            "limited to " + std::to_string(limited) + " (" + std::to_string(lo) + " to " + std::to_string(hi) + ")");
     else if (v.kind != stored_as)
         changed(key, v, "read as " + std::to_string(n), true);
     return limited;
@@ -108,9 +110,7 @@ bool decode_flag(const StoredValue& v, std::string_view key, bool fallback) {
 std::string decode_text(const StoredValue& v, std::string_view key, std::string_view fallback, int max_chars) {
     switch (v.kind) {
         case StoredValue::Kind::Absent: return std::string(fallback);
-        case StoredValue::Kind::Integer:
-            changed(key, v, "read as its digits", true);
-            return std::to_string(v.integer);
+        case StoredValue::Kind::Integer: changed(key, v, "read as its digits", true); return std::to_string(v.integer);
         case StoredValue::Kind::Text: {
             std::string clean = utf8::sanitize(v.text);
             if (utf8::length(clean) > max_chars) clean = std::string(utf8::prefix(clean, max_chars));

@@ -129,7 +129,8 @@ struct Reader {
             } else if (type == "float") {
                 if (!v.is_number()) return fail(where + ": property \"" + name + "\" is not a number");
                 if (!in_range(v.get<double>()))
-                    return fail(where + ": property \"" + name + "\" is not within -" + kLimitText + " to " + kLimitText);
+                    return fail(where + ": property \"" + name + "\" is not within -" + kLimitText + " to " +
+                                kLimitText);
                 out.values[name] = v.get<double>();
             } else if (type == "bool") {
                 if (!v.is_boolean()) return fail(where + ": property \"" + name + "\" is not true or false");
@@ -186,9 +187,9 @@ bool read_object(Reader& r, const json& j, const std::string& layer, const MapFr
     if (o.type.empty() && !r.text(j, "class", o.type, where)) return false;
     if (j.contains("template")) r.warn(where + ": object templates are not supported; its own fields are used");
     double x = 0, y = 0, w = 0, h = 0, rotation = 0;
-    if (!r.number(j, "x", x, true, where) || !r.number(j, "y", y, true, where) || !r.number(j, "width", w, false, where) ||
-        !r.number(j, "height", h, false, where) || !r.number(j, "rotation", rotation, false, where) ||
-        !r.flag(j, "visible", o.visible, where))
+    if (!r.number(j, "x", x, true, where) || !r.number(j, "y", y, true, where) ||
+        !r.number(j, "width", w, false, where) || !r.number(j, "height", h, false, where) ||
+        !r.number(j, "rotation", rotation, false, where) || !r.flag(j, "visible", o.visible, where))
         return false;
     if (w < 0 || h < 0) return r.fail(where + ": negative size");
     if (rotation != 0) r.warn(where + ": rotation ignored");

@@ -100,9 +100,10 @@ void Ui::unregister_canvas(Canvas& canvas) {
 void Ui::register_selectable(Selectable& s) { selectables_.push_back({&s, true}); }
 
 void Ui::unregister_selectable(Selectable& s) {
-    selectables_.erase(std::remove_if(selectables_.begin(), selectables_.end(),
-                                      [&](const SelectableSlot& x) { return !x.selectable || x.selectable.get() == &s; }),
-                       selectables_.end());
+    selectables_.erase(
+        std::remove_if(selectables_.begin(), selectables_.end(),
+                       [&](const SelectableSlot& x) { return !x.selectable || x.selectable.get() == &s; }),
+        selectables_.end());
 }
 
 std::vector<Canvas*> Ui::canvases() const {
@@ -114,7 +115,7 @@ std::vector<Canvas*> Ui::canvases() const {
     }
     std::stable_sort(live_canvases.begin(), live_canvases.end(), [](const auto& a, const auto& b) {
         return a.first->sort_order != b.first->sort_order ? a.first->sort_order < b.first->sort_order
-                                                           : a.second < b.second;
+                                                          : a.second < b.second;
     });
     std::vector<Canvas*> out;
     for (auto& p : live_canvases) out.push_back(p.first);
@@ -247,9 +248,11 @@ void Ui::update_hover(PointerState& p, Object* hit) {
     const std::vector<Ref<Object>> old = p.hover;
     p.hover = chain;
     for (const Ref<Object>& r : old)
-        if (Object* o = r.get(); o && !contains(chain, o)) send(o, kPointerExit, [&](PointerHandler& h) { h.on_pointer_exit(e); });
+        if (Object* o = r.get(); o && !contains(chain, o))
+            send(o, kPointerExit, [&](PointerHandler& h) { h.on_pointer_exit(e); });
     for (auto it = chain.rbegin(); it != chain.rend(); ++it)
-        if (Object* o = it->get(); o && !contains(old, o)) send(o, kPointerEnter, [&](PointerHandler& h) { h.on_pointer_enter(e); });
+        if (Object* o = it->get(); o && !contains(old, o))
+            send(o, kPointerEnter, [&](PointerHandler& h) { h.on_pointer_enter(e); });
 }
 
 void Ui::clear_hover(PointerState& p) { update_hover(p, nullptr); }
@@ -271,8 +274,10 @@ void Ui::pointer_down(World& world, int pointer, Vec2 position) {
     e.pointer_id = pointer;
     e.position = e.press_position = position;
     Object* pressed = handler_object(hit, kPointerDown);
-    if (pressed) send(pressed, kPointerDown, [&](PointerHandler& h) { h.on_pointer_down(e); });
-    else pressed = handler_object(hit, kPointerClick);
+    if (pressed)
+        send(pressed, kPointerDown, [&](PointerHandler& h) { h.on_pointer_down(e); });
+    else
+        pressed = handler_object(hit, kPointerClick);
     Object* drag = handler_object(hit, kDrag);
     if (drag) send(drag, kInitializeDrag, [&](PointerHandler& h) { h.on_initialize_drag(e); });
 
@@ -346,7 +351,8 @@ void Ui::pointer_up(World&, int pointer, Vec2 position, bool cancelled) {
         PointerState& q = state(pointer);
         clear_hover(q);
         const int id = q.id;
-        pointers_.erase(std::remove_if(pointers_.begin(), pointers_.end(), [&](const PointerState& s) { return s.id == id && !s.down; }),
+        pointers_.erase(std::remove_if(pointers_.begin(), pointers_.end(),
+                                       [&](const PointerState& s) { return s.id == id && !s.down; }),
                         pointers_.end());
     } else {
         update_hover(state(pointer), hit);
@@ -411,9 +417,9 @@ void Ui::after_events(World&, bool mouse_present, Vec2 mouse_position) {
                               p.hover.end());
         sel->on_active_changed(now);
     }
-    selectables_.erase(std::remove_if(selectables_.begin(), selectables_.end(),
-                                      [](const SelectableSlot& s) { return !s.selectable; }),
-                       selectables_.end());
+    selectables_.erase(
+        std::remove_if(selectables_.begin(), selectables_.end(), [](const SelectableSlot& s) { return !s.selectable; }),
+        selectables_.end());
     canvases_.erase(std::remove_if(canvases_.begin(), canvases_.end(), [](const CanvasSlot& s) { return !s.canvas; }),
                     canvases_.end());
     // the UI may have moved under a still mouse
@@ -502,15 +508,19 @@ std::vector<UiDumpEntry> Ui::dump() const {
             if (!label)
                 for (Object* c : o.children())
                     if (c->active_self() && (label = c->get_component_in_children<Text>())) break;
-            if (auto* field = o.get_component<InputField>()) e.text = field->text();
-            else if (label) e.text = label->plain_text();
+            if (auto* field = o.get_component<InputField>())
+                e.text = field->text();
+            else if (label)
+                e.text = label->plain_text();
             for (const auto& c : o.components()) {
                 Component* comp = c.get();
-                if (dynamic_cast<Canvas*>(comp)) e.kinds.push_back("Canvas");
+                if (dynamic_cast<Canvas*>(comp))
+                    e.kinds.push_back("Canvas");
                 else if (auto* img = dynamic_cast<Image*>(comp)) {
                     e.kinds.push_back("Image");
                     e.sprite = img->sprite;
-                } else if (dynamic_cast<Text*>(comp)) e.kinds.push_back("Text");
+                } else if (dynamic_cast<Text*>(comp))
+                    e.kinds.push_back("Text");
                 else if (auto* b = dynamic_cast<Button*>(comp)) {
                     e.kinds.push_back("Button");
                     e.clickable = e.clickable || b->can_interact();
@@ -521,8 +531,10 @@ std::vector<UiDumpEntry> Ui::dump() const {
                 } else if (auto* s = dynamic_cast<Slider*>(comp)) {
                     e.kinds.push_back("Slider");
                     e.value = s->value();
-                } else if (dynamic_cast<ScrollRect*>(comp)) e.kinds.push_back("ScrollRect");
-                else if (dynamic_cast<InputField*>(comp)) e.kinds.push_back("InputField");
+                } else if (dynamic_cast<ScrollRect*>(comp))
+                    e.kinds.push_back("ScrollRect");
+                else if (dynamic_cast<InputField*>(comp))
+                    e.kinds.push_back("InputField");
             }
             e.reachable = reaches(o, {e.rect.x + e.rect.w / 2, e.rect.y + e.rect.h / 2});
             out.push_back(std::move(e));

@@ -15,9 +15,12 @@ bool next(std::string_view s, size_t& i, char32_t& cp) {
     }
     size_t n = 0;
     char32_t min = 0;
-    if (b0 >= 0xC2 && b0 <= 0xDF) n = 2, min = 0x80, cp = b0 & 0x1F;
-    else if ((b0 & 0xF0) == 0xE0) n = 3, min = 0x800, cp = b0 & 0x0F;
-    else if (b0 >= 0xF0 && b0 <= 0xF4) n = 4, min = 0x10000, cp = b0 & 0x07;
+    if (b0 >= 0xC2 && b0 <= 0xDF)
+        n = 2, min = 0x80, cp = b0 & 0x1F;
+    else if ((b0 & 0xF0) == 0xE0)
+        n = 3, min = 0x800, cp = b0 & 0x0F;
+    else if (b0 >= 0xF0 && b0 <= 0xF4)
+        n = 4, min = 0x10000, cp = b0 & 0x07;
     if (n == 0 || i + n > s.size()) {
         cp = kReplacement;
         ++i;
@@ -107,8 +110,10 @@ std::string sanitize(std::string_view s, bool keep_breaks) {
     char32_t cp;
     for (size_t i = 0; i < s.size();) {
         const bool ok = next(s, i, cp);
-        if (ok && keep_breaks && (cp == '\n' || cp == '\t')) append(out, cp);
-        else append(out, ok && !is_refused(cp) ? cp : kReplacement);
+        if (ok && keep_breaks && (cp == '\n' || cp == '\t'))
+            append(out, cp);
+        else
+            append(out, ok && !is_refused(cp) ? cp : kReplacement);
     }
     return out;
 }

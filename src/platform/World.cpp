@@ -5,11 +5,11 @@
 
 #include "platform/Audio.h"
 #include "platform/Camera.h"
+#include "platform/Haptics.h"
 #include "platform/Input.h"
 #include "platform/Localisation.h"
 #include "platform/Log.h"
 #include "platform/MainThreadQueue.h"
-#include "platform/Haptics.h"
 #include "platform/Outside.h"
 #include "platform/Physics.h"
 #include "platform/Store.h"
@@ -154,7 +154,8 @@ void World::remove_destroyed() {
         if (!o->parent_) roots_.erase(std::remove(roots_.begin(), roots_.end(), o), roots_.end());
     }
     auto dead = [](const Component* c) { return c->object().destroying(); };
-    for (auto* list : {&unstarted_, &updates_, &steps_}) list->erase(std::remove_if(list->begin(), list->end(), dead), list->end());
+    for (auto* list : {&unstarted_, &updates_, &steps_})
+        list->erase(std::remove_if(list->begin(), list->end(), dead), list->end());
     new_components_.erase(std::remove_if(new_components_.begin(), new_components_.end(), dead), new_components_.end());
     awake_pending_.erase(std::remove_if(awake_pending_.begin(), awake_pending_.end(), dead), awake_pending_.end());
     // routines die with their owner
@@ -266,7 +267,7 @@ void World::resume(RoutineSlot& slot) {
 }
 
 void World::run_routines() {
-    constexpr double kEpsilon = 1e-5;  // sums of float frame times land a hair short of whole seconds
+    constexpr double kEpsilon = 1e-5;   // sums of float frame times land a hair short of whole seconds
     const size_t n = routines_.size();  // routines started while resuming wait for the next frame
     std::vector<uint64_t> due;
     for (size_t i = 0; i < n; ++i) {
@@ -318,8 +319,9 @@ void World::run_starts() {
             c->start();
         }
         // components waiting for their object to become active stay listed
-        unstarted_.erase(std::remove_if(unstarted_.begin(), unstarted_.end(), [](const Component* c) { return c->started_; }),
-                         unstarted_.end());
+        unstarted_.erase(
+            std::remove_if(unstarted_.begin(), unstarted_.end(), [](const Component* c) { return c->started_; }),
+            unstarted_.end());
         if (!components_dirty_ && !any) break;
         merge_new_components();
         if (!any) break;
@@ -387,9 +389,9 @@ int World::on_app_event(std::function<void(AppEvent)> cb) {
 }
 
 void World::remove_app_listener(int id) {
-    app_listeners_.erase(std::remove_if(app_listeners_.begin(), app_listeners_.end(),
-                                        [id](const auto& l) { return l.first == id; }),
-                         app_listeners_.end());
+    app_listeners_.erase(
+        std::remove_if(app_listeners_.begin(), app_listeners_.end(), [id](const auto& l) { return l.first == id; }),
+        app_listeners_.end());
 }
 
 void World::raise_app_event(AppEvent e) {
@@ -398,7 +400,8 @@ void World::raise_app_event(AppEvent e) {
     ids.reserve(app_listeners_.size());
     for (const auto& l : app_listeners_) ids.push_back(l.first);
     for (int id : ids) {
-        const auto it = std::find_if(app_listeners_.begin(), app_listeners_.end(), [id](const auto& l) { return l.first == id; });
+        const auto it =
+            std::find_if(app_listeners_.begin(), app_listeners_.end(), [id](const auto& l) { return l.first == id; });
         if (it == app_listeners_.end()) continue;
         const auto callback = it->second;  // a copy: the list may change during the call
         callback(e);

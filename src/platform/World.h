@@ -196,7 +196,7 @@ private:
 
     std::vector<std::unique_ptr<Object>> objects_;  // every live object
     std::vector<Object*> roots_;
-    std::vector<Component*> unstarted_;       // each list sorted by (order, seq)
+    std::vector<Component*> unstarted_;  // each list sorted by (order, seq)
     std::vector<Component*> updates_;
     std::vector<Component*> steps_;
     std::vector<Component*> new_components_;  // added since the last merge

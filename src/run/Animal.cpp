@@ -1,7 +1,7 @@
 #include "run/Animal.h"
 
-#include "core/Events.h"
 #include "core/Data.h"
+#include "core/Events.h"
 #include "platform/Physics.h"
 #include "platform/Sprite.h"
 #include "platform/World.h"
@@ -11,7 +11,8 @@
 
 void Animal::switch_off_box() {
     for (const auto& c : object().components())
-        if (auto* col = dynamic_cast<pd::Collider*>(c.get()); col && col->kind == pd::ShapeKind::Box) col->set_shape_enabled(false);
+        if (auto* col = dynamic_cast<pd::Collider*>(c.get()); col && col->kind == pd::ShapeKind::Box)
+            col->set_shape_enabled(false);
 }
 
 void Animal::on_trigger_enter(const pd::Contact& contact) {
@@ -23,7 +24,8 @@ void Animal::on_trigger_enter(const pd::Contact& contact) {
         start_routine(die());
     }
     if (contact.other_tag == "Dog") {
-        if (Play::Instance) Play::Instance->damaged(world().random().range(Data::min_mouse_damage, Data::max_mouse_damage));
+        if (Play::Instance)
+            Play::Instance->damaged(world().random().range(Data::min_mouse_damage, Data::max_mouse_damage));
         switch_off_box();
     }
 }

@@ -134,11 +134,16 @@ void Autopilot::look_ahead() {
         Hazard h;
         h.box = b;
         const std::string& tag = o->tag();
-        if (tag == "Obstacle") h.cost = kHurt;
-        else if (tag == "Animal") h.cost = kMouseHurt;
-        else if (tag == "Food") h.cost = kMeal;
-        else if (tag == "Coin") h.cost = kCoin;
-        else continue;
+        if (tag == "Obstacle")
+            h.cost = kHurt;
+        else if (tag == "Animal")
+            h.cost = kMouseHurt;
+        else if (tag == "Food")
+            h.cost = kMeal;
+        else if (tag == "Coin")
+            h.cost = kCoin;
+        else
+            continue;
         // a vehicle or an animal follows its path once seen; until then it stands still
         if (auto* anim = o->get_component<pd::Animator>(); anim && anim->track.size() >= 2 && o->parent()) {
             const float rate = anim->speed > 0 ? anim->speed : 1.0f;
@@ -323,8 +328,9 @@ float Autopilot::next_swoop_in() const {
     const PlayTuning& t = play.tuning;
     // the first swoop comes at least the shortest wait after the hawk appears; each later one at
     // least the climb back and the shortest wait after the last one ended
-    const double earliest = swoop_ended_at_ > hawk_seen_at_ ? swoop_ended_at_ + t.swoop_return_seconds + t.swoop_wait_min
-                                                            : hawk_seen_at_ + t.swoop_wait_min;
+    const double earliest = swoop_ended_at_ > hawk_seen_at_
+                                ? swoop_ended_at_ + t.swoop_return_seconds + t.swoop_wait_min
+                                : hawk_seen_at_ + t.swoop_wait_min;
     return static_cast<float>(std::max(0.0, earliest - world().time().scaled_time));
 }
 
@@ -339,7 +345,8 @@ float Autopilot::evaluate(const Plan& plan) const {
     f.vx = play.moveSpeed;
     f.hawk = play.eagleObject && !play.eagleDead && !play.dog_damaged_by_eagle;
     f.hawk_at = f.hawk ? play.eagleObject->position().xy() : pd::Vec2{};
-    f.swoop_left = play.eagleAttack && swoop_elapsed_ >= 0 ? std::max(0.0f, play.tuning.swoop_seconds - swoop_elapsed_) : 0;
+    f.swoop_left =
+        play.eagleAttack && swoop_elapsed_ >= 0 ? std::max(0.0f, play.tuning.swoop_seconds - swoop_elapsed_) : 0;
     f.swoop_may_in = next_swoop_in();
     f.x = dog_.x;
     f.y = dog_.y;
@@ -397,7 +404,8 @@ bool Autopilot::boomerang_would_hit(float later) const {
     const pd::Vec2 from{dog_.x + vx * later + tune.boomerang_start_ahead, dog_.y + 0.6f};
     const bool hawk = play.eagleObject && !play.eagleDead;
     pd::Vec2 hawk_at = hawk ? play.eagleObject->position().xy() : pd::Vec2{};
-    float swoop_left = play.eagleAttack && swoop_elapsed_ >= 0 ? std::max(0.0f, tune.swoop_seconds - swoop_elapsed_) : 0;
+    float swoop_left =
+        play.eagleAttack && swoop_elapsed_ >= 0 ? std::max(0.0f, tune.swoop_seconds - swoop_elapsed_) : 0;
     const float lifetime = 100.0f / 60.0f;
     // the tap lands in the next frame, whose first physics step sends the boomerang off
     const float tap_delay = 1.0f / 60.0f;
@@ -411,7 +419,8 @@ bool Autopilot::boomerang_would_hit(float later) const {
                 hawk_at.y += (play.eagleAttackPosition.y - hawk_at.y) * tune.swoop_rate_y;
                 swoop_left -= kStep;
             } else {
-                hawk_at.x += (dog_x + static_cast<float>(play.eagleAndDogDistance) - hawk_at.x) * tune.hawk_follow_rate_x;
+                hawk_at.x +=
+                    (dog_x + static_cast<float>(play.eagleAndDogDistance) - hawk_at.x) * tune.hawk_follow_rate_x;
                 hawk_at.y += (dog_.y + tune.hawk_above_dog - hawk_at.y) * tune.hawk_follow_rate_y;
             }
             if (overlaps(b, {hawk_at.x - 0.6f, hawk_at.y, 1.2f, 0.6f})) return true;
@@ -471,7 +480,8 @@ void Autopilot::update() {
     else
         swoop_elapsed_ = -1;
     // a hurt or a swoop changes what every plan meets: they are looked at again at once
-    if ((play->isSlow && slow_elapsed_ <= 0) || (play->eagleAttack && swoop_elapsed_ <= world().time().delta)) next_plan_at_ = 0;
+    if ((play->isSlow && slow_elapsed_ <= 0) || (play->eagleAttack && swoop_elapsed_ <= world().time().delta))
+        next_plan_at_ = 0;
     slow_elapsed_ = play->isSlow ? slow_elapsed_ + world().time().delta : 0.0f;
     look_ahead();
 
@@ -489,7 +499,8 @@ void Autopilot::update() {
     if (now < next_plan_at_ - frame_s + 0.5 * tick) return;
     // on a calm stretch (nothing to avoid, nothing a jump would reach) there is nothing to plan
     const float stay = evaluate({-1, -1});
-    if (std::fabs(stay) < 0.01f && evaluate({0, -1}) >= stay - 0.01f && (jumps_left_ < 2 || evaluate({0, 0.3f}) >= stay - 0.01f)) {
+    if (std::fabs(stay) < 0.01f && evaluate({0, -1}) >= stay - 0.01f &&
+        (jumps_left_ < 2 || evaluate({0, 0.3f}) >= stay - 0.01f)) {
         // what comes into reach does so at the far end of the look-ahead: a few frames are soon enough
         next_plan_at_ = now + 3 * tick;
         return;

@@ -31,10 +31,10 @@ private:
     };
     struct Hazard {
         pd::Rect box;
-        pd::Vec2 velocity;   // world units per second (moving objects)
-        float start_in = 0;  // seconds until it starts moving
-        float end_in = 1e9f; // seconds until it stops (end of its path)
-        float cost = 0;      // health lost (negative: health gained)
+        pd::Vec2 velocity;    // world units per second (moving objects)
+        float start_in = 0;   // seconds until it starts moving
+        float end_in = 1e9f;  // seconds until it stops (end of its path)
+        float cost = 0;       // health lost (negative: health gained)
     };
     struct Plan {
         float jump_at = -1;    // seconds from now; < 0: none
@@ -48,15 +48,15 @@ private:
         float x = 0, y = 0, vy = 0;
         bool grounded = false;
         float cost = 0;
-        float slow_left = 0;  // seconds of a hurt's slow-down still to come
+        float slow_left = 0;    // seconds of a hurt's slow-down still to come
         int phase[2] = {0, 0};  // 1 once that press has lifted the dog
         bool hawk = false, hawk_hit = false;
         pd::Vec2 hawk_at{};
         float swoop_left = 0;
         float swoop_may_in = 1e9f;  // seconds until the hawk may begin its next swoop
-        std::vector<char> hit;  // which things_ it has met
-        size_t first_still = 0;  // still things before this one are behind it for good
-        size_t top_lo = 0;  // floor tops before this one ended behind it
+        std::vector<char> hit;      // which things_ it has met
+        size_t first_still = 0;     // still things before this one are behind it for good
+        size_t top_lo = 0;          // floor tops before this one ended behind it
     };
 
     void look_ahead();

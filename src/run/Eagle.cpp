@@ -1,7 +1,7 @@
 #include "run/Eagle.h"
 
-#include "core/Events.h"
 #include "core/Data.h"
+#include "core/Events.h"
 #include "lobby/Achievement.h"
 #include "platform/Physics.h"
 #include "platform/Sprite.h"

@@ -29,6 +29,6 @@ public:
 
 private:
     void count(float& desired, float& initial, float& current, const pd::Ref<pd::Text>& text, const char* unit,
-                      float step);
+               float step);
     void show(const pd::Ref<pd::Text>& text, float value, const char* unit_term);
 };

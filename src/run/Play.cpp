@@ -95,7 +95,8 @@ void Play::start() {
     if (Game::Instance) {
         // 0 (nothing chosen yet) is the first stage; a number that is no stage is too
         int& stage = Game::Instance->current_stage;
-        if (stage != 0 && (stage < 1 || stage > 3)) pd::log::error("run: no stage " + std::to_string(stage) + "; playing stage 1");
+        if (stage != 0 && (stage < 1 || stage > 3))
+            pd::log::error("run: no stage " + std::to_string(stage) + "; playing stage 1");
         if (stage < 1 || stage > 3) stage = 1;
     }
     select_breed();

@@ -20,7 +20,9 @@ void Play::make_block() {
     const int stage = current_stage();
     const pd::Prefab* chosen = nullptr;
     if (n == 0) {
-        chosen = stage == 1 ? &block_start_prefab : stage == 2 ? &block_start_prefab_stage2 : &block_start_prefab_stage3;
+        chosen = stage == 1   ? &block_start_prefab
+                 : stage == 2 ? &block_start_prefab_stage2
+                              : &block_start_prefab_stage3;
     } else if (n < total_block) {
         const auto& list = stage == 1 ? blocks_prefab : stage == 2 ? blocks_prefab_stage2 : blocks_prefab_stage3;
         assert(!list.empty() && "a stage needs course blocks");
@@ -111,7 +113,9 @@ void Play::scroll_scenery() {
     const int stage = current_stage();
     // the steps are per tuned frame, scaled to this frame's time
     const float k = tuned_frames(world().time().delta);
-    auto scroll_layer = [&](pd::Object* layer, float step, bool scaled_child) { this->scroll_layer(layer, step * k, scaled_child); };
+    auto scroll_layer = [&](pd::Object* layer, float step, bool scaled_child) {
+        this->scroll_layer(layer, step * k, scaled_child);
+    };
     const PlayTuning& t = tuning;
     const float far = isSlow ? t.scenery_far_step_slow : t.scenery_far_step;
     const float middle = isSlow ? t.scenery_middle_step_slow : t.scenery_middle_step;

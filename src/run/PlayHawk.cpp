@@ -4,8 +4,8 @@
 
 #include "core/Data.h"
 #include "core/Events.h"
-#include "platform/Compiler.h"
 #include "platform/Animation.h"
+#include "platform/Compiler.h"
 #include "platform/Physics.h"
 #include "platform/Random.h"
 #include "platform/Ui.h"
@@ -55,7 +55,8 @@ void Play::action() {
     set_boomerang_count(boomerang_count);
     action_mask_height_percent = 1;
     if (theDog) {
-        pd::Object& boomerang = world().spawn_at(booMeRangPrefab, theDog->position() + pd::Vec3{tuning.boomerang_start_ahead, 0, 0});
+        pd::Object& boomerang =
+            world().spawn_at(booMeRangPrefab, theDog->position() + pd::Vec3{tuning.boomerang_start_ahead, 0, 0});
         if (auto* body = boomerang.get_component<pd::Body>()) body->add_force({tuning.boomerang_throw_force, 0});
         events::play_sound("throw_boomerang");
     }
@@ -86,7 +87,8 @@ void Play::set_action_mask_height(float _percent) {
 
 void Play::recharge_action_key() {
     // empty again about 34 tuned frames (0.55 s) after a throw
-    if (action_mask_height_percent > 0) action_mask_height_percent -= tuning.action_recharge_step * tuned_frames(world().time().delta);
+    if (action_mask_height_percent > 0)
+        action_mask_height_percent -= tuning.action_recharge_step * tuned_frames(world().time().delta);
     set_action_mask_height(action_mask_height_percent);
 }
 

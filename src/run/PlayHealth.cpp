@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "core/Data.h"
-#include "core/Game.h"
 #include "core/Events.h"
+#include "core/Game.h"
 #include "platform/Physics.h"
 #include "platform/Random.h"
 #include "platform/World.h"
@@ -57,7 +57,8 @@ void Play::heal(int amount) {
 void Play::pickup_food() { start_routine(heartImageSize()); }
 
 pd::Routine Play::heartImageSize() {
-    if (heartImage) heartImage->set_local_scale({tuning.heart_pulse_scale, tuning.heart_pulse_scale, tuning.heart_pulse_scale});
+    if (heartImage)
+        heartImage->set_local_scale({tuning.heart_pulse_scale, tuning.heart_pulse_scale, tuning.heart_pulse_scale});
     co_await pd::seconds(tuning.heart_pulse_seconds);
     if (heartImage) heartImage->set_local_scale({1, 1, 1});
 }

@@ -24,7 +24,8 @@ using namespace play_common;
 void Play::set_score(int plusInt) {
     score += plusInt;
     if (pd::Text* t = text_of(scoreText))
-        t->set_text("<color=\"#4BB584\">" + std::to_string(score) + "</color> " + world().localisation().text(terms::label_points));
+        t->set_text("<color=\"#4BB584\">" + std::to_string(score) + "</color> " +
+                    world().localisation().text(terms::label_points));
 }
 
 // ---- flying coins ------------------------------------------------------------------------------
@@ -35,7 +36,8 @@ void Play::pickup_gold(pd::Object& _coin) {
     const pd::Vec2 screen = camera->world_to_screen(_coin.position());
     pd::Object& flying = world().spawn(coinPrefabs, coinParent.get());
     if (auto* rt = flying.get_component<pd::RectTransform>()) rt->set_screen_position(screen);
-    if (auto* coin = flying.get_component<Coin>(); coin && SlidingNumber::Instance && SlidingNumber::Instance->goldsText)
+    if (auto* coin = flying.get_component<Coin>();
+        coin && SlidingNumber::Instance && SlidingNumber::Instance->goldsText)
         coin->meter = &SlidingNumber::Instance->goldsText->object();
 }
 
@@ -115,7 +117,8 @@ void Play::show_game_result() {
     if (recordText) {
         const bool record = score > best_score_before;
         recordText->set_text(record ? world().localisation().text(terms::New_record)
-                                    : world().localisation().text(terms::label_best_score) + " " + std::to_string(best_score_before));
+                                    : world().localisation().text(terms::label_best_score) + " " +
+                                          std::to_string(best_score_before));
         recordText->object().set_active(record || best_score_before > 0);
     }
     show(gameResultObject, true);
@@ -157,8 +160,9 @@ void Play::keep_best_score() { records::offer_score(world().store(), current_sta
 
 void Play::advance_results_bar() {
     gameResultMapSliderElapsed += world().time().delta;
-    const float f =
-        gameResultMapSliderSpeedTime > 0 ? pd::clamp01(gameResultMapSliderElapsed / gameResultMapSliderSpeedTime) : 1.0f;
+    const float f = gameResultMapSliderSpeedTime > 0
+                        ? pd::clamp01(gameResultMapSliderElapsed / gameResultMapSliderSpeedTime)
+                        : 1.0f;
     if (gameResultMapSliderElapsed < gameResultMapSliderSpeedTime && gameResultMapSlider)
         gameResultMapSlider->set_value(static_cast<float>(current_block) * f);
 }

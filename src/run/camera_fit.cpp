@@ -21,7 +21,8 @@ void camera_fit::update() {
     // the right edge of what sits at the bottom left (a key, the boomerang stock beside it), as an
     // offset from the screen's centre
     float key_edge = -1;
-    for (const pd::Ref<pd::Object>& key : {play.jumpKeyObject, play.actionKeyObject, play.boomerangLeftObject, play.boomerangRightObject}) {
+    for (const pd::Ref<pd::Object>& key :
+         {play.jumpKeyObject, play.actionKeyObject, play.boomerangLeftObject, play.boomerangRightObject}) {
         if (!key || !key->active_in_hierarchy()) continue;
         const auto* rt = key->get_component<pd::RectTransform>();
         if (!rt) continue;

@@ -50,8 +50,10 @@ void run_hints::update() {
     const float dt = world().time().delta;
     if (jump_.up) {
         jump_.elapsed += dt;
-        if (play.jump_count > 0 || jump_.elapsed >= showSeconds || !play.going()) close(jumpHint, jump_);
-        else place_over(*jumpHint, play.jumpKeyObject);
+        if (play.jump_count > 0 || jump_.elapsed >= showSeconds || !play.going())
+            close(jumpHint, jump_);
+        else
+            place_over(*jumpHint, play.jumpKeyObject);
     }
     if (throwHint && !throw_.up && play.appearedEagle && !play.eagleDead && play.going()) {
         pd::Store& store = world().store();
@@ -64,8 +66,10 @@ void run_hints::update() {
     }
     if (throw_.up) {
         throw_.elapsed += dt;
-        if (play.boomerang_count < boomerangs_at_throw_hint_ || throw_.elapsed >= showSeconds || play.eagleDead || !play.going())
+        if (play.boomerang_count < boomerangs_at_throw_hint_ || throw_.elapsed >= showSeconds || play.eagleDead ||
+            !play.going())
             close(throwHint, throw_);
-        else place_over(*throwHint, play.actionKeyObject);
+        else
+            place_over(*throwHint, play.actionKeyObject);
     }
 }

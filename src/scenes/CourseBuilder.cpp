@@ -320,10 +320,14 @@ struct Build {
     void obstacle(const pd::TiledObject& o) {
         std::string kind = o.properties.string_or("kind", "cone");
         Vec2 size{0.8f, 1.0f};
-        if (kind == "cone") size = {0.7f, 0.9f};
-        else if (kind == "hydrant") size = {0.7f, 1.0f};
-        else if (kind == "crate") size = {1.0f, 1.0f};
-        else if (kind == "puddle") size = {1.4f, 0.25f};
+        if (kind == "cone")
+            size = {0.7f, 0.9f};
+        else if (kind == "hydrant")
+            size = {0.7f, 1.0f};
+        else if (kind == "crate")
+            size = {1.0f, 1.0f};
+        else if (kind == "puddle")
+            size = {1.4f, 0.25f};
         else {
             warn(o, "unknown obstacle kind \"" + kind + "\", a cone is used");
             kind = "cone";
@@ -483,15 +487,24 @@ struct Build {
             if (!o.visible) continue;
             const std::string& t = o.type;
             if (t == "floor") continue;
-            if (t == "basement") basement(o);
-            else if (t == "coin") coins(o);
-            else if (t == "food") food(o);
-            else if (t == "obstacle") obstacle(o);
-            else if (t == "vehicle") vehicle(o);
-            else if (t == "animal") animal(o);
-            else if (t == "end_flag") end_sensor(o, "end_flag", "run/end_flag.svg");
-            else if (t == "end_destroy") end_sensor(o, "end_destroy", "");
-            else if (t == "decor") decor(o);
+            if (t == "basement")
+                basement(o);
+            else if (t == "coin")
+                coins(o);
+            else if (t == "food")
+                food(o);
+            else if (t == "obstacle")
+                obstacle(o);
+            else if (t == "vehicle")
+                vehicle(o);
+            else if (t == "animal")
+                animal(o);
+            else if (t == "end_flag")
+                end_sensor(o, "end_flag", "run/end_flag.svg");
+            else if (t == "end_destroy")
+                end_sensor(o, "end_destroy", "");
+            else if (t == "decor")
+                decor(o);
             else if (t == "begin") {
                 if (has_begin) {
                     warn(o, "a second \"begin\" marker left out");

@@ -6,26 +6,26 @@
 #include <vector>
 
 #include "ads/AdNetworks.h"
-#include "ads/AdvertScreen.h"
 #include "ads/Admob.h"
+#include "ads/AdvertScreen.h"
 #include "ads/PlacementAds.h"
 #include "audio/Sound.h"
 #include "core/Data.h"
 #include "core/Functions.h"
 #include "core/Game.h"
 #include "core/Qna.h"
+#include "core/TermKeys.h"
 #include "lobby/Achievement.h"
 #include "lobby/Achievement_display.h"
-#include "lobby/GoldsShop.h"
 #include "lobby/Canvas_common.h"
+#include "lobby/GoldsShop.h"
 #include "lobby/Lobby.h"
 #include "lobby/SlidingNumber.h"
 #include "lobby/top_btns.h"
 #include "platform/Audio.h"
 #include "platform/Camera.h"
-#include "platform/Sprite.h"
 #include "platform/Localisation.h"
-#include "core/TermKeys.h"
+#include "platform/Sprite.h"
 #include "platform/Ui.h"
 #include "platform/World.h"
 #include "run/Coin.h"
@@ -86,12 +86,14 @@ void make_stage_picture(Object& card, int stage) {
         const char* file;
         Vec2 size;
     };
-    const std::vector<Layer> layers = stage == 1   ? std::vector<Layer>{{"far.svg", {800, 160}}, {"near_static.svg", {390, 71}}}
-                                      : stage == 2 ? std::vector<Layer>{{"layer1.svg", {800, 160}}, {"layer2.svg", {600, 120}},
-                                                                        {"layer3.svg", {480, 80}}}
-                                                   : std::vector<Layer>{{"layer1.svg", {800, 160}}};
+    const std::vector<Layer> layers =
+        stage == 1 ? std::vector<Layer>{{"far.svg", {800, 160}}, {"near_static.svg", {390, 71}}}
+        : stage == 2
+            ? std::vector<Layer>{{"layer1.svg", {800, 160}}, {"layer2.svg", {600, 120}}, {"layer3.svg", {480, 80}}}
+            : std::vector<Layer>{{"layer1.svg", {800, 160}}};
     pd::ui::make_image(frame, "Sky", folder + "sky.svg", Anchor::Center, {}, {390, 213}).raycast_target = false;
-    for (const Layer& l : layers) pd::ui::make_image(frame, l.file, folder + l.file, Anchor::Bottom, {}, l.size).raycast_target = false;
+    for (const Layer& l : layers)
+        pd::ui::make_image(frame, l.file, folder + l.file, Anchor::Bottom, {}, l.size).raycast_target = false;
 }
 
 /// A hidden panel on a dimmed backdrop, with a title and a close button.
@@ -159,8 +161,8 @@ struct MenuCanvas {
 };
 
 /// A sound, music or vibration switch: its caption, its icon and the cross drawn over it when off.
-Object& add_switch(const MenuCanvas& m, Object& body, const char* name, const char* term, Vec2 label_at, float label_width,
-                   Vec2 button_at, const char* icon, void (Canvas_common::*toggle)()) {
+Object& add_switch(const MenuCanvas& m, Object& body, const char* name, const char* term, Vec2 label_at,
+                   float label_width, Vec2 button_at, const char* icon, void (Canvas_common::*toggle)()) {
     localise(label(body, std::string(name) + "Label", m.t(term), Anchor::TopLeft, label_at, {label_width, 80}), term);
     pd::Button& b = button(body, name, "", Anchor::TopLeft, button_at, {100, 100}, icon);
     on_canvas(b, [toggle](Canvas_common& c) { (c.*toggle)(); });
@@ -171,12 +173,14 @@ Object& add_switch(const MenuCanvas& m, Object& body, const char* name, const ch
 void add_jump_key_sides(const MenuCanvas& m, Object& body) {
     localise(label(body, "JumpKeyLabel", m.t(terms::label_jump_key_side), Anchor::TopLeft, {120, 430}, {400, 80}),
              terms::label_jump_key_side);
-    pd::Button& left = localise(button(body, "JumpKeyLeft", m.t(terms::label_left), Anchor::TopLeft, {560, 420}, {200, 100},
-                                       "ui/button_white.svg"), terms::label_left);
+    pd::Button& left = localise(button(body, "JumpKeyLeft", m.t(terms::label_left), Anchor::TopLeft, {560, 420},
+                                       {200, 100}, "ui/button_white.svg"),
+                                terms::label_left);
     pd::ui::make_image(left.object(), "check", "ui/icon_check.svg", Anchor::TopRight, {10, -10}, {50, 50});
     on_canvas(left, [](Canvas_common& c) { c.change_jumpKey_position(true); });
-    pd::Button& right = localise(button(body, "JumpKeyRight", m.t(terms::label_right), Anchor::TopLeft, {790, 420}, {200, 100},
-                                        "ui/button_white.svg"), terms::label_right);
+    pd::Button& right = localise(button(body, "JumpKeyRight", m.t(terms::label_right), Anchor::TopLeft, {790, 420},
+                                        {200, 100}, "ui/button_white.svg"),
+                                 terms::label_right);
     for (pd::Button* side : {&left, &right})
         if (Object* title = side->object().find_child("Text")) title->get_component<pd::Text>()->set_color(kInk);
     pd::ui::make_image(right.object(), "check", "ui/icon_check.svg", Anchor::TopRight, {10, -10}, {50, 50});
@@ -189,10 +193,12 @@ void add_jump_key_sides(const MenuCanvas& m, Object& body) {
 /// lobby is on, straight to the game during a run.
 void add_link_buttons(const MenuCanvas& m, Object& body) {
     on_canvas(localise(button(body, "Website", m.t(terms::label_website), Anchor::BottomLeft, {120, -60}, {380, 100},
-                              "ui/button_blue.svg"), terms::label_website),
+                              "ui/button_blue.svg"),
+                       terms::label_website),
               [](Canvas_common& c) { c.ONCLICK_visit_quillmere_website(); });
-    on_canvas(localise(button(body, "Privacy", m.t(terms::label_privacy_policy), Anchor::BottomRight, {-120, -60}, {380, 100},
-                              "ui/button_blue.svg"), terms::label_privacy_policy),
+    on_canvas(localise(button(body, "Privacy", m.t(terms::label_privacy_policy), Anchor::BottomRight, {-120, -60},
+                              {380, 100}, "ui/button_blue.svg"),
+                       terms::label_privacy_policy),
               [](Canvas_common& c) { c.ONCLICK_visit_privacy(); });
     struct Visit {
         const char* name;
@@ -202,17 +208,22 @@ void add_link_buttons(const MenuCanvas& m, Object& body) {
     };
     const Visit visits[] = {
         {"RateUs", terms::label_rate_us, &Lobby::ONCLICK_visit_give_star, visitList::Quillmere_giveStar},
-        {"MoreGames", terms::label_more_games, &Lobby::ONCLICK_visit_quillmere_playstore, visitList::Quillmere_playstore},
+        {"MoreGames", terms::label_more_games, &Lobby::ONCLICK_visit_quillmere_playstore,
+         visitList::Quillmere_playstore},
         {"Facebook", terms::label_facebook, &Lobby::ONCLICK_visit_quillmere_facebook, visitList::Quillmere_facebook},
         {"Twitter", terms::label_twitter, &Lobby::ONCLICK_visit_quillmere_twitter, visitList::Quillmere_twitter},
     };
     for (int i = 0; i < 4; ++i) {
         const Visit v = visits[i];
-        pd::Button& b = localise(button(body, v.name, m.t(v.term), Anchor::TopLeft, {70.0f + static_cast<float>(i) * 245.0f, 560},
-                                        {225, 90}, "ui/button_green.svg"), v.term);
+        pd::Button& b =
+            localise(button(body, v.name, m.t(v.term), Anchor::TopLeft, {70.0f + static_cast<float>(i) * 245.0f, 560},
+                            {225, 90}, "ui/button_green.svg"),
+                     v.term);
         b.on_click.push_back([v] {
-            if (Lobby::Instance) (Lobby::Instance.get()->*v.handler)();
-            else if (Game::Instance) Game::Instance->visit(v.to);
+            if (Lobby::Instance)
+                (Lobby::Instance.get()->*v.handler)();
+            else if (Game::Instance)
+                Game::Instance->visit(v.to);
         });
     }
 }
@@ -221,8 +232,8 @@ void build_settings_panel(const MenuCanvas& m) {
     Object& p = make_panel(m.canvas, "Settings", terms::label_settings_title, {1100, 880},
                            [](Game& g) { g.close_popup("Settings"); });
     Object& body = *p.find_child("Body");
-    m.cc.music_x_Object = &add_switch(m, body, "Music", terms::label_music, {120, 195}, 400, {560, 185}, "ui/icon_music.svg",
-                                      &Canvas_common::music_on_off);
+    m.cc.music_x_Object = &add_switch(m, body, "Music", terms::label_music, {120, 195}, 400, {560, 185},
+                                      "ui/icon_music.svg", &Canvas_common::music_on_off);
     m.cc.sound_x_Object = &add_switch(m, body, "Sound", terms::label_sound_effects, {120, 310}, 400, {560, 300},
                                       "ui/icon_sound.svg", &Canvas_common::sound_on_off);
     m.cc.vibration_x_Object = &add_switch(m, body, "Vibration", terms::label_vibration, {700, 310}, 230, {940, 300},
@@ -235,7 +246,8 @@ void build_settings_panel(const MenuCanvas& m) {
 /// One pack of the golds shop: its golds, and a Buy button with its price in diamonds.
 void add_golds_pack(Object& content, GoldsShop& shop, size_t i) {
     const std::string n = std::to_string(i + 1);
-    Object& card = pd::ui::make_image(content, "Pack" + n, "ui/panel_small.svg", Anchor::TopLeft, {}, {300, 420}).object();
+    Object& card =
+        pd::ui::make_image(content, "Pack" + n, "ui/panel_small.svg", Anchor::TopLeft, {}, {300, 420}).object();
     pd::ui::make_image(card, "Icon", "ui/icon_gold.svg", Anchor::Top, {0, 30}, {140, 140});
     shop.goldsText.push_back(&label(card, "Golds", "", Anchor::Top, {0, 190}, {280, 60}, 40));
     pd::Button& buy = button(card, "Buy", "", Anchor::Bottom, {0, -30}, {240, 100}, "ui/button_orange.svg");
@@ -265,19 +277,23 @@ void build_golds_shop_panel(const MenuCanvas& m) {
     scroll.vertical = false;
     GoldsShop& shop = p.add_component<GoldsShop>();
     for (size_t i = 0; i < m.game.goldsChargeList.size(); ++i) add_golds_pack(content, shop, i);
-    // the packs take their places now, not at the list's first frame: a tap in the frame the shop opens meets them there
+    // the packs take their places now, not at the list's first frame: a tap in the frame the shop opens meets them
+    // there
     row.apply();
     m.game.goldsShopObject = &p;
 }
 
 /// The third stage's unlock button: lock, title, then the price with its diamond, each in its own part of the button.
 void add_unlock_button(const MenuCanvas& m, Object& card) {
-    pd::Button& unlock = localise(button(card, "Unlock", m.t(terms::label_unlock), Anchor::Bottom, {0, -36}, {380, 104},
-                                         "ui/button_orange.svg"), terms::label_unlock);
+    pd::Button& unlock = localise(
+        button(card, "Unlock", m.t(terms::label_unlock), Anchor::Bottom, {0, -36}, {380, 104}, "ui/button_orange.svg"),
+        terms::label_unlock);
     pd::ui::make_image(unlock.object(), "Lock", "ui/icon_lock.svg", Anchor::Left, {18, 0}, {54, 54});
-    if (Object* title = unlock.object().find_child("Text")) title->get_component<pd::RectTransform>()->stretch(76, 0, 128, 0);
+    if (Object* title = unlock.object().find_child("Text"))
+        title->get_component<pd::RectTransform>()->stretch(76, 0, 128, 0);
     pd::ui::make_image(unlock.object(), "Diamond", "ui/icon_diamond.svg", Anchor::Right, {-74, 0}, {46, 46});
-    m.cc.stageC_cost = &pd::ui::make_text(unlock.object(), "Cost", "30", Anchor::Right, {-18, 0}, {56, 70}, 38, Color::white());
+    m.cc.stageC_cost =
+        &pd::ui::make_text(unlock.object(), "Cost", "30", Anchor::Right, {-18, 0}, {56, 70}, 38, Color::white());
     ask(unlock, "UnlockStage", "stage_c");
     m.cc.unlockStageC_btn = &unlock.object();
 }
@@ -287,24 +303,28 @@ void add_stage_card(const MenuCanvas& m, Object& body, int stage) {
     const int i = stage - 1;
     const char* names[] = {terms::label_stage1_name, terms::label_stage2_name, terms::label_stage3_name};
     Canvas_common& cc = m.cc;
-    pd::Ref<pd::Text>* counts[] = {&cc.stageA_clear_count_text, &cc.stageB_clear_count_text, &cc.stageC_clear_count_text};
+    pd::Ref<pd::Text>* counts[] = {&cc.stageA_clear_count_text, &cc.stageB_clear_count_text,
+                                   &cc.stageC_clear_count_text};
     pd::Ref<pd::Image>* stars[] = {&cc.stageA_star_image, &cc.stageB_star_image, &cc.stageC_star_image};
     pd::Ref<pd::Text>* bests[] = {&cc.stageA_best_text, &cc.stageB_best_text, &cc.stageC_best_text};
     const std::string n = std::to_string(stage);
-    Object& card = pd::ui::make_image(body, "Stage" + n, "ui/panel_small.svg", Anchor::Left, {100.0f + i * 480.0f, 45},
-                                      {440, 620}).object();
+    Object& card =
+        pd::ui::make_image(body, "Stage" + n, "ui/panel_small.svg", Anchor::Left, {100.0f + i * 480.0f, 45}, {440, 620})
+            .object();
     localise(label(card, "Name", m.t(names[i]), Anchor::Top, {0, 22}, {400, 66}, 44), names[i]);
     make_stage_picture(card, stage);
     *stars[i] = &pd::ui::make_image(card, "Stars", "", Anchor::Top, {0, 278}, {300, 70});
     (*stars[i])->preserve_aspect = true;
     // what the count counts, beside the count itself
-    pd::Text& clears = localise(label(card, "Clears", m.t(terms::label_clear_count), Anchor::Top, {-95, 352}, {250, 54}, 34),
-                                terms::label_clear_count);
+    pd::Text& clears =
+        localise(label(card, "Clears", m.t(terms::label_clear_count), Anchor::Top, {-95, 352}, {250, 54}, 34),
+                 terms::label_clear_count);
     clears.h_align = pd::HAlign::Right;
     *counts[i] = &label(card, "Count", "(0/5)", Anchor::Top, {100, 352}, {130, 54}, 34);
     (*counts[i])->h_align = pd::HAlign::Left;
     *bests[i] = &label(card, "Best", "", Anchor::Top, {0, 408}, {380, 50}, 32);
-    pd::Button& play = localise(button(card, "Play", m.t(terms::label_play), Anchor::Bottom, {0, -36}, {300, 104}), terms::label_play);
+    pd::Button& play =
+        localise(button(card, "Play", m.t(terms::label_play), Anchor::Bottom, {0, -36}, {300, 104}), terms::label_play);
     on_game(play, [stage](Game& g) { g.ONCLICK_play_game(stage); });
     if (stage == 3) {
         cc.playStageC_btn = &play.object();
@@ -325,11 +345,13 @@ void build_stage_panel(const MenuCanvas& m) {
 
 /// One breed on the dogs panel: its picture and name, the check mark when chosen and its Choose button.
 Object& add_breed(const MenuCanvas& m, Object& body, const char* name, const char* picture, Anchor at, Vec2 offset,
-                  const char* term, pd::Ref<Object>& check, pd::Ref<Object>& choose_btn, void (Canvas_common::*choose)()) {
+                  const char* term, pd::Ref<Object>& check, pd::Ref<Object>& choose_btn,
+                  void (Canvas_common::*choose)()) {
     Object& dog = pd::ui::make_image(body, name, picture, at, offset, {360, 360}).object();
     localise(label(dog, "Name", m.t(term), Anchor::Bottom, {0, 70}, {360, 60}), term);
     check = &pd::ui::make_image(dog, "Check", "ui/icon_check.svg", Anchor::TopRight, {}, {80, 80}).object();
-    pd::Button& b = localise(button(dog, "Choose", m.t(terms::label_choose), Anchor::Bottom, {0, 190}, {280, 100}), terms::label_choose);
+    pd::Button& b = localise(button(dog, "Choose", m.t(terms::label_choose), Anchor::Bottom, {0, 190}, {280, 100}),
+                             terms::label_choose);
     on_canvas(b, [choose](Canvas_common& c) { (c.*choose)(); });
     choose_btn = &b.object();
     return dog;
@@ -338,12 +360,13 @@ Object& add_breed(const MenuCanvas& m, Object& body, const char* name, const cha
 /// The dogs panel: choose a breed, or buy the beagle.
 void build_dogs_panel(const MenuCanvas& m) {
     Canvas_common& cc = m.cc;
-    Object& p = make_panel(m.canvas, "Dogs", terms::label_dogs_title, {1300, 760}, [](Game& g) { g.close_popup("Dogs"); });
+    Object& p =
+        make_panel(m.canvas, "Dogs", terms::label_dogs_title, {1300, 760}, [](Game& g) { g.close_popup("Dogs"); });
     Object& body = *p.find_child("Body");
-    add_breed(m, body, "Maltese", "dogs/maltese_idle.svg", Anchor::Left, {150, 0}, terms::Maltese, cc.malteseCheck, cc.chooseMalteseBtn,
-              &Canvas_common::ONCLICK_select_breed_maltese);
-    Object& beagle = add_breed(m, body, "Beagle", "dogs/beagle_idle.svg", Anchor::Right, {-150, 0}, terms::Beagle, cc.beagleCheck, cc.chooseBeagleBtn,
-                               &Canvas_common::ONCLICK_select_breed_beagle);
+    add_breed(m, body, "Maltese", "dogs/maltese_idle.svg", Anchor::Left, {150, 0}, terms::Maltese, cc.malteseCheck,
+              cc.chooseMalteseBtn, &Canvas_common::ONCLICK_select_breed_maltese);
+    Object& beagle = add_breed(m, body, "Beagle", "dogs/beagle_idle.svg", Anchor::Right, {-150, 0}, terms::Beagle,
+                               cc.beagleCheck, cc.chooseBeagleBtn, &Canvas_common::ONCLICK_select_breed_beagle);
     pd::Button& buy = button(beagle, "Buy", "", Anchor::Bottom, {0, 190}, {280, 100}, "ui/button_orange.svg");
     pd::ui::make_image(buy.object(), "Diamond", "ui/icon_diamond.svg", Anchor::Left, {20, 0}, {60, 60});
     cc.beagleCostText = &label(buy.object(), "Cost", "20", Anchor::Right, {-30, 0}, {140, 80}, 44);
@@ -359,10 +382,12 @@ void build_upgrade_panel(const MenuCanvas& m) {
                            [](Game& g) { g.close_popup("Upgrade"); });
     Object& body = *p.find_child("Body");
     cc.levelText = &label(body, "Level", "", Anchor::Top, {0, 130}, {600, 90}, 60);
-    localise(label(body, "LevelLabel", m.t(terms::label_level), Anchor::TopLeft, {100, 250}, {300, 60}), terms::label_level);
+    localise(label(body, "LevelLabel", m.t(terms::label_level), Anchor::TopLeft, {100, 250}, {300, 60}),
+             terms::label_level);
     cc.levelSlider = &make_slider(body, "LevelSlider", Anchor::TopLeft, {400, 260}, {500, 40});
     cc.levelCurrentText = &label(body, "LevelCurrent", "", Anchor::TopRight, {-60, 250}, {220, 60}, 34);
-    localise(label(body, "HpLabel", m.t(terms::label_max_health), Anchor::TopLeft, {100, 360}, {300, 60}), terms::label_max_health);
+    localise(label(body, "HpLabel", m.t(terms::label_max_health), Anchor::TopLeft, {100, 360}, {300, 60}),
+             terms::label_max_health);
     cc.HP_Slider = &make_slider(body, "HpSlider", Anchor::TopLeft, {400, 370}, {500, 40});
     cc.HP_CurrentText = &label(body, "HpCurrent", "", Anchor::TopRight, {-60, 360}, {220, 60}, 34);
     pd::Button& up = button(body, "LevelUp", "", Anchor::Bottom, {0, -70}, {380, 120}, "ui/button_orange.svg");
@@ -375,12 +400,15 @@ void build_upgrade_panel(const MenuCanvas& m) {
 
 /// The shop: free diamonds for watching a video.
 void build_shop_panel(const MenuCanvas& m) {
-    Object& p = make_panel(m.canvas, "Shop", terms::label_shop_title, {1000, 640}, [](Game& g) { g.close_popup("Shop"); });
+    Object& p =
+        make_panel(m.canvas, "Shop", terms::label_shop_title, {1000, 640}, [](Game& g) { g.close_popup("Shop"); });
     Object& body = *p.find_child("Body");
     pd::ui::make_image(body, "Diamond", "ui/icon_diamond.svg", Anchor::Center, {0, -60}, {160, 160});
-    localise(label(body, "Free", m.t(terms::label_free_diamonds), Anchor::Center, {0, 60}, {800, 70}, 44), terms::label_free_diamonds);
-    pd::Button& watch = localise(button(body, "WatchVideo", m.t(terms::label_watch_video), Anchor::Bottom, {0, -60}, {420, 120}),
-                                 terms::label_watch_video);
+    localise(label(body, "Free", m.t(terms::label_free_diamonds), Anchor::Center, {0, 60}, {800, 70}, 44),
+             terms::label_free_diamonds);
+    pd::Button& watch =
+        localise(button(body, "WatchVideo", m.t(terms::label_watch_video), Anchor::Bottom, {0, -60}, {420, 120}),
+                 terms::label_watch_video);
     ask(watch, "WatchAD", "");
     m.game.shopObject = &p;
 }
@@ -423,7 +451,8 @@ void build_dialog(const MenuCanvas& m, const char* name, Vec2 size, float text_y
     Object& p = make_panel(m.canvas, name, "", size, std::move(on_close));
     Object& body = *p.find_child("Body");
     text = &label(body, "Text", "", Anchor::Center, {0, text_y}, {860, text_height}, 44);
-    pd::Button& ok = localise(button(body, "Ok", m.t(terms::label_ok), Anchor::Bottom, {0, -50}, {320, 110}), terms::label_ok);
+    pd::Button& ok =
+        localise(button(body, "Ok", m.t(terms::label_ok), Anchor::Bottom, {0, -50}, {320, 110}), terms::label_ok);
     ok.enter_clicks = true;
     on_game(ok, std::move(on_ok));
     object = &p;
@@ -432,21 +461,25 @@ void build_dialog(const MenuCanvas& m, const char* name, Vec2 size, float text_y
 /// The exit panel with the banner carousel and the quit button.
 void build_exit_panel(const MenuCanvas& m) {
     Game& game = m.game;
-    Object& p = make_panel(m.canvas, "PreExit", terms::label_exit_title, {1300, 820}, [](Game& g) { g.ONCLICK_close_all(); });
+    Object& p =
+        make_panel(m.canvas, "PreExit", terms::label_exit_title, {1300, 820}, [](Game& g) { g.ONCLICK_close_all(); });
     Object& body = *p.find_child("Body");
-    localise(label(body, "OurGames", m.t(terms::label_our_games), Anchor::Top, {0, 168}, {800, 56}, 38), terms::label_our_games);
+    localise(label(body, "OurGames", m.t(terms::label_our_games), Anchor::Top, {0, 168}, {800, 56}, 38),
+             terms::label_our_games);
     pd::Button& banner = button(body, "Banner", "", Anchor::Center, {0, 42}, {860, 400}, "");
     on_game(banner, [](Game& g) { g.ONCLICK_open_ad(); });
     game.ad_image = banner.object().get_component<pd::Image>();
     // the promoted game's name on the banner's title plate, in the banner's own language
-    game.ad_title = &pd::ui::make_text(banner.object(), "Title", "", Anchor::Bottom, {0, -30}, {720, 80}, 48, Color::white());
+    game.ad_title =
+        &pd::ui::make_text(banner.object(), "Title", "", Anchor::Bottom, {0, -30}, {720, 80}, 48, Color::white());
     pd::Button& prev = button(body, "Prev", "<", Anchor::Left, {30, 42}, {90, 140}, "ui/button_round.svg");
     on_game(prev, [](Game& g) { g.ONCLICK_prev_ad(); });
     pd::Button& next = button(body, "Next", ">", Anchor::Right, {-30, 42}, {90, 140}, "ui/button_round.svg");
     on_game(next, [](Game& g) { g.ONCLICK_next_ad(); });
     game.left_ad_btn = &prev.object();
     game.right_ad_btn = &next.object();
-    on_game(localise(button(body, "Quit", m.t(terms::label_quit), Anchor::Bottom, {0, -40}, {320, 110}, "ui/button_orange.svg"),
+    on_game(localise(button(body, "Quit", m.t(terms::label_quit), Anchor::Bottom, {0, -40}, {320, 110},
+                            "ui/button_orange.svg"),
                      terms::label_quit),
             [](Game& g) { g.ONCLICK_application_quit(); });
     game.preExit = &p;
@@ -476,11 +509,13 @@ void build_menu_canvas(pd::World& w, Game& game) {
     build_upgrade_panel(m);
     build_shop_panel(m);
     build_achievement_panel(m);
-    build_dialog(m, "Qna", {1000, 560}, -40, 260, [](Game& g) { g.ONCLICK_qna_close(); }, [](Game& g) { g.ONCLICK_qna_ok(); },
-                 game.qnaText, game.qnaObject);
+    build_dialog(
+        m, "Qna", {1000, 560}, -40, 260, [](Game& g) { g.ONCLICK_qna_close(); }, [](Game& g) { g.ONCLICK_qna_ok(); },
+        game.qnaText, game.qnaObject);
     // the confirmation dialog, above the question
-    build_dialog(m, "Confirm", {1000, 500}, -30, 220, [](Game& g) { g.ONCLICK_confirm_close(); },
-                 [](Game& g) { g.ONCLICK_confirm_ok(); }, game.confirmText, game.confirmObject);
+    build_dialog(
+        m, "Confirm", {1000, 500}, -30, 220, [](Game& g) { g.ONCLICK_confirm_close(); },
+        [](Game& g) { g.ONCLICK_confirm_ok(); }, game.confirmText, game.confirmObject);
     build_exit_panel(m);
     Object& tokens = pd::ui::make_fill(canvas, "Tokens");
     if (auto* list = canvas.get_component<Achievement_display>()) {
@@ -506,9 +541,11 @@ pd::Object& build_top_bar(pd::World& w) {
     pd::ui::make_image(bar, "GoldPill", "ui/top_bar.svg", Anchor::TopLeft, {20, 15}, {420, 80});
     pd::ui::make_image(bar, "DiamondPill", "ui/top_bar.svg", Anchor::TopLeft, {460, 15}, {320, 80});
     pd::ui::make_image(bar, "GoldIcon", "ui/icon_gold.svg", Anchor::TopLeft, {30, 20}, {70, 70});
-    counters.goldsText = &pd::ui::make_text(bar, "Golds", "0", Anchor::TopLeft, {110, 20}, {320, 70}, 48, Color::white());
+    counters.goldsText =
+        &pd::ui::make_text(bar, "Golds", "0", Anchor::TopLeft, {110, 20}, {320, 70}, 48, Color::white());
     pd::ui::make_image(bar, "DiamondIcon", "ui/icon_diamond.svg", Anchor::TopLeft, {470, 20}, {70, 70});
-    counters.diamondsText = &pd::ui::make_text(bar, "Diamonds", "0", Anchor::TopLeft, {550, 20}, {220, 70}, 48, Color::white());
+    counters.diamondsText =
+        &pd::ui::make_text(bar, "Diamonds", "0", Anchor::TopLeft, {550, 20}, {220, 70}, 48, Color::white());
     pd::Button& shop = button(bar, "GoldsShop", "+", Anchor::TopLeft, {800, 20}, {70, 70}, "ui/button_round.svg");
     pd::Button& settings = button(bar, "Settings", "", Anchor::TopRight, {-30, 15}, {80, 80}, "ui/icon_settings.svg");
     pd::Ref<top_btns> ref = &tb;
@@ -531,8 +568,8 @@ pd::Object& build_top_bar(pd::World& w) {
 namespace {
 
 /// A sprite in the town: a picture of `size` world units with its bottom centre at `at`.
-Object& town_sprite(pd::World& w, Object& parent, const std::string& name, const std::string& picture, pd::Vec3 at, Vec2 size,
-                    int layer, float tile = 0) {
+Object& town_sprite(pd::World& w, Object& parent, const std::string& name, const std::string& picture, pd::Vec3 at,
+                    Vec2 size, int layer, float tile = 0) {
     Object& o = w.create(name, &parent);
     o.set_local_position(at);
     auto& s = o.add_component<pd::SpriteRenderer>();
@@ -563,10 +600,13 @@ void build_town(pd::World& w, Lobby& lobby) {
     town_sprite(w, town, "Houses", "stage1/far.svg", {0, -4.2f, 0}, {40, 8}, pd::kLayerFar);
     town_sprite(w, town, "Hedges", "stage1/near_static.svg", {0, -4.4f, 0}, {44, 4}, pd::kLayerNear, 22);
     town_sprite(w, town, "Lawn", "stage1/ground.svg", {0, -6.2f, 0}, {44, 2.5f}, pd::kLayerCourse, 4);
-    Object& fountain = town_sprite(w, town, "Fountain", lobby.fountain2, {4.5f, -3.95f, 0}, {3.2f, 3}, pd::kLayerActors);
+    Object& fountain =
+        town_sprite(w, town, "Fountain", lobby.fountain2, {4.5f, -3.95f, 0}, {3.2f, 3}, pd::kLayerActors);
     lobby.fountain = fountain.get_component<pd::SpriteRenderer>();
-    lobby.malteseObject = &town_sprite(w, town, "Maltese", "dogs/maltese_idle.svg", {-1, -3.95f, 0}, {3.2f, 2.6f}, pd::kLayerActors);
-    lobby.beagleObject = &town_sprite(w, town, "Beagle", "dogs/beagle_idle.svg", {-1, -3.95f, 0}, {3.2f, 2.6f}, pd::kLayerActors);
+    lobby.malteseObject =
+        &town_sprite(w, town, "Maltese", "dogs/maltese_idle.svg", {-1, -3.95f, 0}, {3.2f, 2.6f}, pd::kLayerActors);
+    lobby.beagleObject =
+        &town_sprite(w, town, "Beagle", "dogs/beagle_idle.svg", {-1, -3.95f, 0}, {3.2f, 2.6f}, pd::kLayerActors);
 }
 
 /// A lobby button calls its handler on the lobby it was made for, while that lobby lives.
@@ -587,18 +627,26 @@ void build_name_dialog(pd::World& w, Object& canvas, Lobby& lobby) {
     Object& body = pd::ui::make_image(dialog, "Body", "ui/panel.svg", Anchor::Center, {}, {1000, 520}, kPanel).object();
     body.add_component<pd::FitInParent>();
     // inside the header band, which is a fifth of the panel's height
-    localise(label(body, "Title", t(terms::label_name_your_dog), Anchor::Top, {0, 14}, {760, 70}, 50), terms::label_name_your_dog);
-    Object& field_bg = pd::ui::make_image(body, "Field", "", Anchor::Center, {0, -10}, {700, 100}, Color::white()).object();
+    localise(label(body, "Title", t(terms::label_name_your_dog), Anchor::Top, {0, 14}, {760, 70}, 50),
+             terms::label_name_your_dog);
+    Object& field_bg =
+        pd::ui::make_image(body, "Field", "", Anchor::Center, {0, -10}, {700, 100}, Color::white()).object();
     pd::Text& field_text = label(field_bg, "Text", "", Anchor::Center, {}, {660, 90}, 48);
     pd::InputField& field = field_bg.add_component<pd::InputField>();
     field.text_component = &field_text;
     field.character_limit = Lobby::kNameLimit;
-    pd::Text& hint = localise(label(body, "Hint", t(terms::label_name_cannot_use), Anchor::Center, {0, 70}, {760, 50}, 30), terms::label_name_cannot_use);
+    pd::Text& hint =
+        localise(label(body, "Hint", t(terms::label_name_cannot_use), Anchor::Center, {0, 70}, {760, 50}, 30),
+                 terms::label_name_cannot_use);
     hint.object().set_active(false);
     field.hint = &hint;
     lobby.dogNameInputText = &field;
-    on_lobby_click(lobby, localise(button(body, "Ok", t(terms::label_rename), Anchor::Bottom, {0, -40}, {320, 110}), terms::label_rename), &Lobby::ONCLICK_set_dog_name);
-    on_lobby_click(lobby, button(body, "Close", "", Anchor::TopRight, {-20, 20}, {90, 90}, "ui/icon_close.svg"), &Lobby::ONCLICK_close_nameDogPopup);
+    on_lobby_click(
+        lobby,
+        localise(button(body, "Ok", t(terms::label_rename), Anchor::Bottom, {0, -40}, {320, 110}), terms::label_rename),
+        &Lobby::ONCLICK_set_dog_name);
+    on_lobby_click(lobby, button(body, "Close", "", Anchor::TopRight, {-20, 20}, {90, 90}, "ui/icon_close.svg"),
+                   &Lobby::ONCLICK_close_nameDogPopup);
     lobby.nameDogpopup = &dialog;
     dialog.set_active(false);
     if (Object* shade = w.find("TopBar/Bar/Shade")) shade->get_component<pd::ShadeWhileShown>()->dialog = &dialog;
@@ -613,9 +661,12 @@ void build_lobby(pd::World& w) {
     auto on_lobby = [&lobby](pd::Button& b, void (Lobby::*fn)()) { ::on_lobby_click(lobby, b, fn); };
 
     // the name badge: breed picture, name and level; a tap renames the dog
-    Object& badge = pd::ui::make_image(canvas, "Badge", "ui/banner_ribbon.svg", Anchor::TopLeft, {30, 140}, {480, 150}).object();
-    lobby.malteseImage = &pd::ui::make_image(badge, "Maltese", "ui/handle_maltese.svg", Anchor::Left, {60, -6}, {110, 110}).object();
-    lobby.beagleImage = &pd::ui::make_image(badge, "Beagle", "ui/handle_beagle.svg", Anchor::Left, {60, -6}, {110, 110}).object();
+    Object& badge =
+        pd::ui::make_image(canvas, "Badge", "ui/banner_ribbon.svg", Anchor::TopLeft, {30, 140}, {480, 150}).object();
+    lobby.malteseImage =
+        &pd::ui::make_image(badge, "Maltese", "ui/handle_maltese.svg", Anchor::Left, {60, -6}, {110, 110}).object();
+    lobby.beagleImage =
+        &pd::ui::make_image(badge, "Beagle", "ui/handle_beagle.svg", Anchor::Left, {60, -6}, {110, 110}).object();
     lobby.dogNameText = &pd::ui::make_text(badge, "Name", "", Anchor::Left, {180, -22}, {240, 60}, 44, Color::white());
     lobby.levelText = &pd::ui::make_text(badge, "Level", "", Anchor::Left, {180, 26}, {240, 44}, 32, Color::white());
     lobby.dogNameText->h_align = pd::HAlign::Left;
@@ -626,26 +677,35 @@ void build_lobby(pd::World& w) {
     on_lobby(rename, &Lobby::ONCLICK_open_nameDogPopup);
 
     const Vec2 size{300, 120};
-    on_lobby(localise(button(canvas, "PlayButton", t(terms::label_play), Anchor::BottomRight, {-40, -40}, {380, 150}), terms::label_play),
+    on_lobby(localise(button(canvas, "PlayButton", t(terms::label_play), Anchor::BottomRight, {-40, -40}, {380, 150}),
+                      terms::label_play),
              &Lobby::ONCLICK_play_game);
-    on_lobby(localise(button(canvas, "DogsButton", t(terms::label_dogs_title), Anchor::BottomLeft, {40, -40}, size, "ui/button_blue.svg"), terms::label_dogs_title),
+    on_lobby(localise(button(canvas, "DogsButton", t(terms::label_dogs_title), Anchor::BottomLeft, {40, -40}, size,
+                             "ui/button_blue.svg"),
+                      terms::label_dogs_title),
              &Lobby::ONCLICK_open_dogs);
-    on_lobby(localise(button(canvas, "UpgradeButton", t(terms::label_upgrade_title), Anchor::BottomLeft, {370, -40}, size,
-                    "ui/button_blue.svg"), terms::label_upgrade_title),
+    on_lobby(localise(button(canvas, "UpgradeButton", t(terms::label_upgrade_title), Anchor::BottomLeft, {370, -40},
+                             size, "ui/button_blue.svg"),
+                      terms::label_upgrade_title),
              &Lobby::ONCLICK_upgrade);
-    on_lobby(localise(button(canvas, "ShopButton", t(terms::label_shop_title), Anchor::BottomLeft, {700, -40}, size, "ui/button_blue.svg"), terms::label_shop_title),
+    on_lobby(localise(button(canvas, "ShopButton", t(terms::label_shop_title), Anchor::BottomLeft, {700, -40}, size,
+                             "ui/button_blue.svg"),
+                      terms::label_shop_title),
              &Lobby::ONCLICK_open_shop);
-    pd::Button& achievements = localise(button(canvas, "AchievementButton", t(terms::label_achievements_title), Anchor::TopRight,
-                                      {-140, 140}, {300, 100}, "ui/button_blue.svg"), terms::label_achievements_title);
+    pd::Button& achievements = localise(button(canvas, "AchievementButton", t(terms::label_achievements_title),
+                                               Anchor::TopRight, {-140, 140}, {300, 100}, "ui/button_blue.svg"),
+                                        terms::label_achievements_title);
     on_lobby(achievements, &Lobby::ONCLICK_open_achievement);
     // the marker of rewards waiting sits on the button's corner
-    Object& marker = pd::ui::make_image(achievements.object(), "new_achievement_reward", "ui/badge_count.svg", Anchor::TopRight,
-                                        {26, -26}, {70, 70}).object();
+    Object& marker = pd::ui::make_image(achievements.object(), "new_achievement_reward", "ui/badge_count.svg",
+                                        Anchor::TopRight, {26, -26}, {70, 70})
+                         .object();
     marker.get_component<pd::Image>()->raycast_target = false;
     pd::ui::make_text(marker, "Count", "0", Anchor::Center, {0, -3}, {70, 60}, 38, Color::white()).set_bold(true);
     lobby.new_achievement_reward = &marker;
-    on_lobby(localise(button(canvas, "WatchAdButton", t(terms::label_free_diamonds), Anchor::TopRight, {-140, 260}, {300, 100},
-                    "ui/button_orange.svg"), terms::label_free_diamonds),
+    on_lobby(localise(button(canvas, "WatchAdButton", t(terms::label_free_diamonds), Anchor::TopRight, {-140, 260},
+                             {300, 100}, "ui/button_orange.svg"),
+                      terms::label_free_diamonds),
              &Lobby::ONCLICK_watch_AD);
 
     build_name_dialog(w, canvas, lobby);
@@ -661,22 +721,27 @@ void build_advert_screen(pd::World& w) {
     Object& cover = pd::ui::make_fill(canvas, "Cover");
     cover.add_component<pd::Image>().set_color(Color::rgba8(18, 16, 28));  // catches every pointer meant for the game
     pd::ui::make_image(cover, "Video", "ui/advert_video.svg", Anchor::Center, {0, 10}, {1440, 810});
-    screen.networkText = &pd::ui::make_text(cover, "Network", "", Anchor::TopLeft, {40, 20}, {900, 60}, 40, Color::white());
+    screen.networkText =
+        &pd::ui::make_text(cover, "Network", "", Anchor::TopLeft, {40, 20}, {900, 60}, 40, Color::white());
     screen.networkText->h_align = pd::HAlign::Left;
-    screen.secondsText = &pd::ui::make_text(cover, "Seconds", "", Anchor::Top, {0, 20}, {400, 60}, 44, Color::rgba8(255, 216, 77));
+    screen.secondsText =
+        &pd::ui::make_text(cover, "Seconds", "", Anchor::Top, {0, 20}, {400, 60}, 44, Color::rgba8(255, 216, 77));
     pd::ui::make_image(cover, "Bar", "ui/bar_frame.svg", Anchor::Bottom, {0, -28}, {1200, 44});
-    pd::Image& fill = pd::ui::make_image(cover, "Progress", "ui/bar_fill_green.svg", Anchor::Bottom, {0, -34}, {1188, 32});
+    pd::Image& fill =
+        pd::ui::make_image(cover, "Progress", "ui/bar_fill_green.svg", Anchor::Bottom, {0, -34}, {1188, 32});
     fill.type = pd::Image::Type::Filled;
     fill.fill_amount = 0;
     screen.progress = &fill;
-    pd::Button& close = localise(button(cover, "Close", loc.text(terms::label_advert_close), Anchor::TopRight, {-30, 16}, {220, 80},
-                               "ui/button_blue.svg"), terms::label_advert_close);
+    pd::Button& close = localise(button(cover, "Close", loc.text(terms::label_advert_close), Anchor::TopRight,
+                                        {-30, 16}, {220, 80}, "ui/button_blue.svg"),
+                                 terms::label_advert_close);
     pd::Ref<AdvertScreen> ref = &screen;
     close.on_click.push_back([ref] {
         if (ref) ref->ONCLICK_close();
     });
-    localise(pd::ui::make_text(cover, "NoReward", loc.text(terms::label_advert_no_reward), Anchor::TopRight, {-30, 100}, {620, 44}, 28,
-                      Color::rgba8(220, 220, 230)), terms::label_advert_no_reward)
+    localise(pd::ui::make_text(cover, "NoReward", loc.text(terms::label_advert_no_reward), Anchor::TopRight, {-30, 100},
+                               {620, 44}, 28, Color::rgba8(220, 220, 230)),
+             terms::label_advert_no_reward)
         .h_align = pd::HAlign::Right;
     screen.cover = &cover;
     cover.set_active(false);

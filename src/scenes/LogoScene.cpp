@@ -1,8 +1,8 @@
 // The splash scene "Logo": the studio's name, the jingle, a loading label and a skip button.
 #include "core/Game.h"
 #include "core/Logo.h"
-#include "platform/Localisation.h"
 #include "core/TermKeys.h"
+#include "platform/Localisation.h"
 #include "platform/Ui.h"
 #include "platform/World.h"
 #include "scenes/GameData.h"
@@ -16,15 +16,18 @@ void build_logo(pd::World& w) {
     const pd::Localisation& loc = w.localisation();
     pd::Object& canvas = pd::ui::make_canvas(w, "Canvas");
     pd::ui::make_image(canvas, "Background", "", Anchor::Center, {}, {4000, 2000}, pd::Color::rgba8(250, 244, 230));
-    pd::ui::make_text(canvas, "Studio", "Quillmere", Anchor::Center, {0, -80}, {1400, 200}, 120, pd::Color::rgba8(60, 70, 90));
-    pd::Text& loading = localise(pd::ui::make_text(canvas, "Loading", loc.text(terms::label_loading), Anchor::Bottom, {0, -160},
-                                         {800, 80}, 48, pd::Color::rgba8(60, 70, 90)), terms::label_loading);
+    pd::ui::make_text(canvas, "Studio", "Quillmere", Anchor::Center, {0, -80}, {1400, 200}, 120,
+                      pd::Color::rgba8(60, 70, 90));
+    pd::Text& loading = localise(pd::ui::make_text(canvas, "Loading", loc.text(terms::label_loading), Anchor::Bottom,
+                                                   {0, -160}, {800, 80}, 48, pd::Color::rgba8(60, 70, 90)),
+                                 terms::label_loading);
     // the whole screen is the skip button
     pd::Button& skip = pd::ui::make_button(canvas, "Skip", "", "", Anchor::Center, {}, {4000, 2000});
     skip.object().get_component<pd::Image>()->set_color(pd::Color::clear());
     skip.transition = pd::Selectable::Transition::None;
-    localise(pd::ui::make_text(canvas, "SkipHint", loc.text(terms::label_tap_to_skip), Anchor::Bottom, {0, -70}, {800, 60}, 36,
-                      pd::Color::rgba8(120, 120, 120)), terms::label_tap_to_skip);
+    localise(pd::ui::make_text(canvas, "SkipHint", loc.text(terms::label_tap_to_skip), Anchor::Bottom, {0, -70},
+                               {800, 60}, 36, pd::Color::rgba8(120, 120, 120)),
+             terms::label_tap_to_skip);
 
     pd::Object& splash = w.create("Logo");
     Logo& logo = splash.add_component<Logo>();

@@ -6,6 +6,7 @@
 
 #include "core/Game.h"
 #include "core/Qna.h"
+#include "core/TermKeys.h"
 #include "platform/Animation.h"
 #include "platform/Audio.h"
 #include "platform/Camera.h"
@@ -14,7 +15,6 @@
 #include "platform/Physics.h"
 #include "platform/Sprite.h"
 #include "platform/TextEffect.h"
-#include "core/TermKeys.h"
 #include "platform/Ui.h"
 #include "platform/World.h"
 #include "run/Animal.h"
@@ -91,7 +91,8 @@ pd::Text& label(Object& parent, const std::string& name, const std::string& text
 
 /// A scrolling layer: the layer object sits at its parent's origin and its copies "1".."4" of
 /// the picture side by side, so that resetting it by one picture's width is seamless.
-Object& make_layer(Object& parent, const std::string& name, const std::string& picture, Vec2 size, float bottom, int layer) {
+Object& make_layer(Object& parent, const std::string& name, const std::string& picture, Vec2 size, float bottom,
+                   int layer) {
     pd::World& w = parent.world();
     Object& root = w.create(name, &parent);
     for (int i = 0; i < 4; ++i) {
@@ -127,15 +128,17 @@ void build_camera_and_scenery(pd::World& w, Play& play, float look_ahead) {
     play.sky1 = &make_static(scenery, "sky1", "stage2/sky.svg", sky, 0, pd::kLayerSky);
     play.sky3 = &make_static(scenery, "sky3", "stage3/sky.svg", sky, 0, pd::kLayerSky);
     // stage 1 (the scenery names say "stage2", as they always have)
-    play.background1_stage2 = &make_layer(scenery, "background1_stage2", "stage1/far.svg", {40, 8}, -4.2f, pd::kLayerFar);
-    play.background2_stage2 = &make_static(scenery, "background2_stage2", "stage1/near_static.svg", {88, 4}, -2.4f,
-                                           pd::kLayerNear, 22);
+    play.background1_stage2 =
+        &make_layer(scenery, "background1_stage2", "stage1/far.svg", {40, 8}, -4.2f, pd::kLayerFar);
+    play.background2_stage2 =
+        &make_static(scenery, "background2_stage2", "stage1/near_static.svg", {88, 4}, -2.4f, pd::kLayerNear, 22);
     // stage 2
     play.background1 = &make_layer(scenery, "background1", "stage2/layer1.svg", {40, 8}, -4.2f, pd::kLayerFar);
     play.background2 = &make_layer(scenery, "background2", "stage2/layer2.svg", {30, 6}, -4.2f, pd::kLayerFar + 1);
     play.background3 = &make_layer(scenery, "background3", "stage2/layer3.svg", {24, 4}, -4.2f, pd::kLayerNear);
     // stage 3
-    play.background1_stage3 = &make_layer(scenery, "background1_stage3", "stage3/layer1.svg", {40, 8}, -4.2f, pd::kLayerFar);
+    play.background1_stage3 =
+        &make_layer(scenery, "background1_stage3", "stage3/layer1.svg", {40, 8}, -4.2f, pd::kLayerFar);
 }
 
 Object& make_dog(pd::World& w, const std::string& breed, const Tunables& data) {
@@ -246,8 +249,8 @@ void load_courses(Play& play, int stage) {
 // ---- the screen --------------------------------------------------------------------------------
 
 /// A bar that shows a value: a frame, a fill that follows the value and, when asked, a handle.
-pd::Slider& make_bar(Object& parent, const std::string& name, Anchor at, Vec2 offset, Vec2 size, const std::string& fill,
-                     pd::Image** handle_out = nullptr, const std::string& handle_sprite = "") {
+pd::Slider& make_bar(Object& parent, const std::string& name, Anchor at, Vec2 offset, Vec2 size,
+                     const std::string& fill, pd::Image** handle_out = nullptr, const std::string& handle_sprite = "") {
     Object& o = pd::ui::make_image(parent, name, "ui/bar_frame.svg", at, offset, size).object();
     Object& area = pd::ui::make_fill(o, "Fill Area");
     area.get_component<pd::RectTransform>()->stretch(8, 8, 8, 8);
@@ -258,7 +261,8 @@ pd::Slider& make_bar(Object& parent, const std::string& name, Anchor at, Vec2 of
     if (handle_out) {
         Object& slide = pd::ui::make_fill(o, "Handle Slide Area");
         slide.get_component<pd::RectTransform>()->stretch(8, 0, 8, 0);
-        pd::Image& handle = pd::ui::make_image(slide, "Handle", handle_sprite, Anchor::Left, {}, {size.y * 1.6f, size.y * 1.6f});
+        pd::Image& handle =
+            pd::ui::make_image(slide, "Handle", handle_sprite, Anchor::Left, {}, {size.y * 1.6f, size.y * 1.6f});
         handle.raycast_target = false;
         slider.handle_rect = handle.rect_transform();
         *handle_out = &handle;
@@ -281,15 +285,18 @@ Object& make_stock_icon(Object& canvas, const std::string& name, Anchor at, Vec2
 Object& make_hint(Object& canvas, const std::string& name, const char* term) {
     pd::Image& bubble = pd::ui::make_image(canvas, name, "ui/top_bar.svg", Anchor::BottomLeft, {}, {560, 96});
     bubble.raycast_target = false;
-    pd::Text& advice = localise(label(bubble.object(), "Text", "", Anchor::Center, {}, {520, 80}, 38, Color::white()), term);
+    pd::Text& advice =
+        localise(label(bubble.object(), "Text", "", Anchor::Center, {}, {520, 80}, 38, Color::white()), term);
     advice.wrap = false;
-    pd::ui::make_image(bubble.object(), "Arrow", "ui/hint_arrow.svg", Anchor::Bottom, {0, 56}, {64, 64}).raycast_target = false;
+    pd::ui::make_image(bubble.object(), "Arrow", "ui/hint_arrow.svg", Anchor::Bottom, {0, 56}, {64, 64})
+        .raycast_target = false;
     bubble.object().set_active(false);
     return bubble.object();
 }
 
 Object& make_banner(Object& canvas, const std::string& name, const char* term) {
-    Object& banner = pd::ui::make_image(canvas, name, "ui/banner_ribbon.svg", Anchor::Center, {0, -180}, {900, 200}).object();
+    Object& banner =
+        pd::ui::make_image(canvas, name, "ui/banner_ribbon.svg", Anchor::Center, {0, -180}, {900, 200}).object();
     banner.get_component<pd::Image>()->raycast_target = false;
     localise(label(banner, "Text", "", Anchor::Center, {0, -10}, {760, 140}, 80, Color::white()), term);
     return banner;
@@ -305,7 +312,8 @@ HealthUI& build_health(Object& canvas, Play& play, const Tunables& data) {
     Object& health_ui = pd::ui::make_rect(canvas, "Health", Anchor::TopLeft, {30, 125}, {680, 100});
     HealthUI& health = health_ui.add_component<HealthUI>();
     health.flashSpeed = data.get("flashSpeed", 0.6f);
-    play.heartImage = &pd::ui::make_image(health_ui, "Heart", "ui/icon_heart.svg", Anchor::Left, {0, 0}, {96, 96}).object();
+    play.heartImage =
+        &pd::ui::make_image(health_ui, "Heart", "ui/icon_heart.svg", Anchor::Left, {0, 0}, {96, 96}).object();
     pd::Slider& hp = make_bar(health_ui, "HealthBar", Anchor::Left, {110, 0}, {560, 60}, "ui/bar_fill_red.svg");
     health.healthSlider = &hp;
     health.HP_text = &label(hp.object(), "HP", "0", Anchor::Center, {}, {400, 56}, 40, Color::white());
@@ -319,30 +327,33 @@ void build_progress_and_score(Object& canvas, Play& play, const pd::Localisation
     // progress along the course, with the dog's face on it: at the bottom between the two keys,
     // where it stays clear of the health bar and the score on every screen from 4:3 to 21:9
     pd::Image* handle = nullptr;
-    play.mapSlider = &make_bar(canvas, "mapSlider", Anchor::Bottom, {0, -70}, {560, 44}, "ui/bar_fill_green.svg", &handle,
-                               "ui/handle_maltese.svg");
+    play.mapSlider = &make_bar(canvas, "mapSlider", Anchor::Bottom, {0, -70}, {560, 44}, "ui/bar_fill_green.svg",
+                               &handle, "ui/handle_maltese.svg");
     play.map_handle = handle;
     play.map_handle_maltese_sprite = "ui/handle_maltese.svg";
     play.map_handle_beagle_sprite = "ui/handle_beagle.svg";
 
-    pd::Text& score = label(canvas, "Score", kZero + t(terms::label_points), Anchor::TopRight, {-160, 135}, {520, 80}, 52, Color::white());
+    pd::Text& score = label(canvas, "Score", kZero + t(terms::label_points), Anchor::TopRight, {-160, 135}, {520, 80},
+                            52, Color::white());
     // outlined, so it reads over the day sky and the night one
     score.object().add_component<pd::TextEffect>().outline = 3;
     score.h_align = pd::HAlign::Right;
     play.scoreText = &score.object();
     on_play(make_button(canvas, "Pause", "ui/icon_pause.svg", "", Anchor::TopRight, {-40, 125}, {96, 96}),
             &Play::ONCLICK_pause_game);
-
 }
 
 void build_keys(Object& canvas, Play& play) {
     // the keys: jump on the left and action on the right as laid out; the setting may swap them
-    Object& jump = pd::ui::make_image(canvas, "jump_key", "ui/key_jump.svg", Anchor::BottomLeft, {70, -70}, {220, 220}).object();
+    Object& jump =
+        pd::ui::make_image(canvas, "jump_key", "ui/key_jump.svg", Anchor::BottomLeft, {70, -70}, {220, 220}).object();
     jump.add_component<jump_btn>();
     canvas.add_component<keyboard_keys>();
     canvas.add_component<camera_fit>();
     play.jumpKeyObject = &jump;
-    Object& action = pd::ui::make_image(canvas, "action_key", "ui/key_action.svg", Anchor::BottomRight, {-70, -70}, {220, 220}).object();
+    Object& action =
+        pd::ui::make_image(canvas, "action_key", "ui/key_action.svg", Anchor::BottomRight, {-70, -70}, {220, 220})
+            .object();
     action.add_component<action_btn>();
     play.actionKeyObject = &action;
     pd::Image& mask = pd::ui::make_image(action, "action_mask", "ui/white.svg", Anchor::Bottom, {}, {220, 220}, kMask);
@@ -350,7 +361,6 @@ void build_keys(Object& canvas, Play& play) {
     play.actionMask = &mask;
     play.boomerangLeftObject = &make_stock_icon(canvas, "boomerang_left", Anchor::BottomLeft, {310, -130});
     play.boomerangRightObject = &make_stock_icon(canvas, "boomerang_right", Anchor::BottomRight, {-310, -130});
-
 }
 
 /// The first run's hints, the game-over and finish banners, and the resume countdown.
@@ -369,7 +379,6 @@ void build_hints_banners_and_countdown(Object& canvas, Play& play) {
     rim.outline = 8;
     rim.shadow_offset = {0, 8};
     play.countTextObject = &count.object();
-
 }
 
 /// Leaving asks first, over the pause window.
@@ -377,41 +386,49 @@ void build_leave_confirm(Object& pause, Play& play, const pd::Localisation& loc)
     auto t = [&loc](const char* k) { return loc.text(k); };
     Object& leave = pd::ui::make_fill(pause, "leaveConfirm");
     leave.add_component<pd::Image>().set_color(kDim);
-    Object& leave_body = pd::ui::make_image(leave, "Body", "ui/panel_small.svg", Anchor::Center, {}, {1000, 460}, kPanel).object();
+    Object& leave_body =
+        pd::ui::make_image(leave, "Body", "ui/panel_small.svg", Anchor::Center, {}, {1000, 460}, kPanel).object();
     leave_body.add_component<pd::FitInParent>();
-    localise(label(leave_body, "Title", t(terms::label_go_to_lobby), Anchor::Top, {0, 18}, {700, 70}, 50), terms::label_go_to_lobby);
-    localise(label(leave_body, "Text", t(terms::Leave_run_question), Anchor::Top, {0, 110}, {860, 170}, 42), terms::Leave_run_question)
+    localise(label(leave_body, "Title", t(terms::label_go_to_lobby), Anchor::Top, {0, 18}, {700, 70}, 50),
+             terms::label_go_to_lobby);
+    localise(label(leave_body, "Text", t(terms::Leave_run_question), Anchor::Top, {0, 110}, {860, 170}, 42),
+             terms::Leave_run_question)
         .wrap = true;
-    pd::Button& stay = localise(make_button(leave_body, "Stay", "ui/button_blue.svg", t(terms::label_cancel), Anchor::Bottom,
-                                            {-200, -50}, {340, 110}),
+    pd::Button& stay = localise(make_button(leave_body, "Stay", "ui/button_blue.svg", t(terms::label_cancel),
+                                            Anchor::Bottom, {-200, -50}, {340, 110}),
                                 terms::label_cancel);
     on_play(stay, &Play::ONCLICK_stay_in_run);
-    pd::Button& go = localise(make_button(leave_body, "Leave", "ui/button_orange.svg", t(terms::label_leave), Anchor::Bottom, {200, -50},
-                                 {340, 110}), terms::label_leave);
+    pd::Button& go = localise(make_button(leave_body, "Leave", "ui/button_orange.svg", t(terms::label_leave),
+                                          Anchor::Bottom, {200, -50}, {340, 110}),
+                              terms::label_leave);
     go.enter_clicks = true;
     on_play(go, &Play::ONCLICK_leave_run);
     leave.set_active(false);
     play.leaveConfirmObject = &leave;
-
 }
 
 void build_pause_window(Object& canvas, Play& play, const pd::Localisation& loc) {
     auto t = [&loc](const char* k) { return loc.text(k); };
     Object& pause = pd::ui::make_fill(canvas, "resumeWindow");
     pause.add_component<pd::Image>().set_color(kDim);
-    Object& pause_body = pd::ui::make_image(pause, "Body", "ui/panel_small.svg", Anchor::Center, {}, {900, 500}, kPanel).object();
+    Object& pause_body =
+        pd::ui::make_image(pause, "Body", "ui/panel_small.svg", Anchor::Center, {}, {900, 500}, kPanel).object();
     pause_body.add_component<pd::FitInParent>();
     play.pauseStageText = &label(pause_body, "Stage", "", Anchor::Top, {0, 140}, {760, 64}, 46);
     play.pauseBestText = &label(pause_body, "Best", "", Anchor::Top, {0, 206}, {760, 50}, 36);
     label(pause_body, "Title", t(terms::label_pause_title), Anchor::Top, {0, 20}, {700, 80}, 56);
-    pd::Image& resume_img = pd::ui::make_image(pause_body, "Resume", "ui/button_green.svg", Anchor::Bottom, {-200, -70}, {340, 120});
-    localise(label(resume_img.object(), "Text", t(terms::label_resume), Anchor::Center, {}, {320, 110}, 50, Color::white()), terms::label_resume);
+    pd::Image& resume_img =
+        pd::ui::make_image(pause_body, "Resume", "ui/button_green.svg", Anchor::Bottom, {-200, -70}, {340, 120});
+    localise(
+        label(resume_img.object(), "Text", t(terms::label_resume), Anchor::Center, {}, {320, 110}, 50, Color::white()),
+        terms::label_resume);
     auto& resume = resume_img.object().add_component<MultiImageButton>();
     resume.target_graphic = &resume_img;
     on_play(resume, &Play::ONCLICK_resume_game);
     play.resume_btn = &resume;
-    on_play(localise(make_button(pause_body, "Lobby", "ui/button_blue.svg", t(terms::label_go_to_lobby), Anchor::Bottom, {200, -70},
-                        {340, 120}), terms::label_go_to_lobby),
+    on_play(localise(make_button(pause_body, "Lobby", "ui/button_blue.svg", t(terms::label_go_to_lobby), Anchor::Bottom,
+                                 {200, -70}, {340, 120}),
+                     terms::label_go_to_lobby),
             &Play::ONCLICK_ask_leave_run);
     play.resumeWindow = &pause;
     build_leave_confirm(pause, play, loc);
@@ -420,15 +437,19 @@ void build_pause_window(Object& canvas, Play& play, const pd::Localisation& loc)
 /// The way back to the lobby, then the same stage again and, after a clear, the next one.
 void add_result_buttons(Object& body, Play& play, const pd::Localisation& loc) {
     auto t = [&loc](const char* k) { return loc.text(k); };
-    on_play(localise(make_button(body, "BackToLobby", "ui/button_blue.svg", t(terms::label_go_to_lobby), Anchor::Bottom, {-125, -50},
-                        {260, 110}), terms::label_go_to_lobby),
+    on_play(localise(make_button(body, "BackToLobby", "ui/button_blue.svg", t(terms::label_go_to_lobby), Anchor::Bottom,
+                                 {-125, -50}, {260, 110}),
+                     terms::label_go_to_lobby),
             &Play::ONCLICK_back_to_lobby);
-    pd::Button& retry = localise(make_button(body, "Retry", "ui/button_green.svg", t(terms::label_retry), Anchor::Bottom, {150, -50}, {260, 110}), terms::label_retry);
+    pd::Button& retry = localise(make_button(body, "Retry", "ui/button_green.svg", t(terms::label_retry),
+                                             Anchor::Bottom, {150, -50}, {260, 110}),
+                                 terms::label_retry);
     on_play(retry, &Play::ONCLICK_retry);
     play.retryButton = &retry.object();
     retry.object().set_active(false);
-    pd::Button& next = localise(make_button(body, "NextStage", "ui/button_orange.svg", t(terms::label_next_stage), Anchor::Bottom, {425, -50},
-                                   {260, 110}), terms::label_next_stage);
+    pd::Button& next = localise(make_button(body, "NextStage", "ui/button_orange.svg", t(terms::label_next_stage),
+                                            Anchor::Bottom, {425, -50}, {260, 110}),
+                                terms::label_next_stage);
     on_play(next, &Play::ONCLICK_next_stage);
     play.nextStageButton = &next.object();
     next.object().set_active(false);
@@ -438,11 +459,14 @@ void build_results_panel(Object& canvas, Play& play, const Tunables& data, const
     auto t = [&loc](const char* k) { return loc.text(k); };
     Object& results = pd::ui::make_fill(canvas, "gameResult");
     results.add_component<pd::Image>().set_color(kDim);
-    Object& body = pd::ui::make_image(results, "Body", "ui/panel.svg", Anchor::Center, {}, {1200, 800}, kPanel).object();
+    Object& body =
+        pd::ui::make_image(results, "Body", "ui/panel.svg", Anchor::Center, {}, {1200, 800}, kPanel).object();
     body.add_component<pd::FitInParent>();
     label(body, "Title", t(terms::label_results_title), Anchor::Top, {0, 30}, {900, 90}, 60);
-    play.gameResultScoreText = &label(body, "Score", kZero + t(terms::label_points), Anchor::Top, {0, 190}, {800, 90}, 64);
-    play.gameResultGoldText = &label(body, "Golds", kZero + t(terms::label_golds), Anchor::Top, {0, 290}, {800, 90}, 64);
+    play.gameResultScoreText =
+        &label(body, "Score", kZero + t(terms::label_points), Anchor::Top, {0, 190}, {800, 90}, 64);
+    play.gameResultGoldText =
+        &label(body, "Golds", kZero + t(terms::label_golds), Anchor::Top, {0, 290}, {800, 90}, 64);
     // the counts on a soft white rim, so the green numbers stand off the cream panel
     for (pd::Text* counter : {play.gameResultScoreText.get(), play.gameResultGoldText.get()}) {
         auto& rim = counter->object().add_component<pd::TextEffect>();
@@ -456,12 +480,16 @@ void build_results_panel(Object& canvas, Play& play, const Tunables& data, const
                                          "ui/bar_fill_green.svg", &result_handle, "ui/handle_maltese.svg");
     play.gameResultMapImage = result_handle;
     play.gameResultMalteseSet =
-        &pd::ui::make_image(body, "MalteseSet", "dogs/maltese_idle.svg", Anchor::BottomLeft, {60, -40}, {260, 212}).object();
+        &pd::ui::make_image(body, "MalteseSet", "dogs/maltese_idle.svg", Anchor::BottomLeft, {60, -40}, {260, 212})
+             .object();
     play.gameResultBeagleSet =
-        &pd::ui::make_image(body, "BeagleSet", "dogs/beagle_idle.svg", Anchor::BottomLeft, {60, -40}, {260, 212}).object();
-    Object& badge = pd::ui::make_image(body, "StageClear", "ui/badge_clear.svg", Anchor::TopRight, {60, -60}, {300, 300}).object();
+        &pd::ui::make_image(body, "BeagleSet", "dogs/beagle_idle.svg", Anchor::BottomLeft, {60, -40}, {260, 212})
+             .object();
+    Object& badge =
+        pd::ui::make_image(body, "StageClear", "ui/badge_clear.svg", Anchor::TopRight, {60, -60}, {300, 300}).object();
     // on the ribbons below the medal, outlined, where the gold does not swallow it
-    localise(label(badge, "Text", t(terms::label_stage_clear), Anchor::Bottom, {0, -10}, {300, 70}, 42, Color::white()), terms::label_stage_clear)
+    localise(label(badge, "Text", t(terms::label_stage_clear), Anchor::Bottom, {0, -10}, {300, 70}, 42, Color::white()),
+             terms::label_stage_clear)
         .object()
         .add_component<pd::TextEffect>()
         .outline = 4;

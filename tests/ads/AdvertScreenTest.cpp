@@ -38,7 +38,9 @@ public:
             if (p.clip.find("bgm") != std::string::npos && !p.stopped) return true;
         return false;
     }
-    std::string dialog() { return shown(game().confirmObject) ? game().confirmText->text() : std::string("(no dialog)"); }
+    std::string dialog() {
+        return shown(game().confirmObject) ? game().confirmText->text() : std::string("(no dialog)");
+    }
 };
 
 TEST_F(AdvertScreenTest, AVideoCoversTheGameWhichStandsStillBeneathIt) {
@@ -79,7 +81,7 @@ struct VideoPath {
     bool close_early;
     const char* network;  // the one that shows, or "" when none does
     bool paid;
-    const char* dialog;   // nullptr: the reward's own message
+    const char* dialog;  // nullptr: the reward's own message
 };
 
 class EveryVideoPath : public AdvertScreenTest, public ::testing::WithParamInterface<VideoPath> {};
@@ -95,8 +97,10 @@ TEST_P(EveryVideoPath, EndsInADialogAndPaysOnlyAWatchedVideo) {
     }
     until_the_video_ends();
     EXPECT_EQ(game().diamonds > 5, c.paid);
-    if (c.dialog) EXPECT_EQ(dialog(), c.dialog);
-    else EXPECT_EQ(dialog().rfind(text(terms::You_got_diamonds_first), 0), 0u) << dialog();
+    if (c.dialog)
+        EXPECT_EQ(dialog(), c.dialog);
+    else
+        EXPECT_EQ(dialog().rfind(text(terms::You_got_diamonds_first), 0), 0u) << dialog();
     EXPECT_FALSE(shown(screen().cover));
 }
 

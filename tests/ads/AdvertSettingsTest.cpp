@@ -37,7 +37,8 @@ TEST_F(AdvertSettingsTest, BrokenSettingsAreLoggedAndLeftEmpty) {
     std::filesystem::create_directories(dir);
     const auto path = (dir / "adverts.json").string();
     {
-        std::ofstream(path) << R"({ "rewarded_network": { "app_id": 5, "test_devices": ["abc", "0123456789abcdef0123456789ABCDEF"] } })";
+        std::ofstream(path)
+            << R"({ "rewarded_network": { "app_id": 5, "test_devices": ["abc", "0123456789abcdef0123456789ABCDEF"] } })";
     }
     const AdvertSettings partial = AdvertSettings::load(path);
     EXPECT_TRUE(partial.app_id.empty());

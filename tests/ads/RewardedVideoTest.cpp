@@ -41,7 +41,8 @@ TEST_F(Adverts, TheFirstNetworkAloneIsUsedWhenItHasAVideo) {
     EXPECT_LE(game().diamonds, 5 + 9);
     EXPECT_EQ(world.store().get_int("Diamonds", 0), game().diamonds);
     const int paid = game().diamonds - 5;
-    EXPECT_EQ(confirm_text(), text(terms::You_got_diamonds_first) + std::to_string(paid) + text(terms::You_got_diamonds_end));
+    EXPECT_EQ(confirm_text(),
+              text(terms::You_got_diamonds_first) + std::to_string(paid) + text(terms::You_got_diamonds_end));
     EXPECT_TRUE(pd::log::contains("HandleRewardBasedVideoRewarded event received for 1 reward"));
 }
 

@@ -15,7 +15,8 @@ std::string run(const TempDir& dir, const std::string& name, int seed, const std
 TEST(Determinism, SameSeedAndScriptGiveTheSameReportAnotherSeedAnother) {
     TempDir dir;
     // a pause and a resume in the middle, so the script's timing is part of what must repeat
-    const std::string script = "at 600 key escape\nat 700 key escape\nat 900 report " + (dir.path / "mid.json").string() + "\n";
+    const std::string script =
+        "at 600 key escape\nat 700 key escape\nat 900 report " + (dir.path / "mid.json").string() + "\n";
     const std::string a = run(dir, "a", 7, script);
     const std::string b = run(dir, "b", 7, script);
     const std::string c = run(dir, "c", 8, script);

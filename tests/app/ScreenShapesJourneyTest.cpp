@@ -29,27 +29,29 @@ Rect rect_of(const std::string& dump, const std::string& path) {
 }
 
 TEST(ScreenShapesJourney, ThePanelsADumpShowsLieInsideTheScreen) {
-    const struct {
-        int w, h;
-    } shapes[] = {{1024, 768}, {2560, 1080}};
+    const struct { int w, h; } shapes[] = {{1024, 768}, {2560, 1080}};
     for (const auto& s : shapes) {
         const std::string size = std::to_string(s.w) + "x" + std::to_string(s.h);
         SCOPED_TRACE(size);
         headless::TempDir dir;
-        const std::string stage_dump = (dir.path / "stage.json").string(), shop_dump = (dir.path / "shop.json").string();
+        const std::string stage_dump = (dir.path / "stage.json").string(),
+                          shop_dump = (dir.path / "shop.json").string();
         headless::run(dir, "panels", "--frames 400 --size " + size,
                       "at 300 tap Lobby/PlayButton\n"
-                      "at 330 dump-ui " + stage_dump + "\n"
-                      "at 331 key escape\n"
-                      "at 360 tap TopBar/Bar/GoldsShop\n"
-                      "at 390 dump-ui " + shop_dump + "\n");
+                      "at 330 dump-ui " +
+                          stage_dump +
+                          "\n"
+                          "at 331 key escape\n"
+                          "at 360 tap TopBar/Bar/GoldsShop\n"
+                          "at 390 dump-ui " +
+                          shop_dump + "\n");
         const struct {
             std::string dump;
             std::vector<std::string> paths;
         } checks[] = {
             {headless::slurp(stage_dump),
-             {"Canvas_common/Playgame/Body", "Canvas_common/Playgame/Body/Close", "Canvas_common/Playgame/Body/Stage1/Play",
-              "Canvas_common/Playgame/Body/Stage3/Unlock"}},
+             {"Canvas_common/Playgame/Body", "Canvas_common/Playgame/Body/Close",
+              "Canvas_common/Playgame/Body/Stage1/Play", "Canvas_common/Playgame/Body/Stage3/Unlock"}},
             {headless::slurp(shop_dump), {"Canvas_common/GoldsShop/Body", "Canvas_common/GoldsShop/Body/Close"}},
         };
         for (const auto& c : checks) {

@@ -38,10 +38,15 @@ TEST(Script, BadLinesAreReportedWithTheirNumbers) {
         const char* text;
         const char* error;
     };
-    const Case cases[] = {{"at x tap a", "line 1"},       {"at", "line 1"},       {"jump now", "unknown action"},
-                          {"at 5 tap", "takes 1"},        {"at 5 text \"open", "unclosed quote"},
-                          {"\n\nat -3 key space", "line 3"}, {"touch 1", "takes 2"},
-                          {"drag 1 2 3 4", "takes 5"},    {"drag 1 2 3 4 0", "FRAMES must be"},
+    const Case cases[] = {{"at x tap a", "line 1"},
+                          {"at", "line 1"},
+                          {"jump now", "unknown action"},
+                          {"at 5 tap", "takes 1"},
+                          {"at 5 text \"open", "unclosed quote"},
+                          {"\n\nat -3 key space", "line 3"},
+                          {"touch 1", "takes 2"},
+                          {"drag 1 2 3 4", "takes 5"},
+                          {"drag 1 2 3 4 0", "FRAMES must be"},
                           {"drag 1 2 x 4 10", "drag: not a number"}};
     for (const Case& c : cases) {
         const Script s = parse_script(c.text);
@@ -51,9 +56,9 @@ TEST(Script, BadLinesAreReportedWithTheirNumbers) {
 }
 
 TEST(Options, TheHarnessFlagsAreRead) {
-    const char* argv[] = {"pawdash", "--headless", "--frames", "600", "--seed", "42", "--stage", "2",
-                          "--autopilot", "--level", "12", "--screenshot", "90:shot.png", "--size", "2400x1080",
-                          "--save-dir", "/tmp/x", "--report", "r.json", "--language", "Korean"};
+    const char* argv[] = {"pawdash",   "--headless",  "--frames", "600",      "--seed",       "42",          "--stage",
+                          "2",         "--autopilot", "--level",  "12",       "--screenshot", "90:shot.png", "--size",
+                          "2400x1080", "--save-dir",  "/tmp/x",   "--report", "r.json",       "--language",  "Korean"};
     const Options o = parse_options(static_cast<int>(std::size(argv)), const_cast<char**>(argv));
     EXPECT_TRUE(o.error.empty()) << o.error;
     EXPECT_TRUE(o.headless && o.autopilot);
@@ -68,7 +73,7 @@ TEST(Options, TheHarnessFlagsAreRead) {
     for (const char* bad : {"--stage=1", "--stage", "--frames ten", "--size 10", "--level 99", "--stage 4"}) {
         std::vector<std::string> words{"pawdash"};
         std::string w;
-        for (const char* p = bad; ; ++p) {
+        for (const char* p = bad;; ++p) {
             if (*p == ' ' || *p == '\0') {
                 words.push_back(w);
                 w.clear();

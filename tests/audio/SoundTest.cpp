@@ -41,7 +41,7 @@ TEST_F(SoundPool, EffectsGoRoundRobinSkippingBusyPlayers) {
         {7, {8, 0, 2}, {3}},
         {8, {}, {0, 1}},
         {0, {1, 2, 3, 4, 5, 6, 7, 8, 9, 0}, {6}},  // everyone busy: the one after the third probe is cut off
-        {7, {8}, {0}},                              // a busy 8 skips 9; the wrap comes at 9
+        {7, {8}, {0}},                             // a busy 8 skips 9; the wrap comes at 9
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("from " + std::to_string(c.from));

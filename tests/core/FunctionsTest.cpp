@@ -33,13 +33,19 @@ TEST(Functions, UpperFirstCapitalisesTheFirstLetterOnly) {
         const char* typed;
         const char* shown;
     } cases[] = {
-        {"sophia", "Sophia"}, {"SOPHIA", "Sophia"}, {"mAX", "Max"}, {"a", "A"},
+        {"sophia", "Sophia"},
+        {"SOPHIA", "Sophia"},
+        {"mAX", "Max"},
+        {"a", "A"},
         {"\xEB\xB3\xB4\xEB\xA6\xAC", "\xEB\xB3\xB4\xEB\xA6\xAC"},  // a Korean name stands as typed
         {"\xC3\xA9LODIE", "\xC3\x89lodie"},                        // éLODIE: Élodie
         {"rEX", "Rex"},
         {"\xD0\xB1\xD0\x9E\xD0\xA0\xD0\x98\xD0\xA1", "\xD0\x91\xD0\xBE\xD1\x80\xD0\xB8\xD1\x81"},  // бОРИС: Борис
-        {"\xEB\xB3\xB4RI", "\xEB\xB3\xB4ri"},                      // Hangul first: no case, the rest lower
-        {"a\xFF" "b", "A\xEF\xBF\xBD" "b"},                            // a stray byte shows as U+FFFD
+        {"\xEB\xB3\xB4RI", "\xEB\xB3\xB4ri"},  // Hangul first: no case, the rest lower
+        {"a\xFF"
+         "b",
+         "A\xEF\xBF\xBD"
+         "b"},  // a stray byte shows as U+FFFD
     };
     for (const Case& c : cases) EXPECT_EQ(Functions::UpperFirst(c.typed), c.shown) << c.typed;
 }

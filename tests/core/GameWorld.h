@@ -77,7 +77,8 @@ public:
         auto rn = std::make_unique<pd::SimulatedRewardedAdNetwork>(r);
         n.rewarded = rn.get();
         ad_networks().rewarded = std::move(rn);
-        auto pn = std::make_unique<pd::SimulatedPlacementAdNetwork>(p, "game", std::vector<std::string>{"rewardedVideo"});
+        auto pn =
+            std::make_unique<pd::SimulatedPlacementAdNetwork>(p, "game", std::vector<std::string>{"rewardedVideo"});
         n.placement = pn.get();
         ad_networks().placement = std::move(pn);
         return n;

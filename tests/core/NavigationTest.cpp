@@ -1,8 +1,8 @@
 // Panels, the escape key, the exit panel with its banners, links and the splash.
 #include "core/GameWorld.h"
 #include "core/Logo.h"
-#include "lobby/Lobby.h"
 #include "core/TermKeys.h"
+#include "lobby/Lobby.h"
 #include "platform/Ui.h"
 
 namespace {

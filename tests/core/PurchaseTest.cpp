@@ -141,8 +141,8 @@ TEST_F(Purchases, SpendingExactlyEverythingLeavesZero) {
 TEST_F(Purchases, AdvertQuestionShowsTheRewardRange) {
     game().qna1(qnaList::WatchAD);
     game().qna2("");
-    EXPECT_EQ(game().qnaText->text(), text(terms::Watch_AD_and_take_diamonds_first) + "5~9" +
-                                          text(terms::Watch_AD_and_take_diamonds_end));
+    EXPECT_EQ(game().qnaText->text(),
+              text(terms::Watch_AD_and_take_diamonds_first) + "5~9" + text(terms::Watch_AD_and_take_diamonds_end));
 }
 
 TEST_F(Purchases, AnUnknownKindKeepsTheOldTextAndOkOnlyCloses) {
@@ -248,7 +248,8 @@ TEST_F(PurchasesOnDisk, EachPurchasePaysAndGivesInOneCommit) {
         const std::uint64_t before = pd::sqlite_store_last_change(world.store());
         ask_and_ok(c.kind, c.value);
         EXPECT_EQ(confirm_text(), text(c.told));
-        EXPECT_EQ(pd::sqlite_store_last_change(world.store()) - before, 1u) << "the price and the item in one change set";
+        EXPECT_EQ(pd::sqlite_store_last_change(world.store()) - before, 1u)
+            << "the price and the item in one change set";
     }
     ASSERT_TRUE(world.store().flush());
     auto reopened_later = [&] {

@@ -13,8 +13,8 @@
 #include <sqlite3.h>
 
 #include "platform/Store.h"
-#include "platform/Utf8.h"
 #include "platform/StoreTestSupport.h"
+#include "platform/Utf8.h"
 
 namespace {
 
@@ -22,9 +22,9 @@ using nlohmann::json;
 
 struct Played {
     json report;
-    json ui;           ///< dump-ui of the last frame
-    std::string raw;   ///< the report's bytes
-    std::string log;   ///< the game's log lines (stderr)
+    json ui;          ///< dump-ui of the last frame
+    std::string raw;  ///< the report's bytes
+    std::string log;  ///< the game's log lines (stderr)
 };
 
 /// Edits the closed save file by hand, as a player with a database tool would.
@@ -48,7 +48,8 @@ Played play(const std::function<void(pd::Store&)>& fill, int frames, bool stage,
         fill(*store);
     }
     if (sql) edit_save(dir.file("save.db"), sql);
-    pd::test::write_file(dir.file("s.txt"), script + "at " + std::to_string(frames - 1) + " dump-ui " + dir.file("ui.json") + "\n");
+    pd::test::write_file(dir.file("s.txt"),
+                         script + "at " + std::to_string(frames - 1) + " dump-ui " + dir.file("ui.json") + "\n");
     const std::string cmd = std::string(PAWDASH_BINARY) + " --headless --save-dir " + dir.path() + " --frames " +
                             std::to_string(frames) + (stage ? " --stage 1" : "") + " --script " + dir.file("s.txt") +
                             " --report " + dir.file("r.json") + " 2>" + dir.file("log.txt");
@@ -76,7 +77,7 @@ TEST(TamperedSave, ValuesLoadWithinTheirRangesAndMaxHealthStaysAtMost2500) {
         std::function<void(pd::Store&)> fill;
         std::int64_t golds, diamonds, level;
         const char* breed;
-        const char* logged;  ///< a line naming the key and what it held (nullptr: none expected)
+        const char* logged;         ///< a line naming the key and what it held (nullptr: none expected)
         const char* sql = nullptr;  ///< written into the file after `fill`: values the game's own writes cannot hold
     };
     const auto nothing = [](pd::Store&) {};
@@ -85,14 +86,16 @@ TEST(TamperedSave, ValuesLoadWithinTheirRangesAndMaxHealthStaysAtMost2500) {
          "store: \"User_level\" holds the integer 2147483647; limited to 50"},
         {"level -1", [](pd::Store& s) { s.set_int("User_level", -1); }, 1000, 5, 1, "Maltese",
          "store: \"User_level\" holds the integer -1; limited to 1"},
-        {"level 999999", [](pd::Store& s) { s.set_int("User_level", 999999); }, 1000, 5, 50, "Maltese", "limited to 50"},
-        {"golds INT64_MAX", [](pd::Store& s) { s.set_string("Golds", "9223372036854775807"); }, kMaxGolds, 5, 1, "Maltese",
-         nullptr},
+        {"level 999999", [](pd::Store& s) { s.set_int("User_level", 999999); }, 1000, 5, 50, "Maltese",
+         "limited to 50"},
+        {"golds INT64_MAX", [](pd::Store& s) { s.set_string("Golds", "9223372036854775807"); }, kMaxGolds, 5, 1,
+         "Maltese", nullptr},
         {"golds past 64 bits", [](pd::Store& s) { s.set_string("Golds", "99999999999999999999"); }, kMaxGolds, 5, 1,
          "Maltese", "store: \"Golds\" holds the text \"99999999999999999999\""},
         {"golds negative", [](pd::Store& s) { s.set_string("Golds", "-500"); }, 0, 5, 1, "Maltese",
          "store: \"Golds\" holds the text \"-500\" (4 bytes); limited to 0"},
-        {"golds INT64_MIN", [](pd::Store& s) { s.set_string("Golds", "-9223372036854775808"); }, 0, 5, 1, "Maltese", "limited to 0"},
+        {"golds INT64_MIN", [](pd::Store& s) { s.set_string("Golds", "-9223372036854775808"); }, 0, 5, 1, "Maltese",
+         "limited to 0"},
         {"diamonds negative", [](pd::Store& s) { s.set_int("Diamonds", -7); }, 1000, 0, 1, "Maltese",
          "store: \"Diamonds\" holds the integer -7; limited to 0"},
         {"golds as an integer", [](pd::Store& s) { s.set_int("Golds", 4321); }, 4321, 5, 1, "Maltese",
@@ -104,14 +107,26 @@ TEST(TamperedSave, ValuesLoadWithinTheirRangesAndMaxHealthStaysAtMost2500) {
          "INSERT INTO kv VALUES('Golds', 9223372036854775807)"},
         {"golds as a negative integer", nothing, 0, 5, 1, "Maltese",
          "store: \"Golds\" holds the integer -5000000000; limited to 0", "INSERT INTO kv VALUES('Golds', -5000000000)"},
-        {"diamonds and level as text", [](pd::Store& s) { s.set_string("Diamonds", "42"); s.set_string("User_level", "7"); },
+        {"diamonds and level as text",
+         [](pd::Store& s) {
+             s.set_string("Diamonds", "42");
+             s.set_string("User_level", "7");
+         },
          1000, 42, 7, "Maltese", "store: \"User_level\" holds the text \"7\" (1 bytes); read as 7"},
-        {"words where numbers belong", [](pd::Store& s) { s.set_string("User_level", "max"); s.set_string("Golds", "12abc"); },
+        {"words where numbers belong",
+         [](pd::Store& s) {
+             s.set_string("User_level", "max");
+             s.set_string("Golds", "12abc");
+         },
          1000, 5, 1, "Maltese", "store: \"User_level\" holds the text \"max\" (3 bytes); not a whole number; using 1"},
         {"breed by number", [](pd::Store& s) { s.set_int("Breed", 1); }, 1000, 5, 1, "Beagle",
          "store: \"Breed\" holds the integer 1; read as Beagle"},
-        {"no such breed", [](pd::Store& s) { s.set_string("Breed", "Poodle"); s.set_int("User_level", 50); }, 1000, 5, 50,
-         "Maltese", "store: \"Breed\" holds the text \"Poodle\""},
+        {"no such breed",
+         [](pd::Store& s) {
+             s.set_string("Breed", "Poodle");
+             s.set_int("User_level", 50);
+         },
+         1000, 5, 50, "Maltese", "store: \"Breed\" holds the text \"Poodle\""},
     };
     for (const Case& c : cases) {
         const Played p = play(c.fill, 3, /*stage=*/true, "", c.sql);

@@ -14,7 +14,8 @@ public:
     void start_with(std::initializer_list<std::pair<Achievement_ID, int>> counts,
                     std::initializer_list<std::pair<Achievement_ID, int>> collected = {}) {
         for (const auto& [id, n] : counts) world.store().set_int(Achievement::get_current_value_key_ID(id), n);
-        for (const auto& [id, n] : collected) world.store().set_int(Achievement::get_already_got_reward_value_key_ID(id), n);
+        for (const auto& [id, n] : collected)
+            world.store().set_int(Achievement::get_already_got_reward_value_key_ID(id), n);
         start_lobby();
         ASSERT_TRUE(world.ui().tap(*world.find("Lobby/AchievementButton")));
         frame();
@@ -25,7 +26,9 @@ public:
         EXPECT_NE(r, nullptr) << enum_string(id);
         return *r;
     }
-    std::string text_of(Achievement_ID id, const char* path) { return row(id).find_path(path)->get_component<pd::Text>()->text(); }
+    std::string text_of(Achievement_ID id, const char* path) {
+        return row(id).find_path(path)->get_component<pd::Text>()->text();
+    }
     pd::Button& button_of(Achievement_ID id) { return *row(id).find_child("Button")->get_component<pd::Button>(); }
     pd::Slider& slider_of(Achievement_ID id) { return *row(id).find_child("Slider")->get_component<pd::Slider>(); }
     bool gold_icon(Achievement_ID id) { return row(id).find_path("Button/gold")->active_self(); }
@@ -94,7 +97,8 @@ TEST_F(AchievementList, CollectingSevenHitsSendsACoinThatPaysFiveHundredOnArriva
     const size_t sounds = audio->history().size();
     ASSERT_TRUE(collect(id));
     EXPECT_EQ(plays_of("coin.wav", sounds), 1);
-    EXPECT_EQ(world.store().get_int(Achievement::get_already_got_reward_value_key_ID(id), 0), 5) << "recorded at the click";
+    EXPECT_EQ(world.store().get_int(Achievement::get_already_got_reward_value_key_ID(id), 0), 5)
+        << "recorded at the click";
     EXPECT_EQ(game().golds, 1000) << "nothing is paid before the coin arrives";
     EXPECT_EQ(flying_tokens(), 1);
     // the row now offers the next tier, not yet reached
@@ -147,10 +151,13 @@ TEST_F(AchievementList, EveryTierCollectedShowsTheLastOneAsMax) {
 }
 
 TEST_F(AchievementList, TheMarkerDropsWithEachCollectionAndHidesAtNone) {
-    start_with({{Achievement_ID::collide_with_obstacle, 7}, {Achievement_ID::stage_b_clear, 5}, {Achievement_ID::kill_hawk, 6}});
+    start_with({{Achievement_ID::collide_with_obstacle, 7},
+                {Achievement_ID::stage_b_clear, 5},
+                {Achievement_ID::kill_hawk, 6}});
     EXPECT_EQ(marker_count(), "3");
     EXPECT_EQ(Lobby::Instance->new_achievement_reward->find_child("Count")->get_component<pd::Text>()->text(), "3");
-    const Achievement_ID order[] = {Achievement_ID::stage_b_clear, Achievement_ID::collide_with_obstacle, Achievement_ID::kill_hawk};
+    const Achievement_ID order[] = {Achievement_ID::stage_b_clear, Achievement_ID::collide_with_obstacle,
+                                    Achievement_ID::kill_hawk};
     const char* left[] = {"2", "1", "0"};
     for (int i = 0; i < 3; ++i) {
         if (order[i] == Achievement_ID::kill_hawk) {

@@ -72,8 +72,9 @@ TEST_F(Language, AChangeOfLanguageRewritesTheLabelsOnScreen) {
     // the achievement list's rows, built when it opens, name the achievements in the new language
     game().ONCLICK_open_achievement();
     frame();
-    EXPECT_EQ(world.find("Canvas_common/Achievement/Body/List/Content/kill_hawk/name")->get_component<pd::Text>()->text(),
-              text(terms::Kill_hawk));
+    EXPECT_EQ(
+        world.find("Canvas_common/Achievement/Body/List/Content/kill_hawk/name")->get_component<pd::Text>()->text(),
+        text(terms::Kill_hawk));
     EXPECT_EQ(english_labels(), 0);
     world.localisation().set_current_language("English");
     frame();

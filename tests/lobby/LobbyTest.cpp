@@ -32,7 +32,9 @@ public:
         frame();
     }
     /// A point on the town clear of every control, at a fraction of the screen's width.
-    pd::Vec2 town(float fx) { return {fx * static_cast<float>(world.screen_width()), 0.45f * static_cast<float>(world.screen_height())}; }
+    pd::Vec2 town(float fx) {
+        return {fx * static_cast<float>(world.screen_width()), 0.45f * static_cast<float>(world.screen_height())};
+    }
 };
 
 TEST_F(LobbyTown, DraggingFarStopsTheCameraAtTheBoundsOfTheScreenShape) {

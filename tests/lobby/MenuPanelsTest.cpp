@@ -7,9 +7,9 @@
 #include "core/TermKeys.h"
 #include "lobby/GoldsShop.h"
 #include "lobby/Lobby.h"
+#include "platform/Ui.h"
 #include "platform/sdl/Backend.h"
 #include "platform/ui/InputField.h"
-#include "platform/Ui.h"
 
 namespace {
 
@@ -173,13 +173,24 @@ TEST_F(Menus, TheNameDialogOpensEmptyAndTakesOnlyWhatTheBadgeCanShow) {
     const Case cases[] = {
         {"Biscuit", "Biscuit", false},
         {"\xEB\xB3\xB4\xEB\xA6\xAC", "\xEB\xB3\xB4\xEB\xA6\xAC", false},  // Hangul is in the font
-        {"a\xF0\x9F\x90\xB6" "b", "ab", true},                               // a dog emoji would be a box
-        {"a\x01\x1B[31m\x7F" "b", "a[31mb", true},                          // control characters
-        {"a\xED\xA0\x80" "b\xFF", "ab", true},                               // a surrogate, a stray byte
-        {"a\xEF\xB7\x90" "b\xEF\xBF\xBF", "ab", true},                       // non-characters
-        {"Sir Barksalot the Third", "Sir Barksalo", false},                  // 12 characters at most
-        {"\xEB\xB3\xB4\xEB\xB3\xB4\xEB\xB3\xB4\xEB\xB3\xB4\xEB\xB3\xB4\xEB\xB3\xB4\xEB\xB3\xB4\xEB\xB3\xB4\xEB\xB3\xB4\xEB\xB3\xB4\xEB\xB3\xB4\xEB\xB3\xB4\xEB\xB3\xB4",
-         "\xEB\xB3\xB4\xEB\xB3\xB4\xEB\xB3\xB4\xEB\xB3\xB4\xEB\xB3\xB4\xEB\xB3\xB4\xEB\xB3\xB4\xEB\xB3\xB4\xEB\xB3\xB4\xEB\xB3\xB4\xEB\xB3\xB4\xEB\xB3\xB4", false},  // counted in characters, not bytes
+        {"a\xF0\x9F\x90\xB6"
+         "b",
+         "ab", true},  // a dog emoji would be a box
+        {"a\x01\x1B[31m\x7F"
+         "b",
+         "a[31mb", true},  // control characters
+        {"a\xED\xA0\x80"
+         "b\xFF",
+         "ab", true},  // a surrogate, a stray byte
+        {"a\xEF\xB7\x90"
+         "b\xEF\xBF\xBF",
+         "ab", true},                                        // non-characters
+        {"Sir Barksalot the Third", "Sir Barksalo", false},  // 12 characters at most
+        {"\xEB\xB3\xB4\xEB\xB3\xB4\xEB\xB3\xB4\xEB\xB3\xB4\xEB\xB3\xB4\xEB\xB3\xB4\xEB\xB3\xB4\xEB\xB3\xB4\xEB\xB3\xB4"
+         "\xEB\xB3\xB4\xEB\xB3\xB4\xEB\xB3\xB4\xEB\xB3\xB4",
+         "\xEB\xB3\xB4\xEB\xB3\xB4\xEB\xB3\xB4\xEB\xB3\xB4\xEB\xB3\xB4\xEB\xB3\xB4\xEB\xB3\xB4\xEB\xB3\xB4\xEB\xB3\xB4"
+         "\xEB\xB3\xB4\xEB\xB3\xB4\xEB\xB3\xB4",
+         false},  // counted in characters, not bytes
     };
     for (const Case& c : cases) {
         field.set_text("", false);

@@ -5,8 +5,8 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -65,7 +65,8 @@ protected:
 };
 
 TEST_F(AdvertsTest, RequestBuilderKeepsDevicesAndKeywords) {
-    const AdRequest r = AdRequestBuilder().add_test_device("SIMULATOR").add_test_device("ABC").add_keyword("game").build();
+    const AdRequest r =
+        AdRequestBuilder().add_test_device("SIMULATOR").add_test_device("ABC").add_keyword("game").build();
     EXPECT_EQ(r.test_devices, (std::vector<std::string>{"SIMULATOR", "ABC"}));
     EXPECT_EQ(r.keywords, (std::vector<std::string>{"game"}));
 }

@@ -26,8 +26,10 @@ TEST(DataFile, ValuesOutOfRangeFallBackWithALineNamingThem) {
     for (const Case& c : ints) {
         pd::log::clear();
         EXPECT_EQ(f.get_int(c.path, 7), 7) << c.path;
-        if (c.logged) EXPECT_TRUE(pd::log::contains(c.logged, pd::LogLevel::Error)) << c.path;
-        else EXPECT_TRUE(pd::log::lines().empty()) << c.path;
+        if (c.logged)
+            EXPECT_TRUE(pd::log::contains(c.logged, pd::LogLevel::Error)) << c.path;
+        else
+            EXPECT_TRUE(pd::log::lines().empty()) << c.path;
     }
     EXPECT_EQ(f.get_int("a.ok", 7), -2147483648);
     pd::log::clear();
@@ -36,7 +38,10 @@ TEST(DataFile, ValuesOutOfRangeFallBackWithALineNamingThem) {
     EXPECT_EQ(f.get_float("a.half", 1.5f), 0.5f);
     EXPECT_EQ(f.get_int_list("a.list", {9}), std::vector<int>{9});
     EXPECT_EQ(f.get_string_list("a.words", {"d"}), std::vector<std::string>{"d"});
-    EXPECT_EQ(f.get_string("a.shown", ""), "a\xEF\xBF\xBD" "b") << "a control character from a file reads as U+FFFD";
+    EXPECT_EQ(f.get_string("a.shown", ""),
+              "a\xEF\xBF\xBD"
+              "b")
+        << "a control character from a file reads as U+FFFD";
 }
 
 }  // namespace

@@ -38,7 +38,8 @@ protected:
     std::vector<std::string> only(const std::string& suffix) const {
         std::vector<std::string> out;
         for (const auto& e : g_events)
-            if (e.size() > suffix.size() && e.compare(e.size() - suffix.size(), suffix.size(), suffix) == 0) out.push_back(e);
+            if (e.size() > suffix.size() && e.compare(e.size() - suffix.size(), suffix.size(), suffix) == 0)
+                out.push_back(e);
         return out;
     }
 };

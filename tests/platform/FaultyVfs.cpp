@@ -40,7 +40,9 @@ int x_close(sqlite3_file* f) {
     f->pMethods = nullptr;
     return rc;
 }
-int x_read(sqlite3_file* f, void* out, int n, sqlite3_int64 at) { return real(f)->pMethods->xRead(real(f), out, n, at); }
+int x_read(sqlite3_file* f, void* out, int n, sqlite3_int64 at) {
+    return real(f)->pMethods->xRead(real(f), out, n, at);
+}
 int x_write(sqlite3_file* f, const void* in, int n, sqlite3_int64 at) {
     int code = 0;
     if (write_fails(code)) return code;
@@ -65,15 +67,19 @@ int x_device(sqlite3_file* f) { return real(f)->pMethods->xDeviceCharacteristics
 int x_shm_map(sqlite3_file* f, int page, int size, int extend, void volatile** out) {
     return real(f)->pMethods->xShmMap(real(f), page, size, extend, out);
 }
-int x_shm_lock(sqlite3_file* f, int offset, int n, int flags) { return real(f)->pMethods->xShmLock(real(f), offset, n, flags); }
+int x_shm_lock(sqlite3_file* f, int offset, int n, int flags) {
+    return real(f)->pMethods->xShmLock(real(f), offset, n, flags);
+}
 void x_shm_barrier(sqlite3_file* f) { real(f)->pMethods->xShmBarrier(real(f)); }
 int x_shm_unmap(sqlite3_file* f, int remove) { return real(f)->pMethods->xShmUnmap(real(f), remove); }
-int x_fetch(sqlite3_file* f, sqlite3_int64 at, int n, void** out) { return real(f)->pMethods->xFetch(real(f), at, n, out); }
+int x_fetch(sqlite3_file* f, sqlite3_int64 at, int n, void** out) {
+    return real(f)->pMethods->xFetch(real(f), at, n, out);
+}
 int x_unfetch(sqlite3_file* f, sqlite3_int64 at, void* p) { return real(f)->pMethods->xUnfetch(real(f), at, p); }
 
 const sqlite3_io_methods kMethods = {
-    3,          x_close,    x_read,     x_write,    x_truncate,    x_sync,      x_size,   x_lock,     x_unlock,
-    x_check_lock, x_control, x_sector, x_device, x_shm_map, x_shm_lock, x_shm_barrier, x_shm_unmap, x_fetch, x_unfetch,
+    3,         x_close,  x_read,   x_write,   x_truncate, x_sync,        x_size,      x_lock,  x_unlock,  x_check_lock,
+    x_control, x_sector, x_device, x_shm_map, x_shm_lock, x_shm_barrier, x_shm_unmap, x_fetch, x_unfetch,
 };
 
 int x_open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* out_flags) {
@@ -81,7 +87,8 @@ int x_open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int*
     file->base.pMethods = nullptr;
     file->real = reinterpret_cast<sqlite3_file*>(file + 1);
     if (const int code = faults().open_error.load()) return code;
-    if (faults().no_new_files && (flags & SQLITE_OPEN_CREATE) && name && access(name, F_OK) != 0) return SQLITE_CANTOPEN;
+    if (faults().no_new_files && (flags & SQLITE_OPEN_CREATE) && name && access(name, F_OK) != 0)
+        return SQLITE_CANTOPEN;
     if (faults().read_only && (flags & SQLITE_OPEN_READWRITE)) {
         if (name && access(name, F_OK) != 0) return SQLITE_CANTOPEN;
         flags = (flags & ~(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) | SQLITE_OPEN_READONLY;
@@ -97,7 +104,9 @@ int x_delete(sqlite3_vfs*, const char* name, int sync) {
     return g_real->xDelete(g_real, name, sync);
 }
 int x_access(sqlite3_vfs*, const char* name, int flags, int* out) { return g_real->xAccess(g_real, name, flags, out); }
-int x_full_path(sqlite3_vfs*, const char* name, int n, char* out) { return g_real->xFullPathname(g_real, name, n, out); }
+int x_full_path(sqlite3_vfs*, const char* name, int n, char* out) {
+    return g_real->xFullPathname(g_real, name, n, out);
+}
 int x_randomness(sqlite3_vfs*, int n, char* out) { return g_real->xRandomness(g_real, n, out); }
 int x_sleep(sqlite3_vfs*, int us) { return g_real->xSleep(g_real, us); }
 int x_time(sqlite3_vfs*, double* out) { return g_real->xCurrentTime(g_real, out); }

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Log.h"
 #include "core/TermKeys.h"
+#include "platform/Log.h"
 
 namespace pd {
 namespace {
@@ -36,9 +36,7 @@ public:
         fs::create_directories(dir_);
     }
     ~LangFolder() { fs::remove_all(dir_); }
-    void write(const std::string& file, const std::string& content) const {
-        std::ofstream(dir_ / file) << content;
-    }
+    void write(const std::string& file, const std::string& content) const { std::ofstream(dir_ / file) << content; }
     std::string path() const { return dir_.string(); }
 
 private:
@@ -108,11 +106,13 @@ TEST_F(LocalisationTest, ComposedMessagesReadAsSentences) {
         {"English", terms::Watch_AD_and_take_diamonds_first, "5~9", nullptr, terms::Watch_AD_and_take_diamonds_end,
          "Watch a video and get 5~9 diamonds?"},
         {"English", terms::You_got_diamonds_first, "7", nullptr, terms::You_got_diamonds_end, "You got 7 diamonds!"},
-        {"Korean", terms::Purchase_golds_front, "5,000", nullptr, terms::Purchase_golds_end, "5,000 골드를 구매할까요?"},
+        {"Korean", terms::Purchase_golds_front, "5,000", nullptr, terms::Purchase_golds_end,
+         "5,000 골드를 구매할까요?"},
         {"Korean", terms::Buy_dog_front, "", terms::Beagle, terms::Buy_dog_end, "비글 친구를 데려올까요?"},
         {"Korean", terms::Watch_AD_and_take_diamonds_first, "5~9", nullptr, terms::Watch_AD_and_take_diamonds_end,
          "영상을 보고 다이아몬드 5~9개를 받을까요?"},
-        {"Korean", terms::You_got_diamonds_first, "7", nullptr, terms::You_got_diamonds_end, "다이아몬드 7개를 받았어요!"},
+        {"Korean", terms::You_got_diamonds_first, "7", nullptr, terms::You_got_diamonds_end,
+         "다이아몬드 7개를 받았어요!"},
     };
     Localisation loc;
     ASSERT_TRUE(loc.load(kLangDir));
@@ -224,9 +224,9 @@ TEST_F(LocalisationTest, WithoutEnglishTheKeysShow) {
 
 TEST_F(LocalisationTest, LocaleCodesMapToLanguageNames) {
     const std::pair<const char*, const char*> cases[] = {
-        {"ko", "Korean"},    {"ko_KR", "Korean"},  {"KO-kr", "Korean"},      {"en_US.UTF-8", "English"},
-        {"ja", "Japanese"},  {"fr_CA", "French"},  {"pt-BR", "Portuguese"},  {"zh_TW", "Chinese"},
-        {"nb_NO", "Norwegian"}, {"de", "German"}, {"xx", "English"},         {"", "English"},
+        {"ko", "Korean"},       {"ko_KR", "Korean"}, {"KO-kr", "Korean"},     {"en_US.UTF-8", "English"},
+        {"ja", "Japanese"},     {"fr_CA", "French"}, {"pt-BR", "Portuguese"}, {"zh_TW", "Chinese"},
+        {"nb_NO", "Norwegian"}, {"de", "German"},    {"xx", "English"},       {"", "English"},
         {"C", "English"},
     };
     for (const auto& [locale, name] : cases) EXPECT_EQ(Localisation::language_from_locale(locale), name) << locale;

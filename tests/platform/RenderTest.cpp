@@ -10,9 +10,9 @@
 #include <memory>
 #include <vector>
 
-#include "platform/OffscreenVideo.h"
 #include "platform/Camera.h"
 #include "platform/Log.h"
+#include "platform/OffscreenVideo.h"
 #include "platform/Physics.h"
 #include "platform/Sprite.h"
 #include "platform/TextEffect.h"
@@ -60,7 +60,9 @@ public:
     std::vector<uint32_t> px;
 };
 
-bool near(Rgb a, Rgb b, int tol = 8) { return std::abs(a.r - b.r) <= tol && std::abs(a.g - b.g) <= tol && std::abs(a.b - b.b) <= tol; }
+bool near(Rgb a, Rgb b, int tol = 8) {
+    return std::abs(a.r - b.r) <= tol && std::abs(a.g - b.g) <= tol && std::abs(a.b - b.b) <= tol;
+}
 
 class RenderTest : public ::testing::Test {
 protected:
@@ -190,7 +192,11 @@ TEST_F(RenderTest, SolidPartsCopiedPlainlyLookAsIfAllWereBlended) {
     for (int y = 0; y < plain.h; ++y)
         for (int x = 0; x < plain.w; ++x) differing += !near(plain.at(x, y), blended.at(x, y), 3);
     EXPECT_EQ(differing, 0);
-    EXPECT_LT(plain.count(0, 0, plain.w, plain.h, [](Rgb c) { return near(c, {255, 0, 255}, 2); }), plain.w * plain.h / 2)
+    EXPECT_LT(plain.count(0, 0, plain.w, plain.h,
+                          [](Rgb c) {
+                              return near(c, {255, 0, 255}, 2);
+                          }),
+              plain.w * plain.h / 2)
         << "the pictures cover most of the screen";
 }
 
@@ -253,7 +259,12 @@ TEST_F(RenderTest, MovingBodyIsDrawnBetweenItsLastTwoSteps) {
     ASSERT_NEAR(body.current_position().x - body.previous_position().x, 0.2f, 0.01f);
     const Frame f = draw();
     int mean_x = 0;
-    f.count(0, 300, 1280, 420, [](Rgb c) { return near(c, {0, 255, 0}); }, &mean_x);
+    f.count(
+        0, 300, 1280, 420,
+        [](Rgb c) {
+            return near(c, {0, 255, 0});
+        },
+        &mean_x);
     const float drawn = (static_cast<float>(mean_x) - 640) / 60;
     EXPECT_NEAR(drawn, (body.previous_position().x + body.current_position().x) / 2, 0.03f);
 }
@@ -270,8 +281,12 @@ TEST_F(RenderTest, MarkupRunsShowInTheirColours) {
     const Frame f = draw();
     const Rect r = label.get_component<RectTransform>()->screen_rect();
     int red_x = 0, blue_x = 0;
-    const int reds = f.count(int(r.x), int(r.y), int(r.x + r.w), int(r.y + r.h), [](Rgb p) { return p.r > 200 && p.g < 60 && p.b < 60; }, &red_x);
-    const int blues = f.count(int(r.x), int(r.y), int(r.x + r.w), int(r.y + r.h), [](Rgb p) { return p.b > 200 && p.r < 60 && p.g < 60; }, &blue_x);
+    const int reds = f.count(
+        int(r.x), int(r.y), int(r.x + r.w), int(r.y + r.h), [](Rgb p) { return p.r > 200 && p.g < 60 && p.b < 60; },
+        &red_x);
+    const int blues = f.count(
+        int(r.x), int(r.y), int(r.x + r.w), int(r.y + r.h), [](Rgb p) { return p.b > 200 && p.r < 60 && p.g < 60; },
+        &blue_x);
     EXPECT_GT(reds, 100);
     EXPECT_GT(blues, 100);
     EXPECT_LT(red_x, blue_x) << "the runs follow each other on one line";
@@ -292,7 +307,8 @@ TEST_F(RenderTest, HangulIsDrawn) {
     const Rect r = label.get_component<RectTransform>()->screen_rect();
     const int lit = f.count(int(r.x), int(r.y), int(r.x + r.w), int(r.y + r.h), [](Rgb p) { return p.r > 128; });
     EXPECT_GT(lit, 1500);
-    EXPECT_EQ(f.count(0, int(r.y + r.h) + 20, 1280, 720, [](Rgb p) { return p.r > 128; }), 0) << "nothing drawn below the label";
+    EXPECT_EQ(f.count(0, int(r.y + r.h) + 20, 1280, 720, [](Rgb p) { return p.r > 128; }), 0)
+        << "nothing drawn below the label";
 }
 
 TEST_F(RenderTest, UnchangedLabelsReuseTheirTextures) {

@@ -76,7 +76,7 @@ TEST_F(RoutineTest, AStoppedRoutineNeverResumes) {
     EXPECT_FALSE(world.routine_running(h));
     frames(180);
     EXPECT_EQ(host.ticks, 1);
-    world.stop_routine(h);  // stopping twice is harmless
+    world.stop_routine(h);   // stopping twice is harmless
     world.stop_routine({});  // and so is an empty handle
 }
 

@@ -96,12 +96,12 @@ struct Variant {
         const int op = v.purchases_only ? pick % 4 : pick < 60 ? 4 + pick % 3 : pick % 4;
         State next = s;
         switch (op) {
-            case 0: next.golds -= 500, next.level += 1; break;          // a level-up: golds for a level
-            case 1: next.diamonds -= 10, next.golds += 1000; break;     // a golds pack: diamonds for golds
-            case 2: next.diamonds -= 20, next.beagles += 1; break;      // the second breed
-            case 3: next.diamonds -= 30, next.stages += 1; break;       // the third stage
-            case 4: next.golds += 45; break;                            // a coin reaches the counter
-            case 5: next.hawks += 1; break;                             // achievements
+            case 0: next.golds -= 500, next.level += 1; break;       // a level-up: golds for a level
+            case 1: next.diamonds -= 10, next.golds += 1000; break;  // a golds pack: diamonds for golds
+            case 2: next.diamonds -= 20, next.beagles += 1; break;   // the second breed
+            case 3: next.diamonds -= 30, next.stages += 1; break;    // the third stage
+            case 4: next.golds += 45; break;                         // a coin reaches the counter
+            case 5: next.hawks += 1; break;                          // achievements
             default: next.crashes += 1; break;
         }
         const bool purchase = op < 4;
@@ -136,7 +136,9 @@ struct Variant {
         s = next;
         if (made % 64 == 0) {
             store->checkpoint();
-            if (v.disk_fills) send(fd, Message{Kind::Failures, 0, static_cast<std::uint64_t>(test::faults().failed_writes.load()), {}});
+            if (v.disk_fills)
+                send(fd,
+                     Message{Kind::Failures, 0, static_cast<std::uint64_t>(test::faults().failed_writes.load()), {}});
         }
         // a frame's worth of play between changes, now and then
         if (made % 8 == 0) std::this_thread::sleep_for(std::chrono::microseconds(300));
@@ -239,11 +241,14 @@ TEST_P(StoreKill, FindsEveryCommittedValueAndNoHalfPurchase) {
                                      [&](const auto& c) { return c.first >= committed && c.second == found; });
         ASSERT_NE(at, candidates.end()) << "golds " << found.golds << " diamonds " << found.diamonds << " level "
                                         << found.level << ", the writer had acknowledged change set " << committed;
-        purchases_kept += std::count_if(purchases.begin(), purchases.end(), [&](std::uint64_t n) { return n <= at->first; });
+        purchases_kept +=
+            std::count_if(purchases.begin(), purchases.end(), [&](std::uint64_t n) { return n <= at->first; });
         known = found;
     }
-    std::printf("[ figures  ] %d kills: %d inside purchases, %d after failed writes; %lld rounds with commits, %lld purchases kept\n",
-                rounds, kills_inside_purchases, kills_with_failed_writes, commits, purchases_kept);
+    std::printf(
+        "[ figures  ] %d kills: %d inside purchases, %d after failed writes; %lld rounds with commits, %lld purchases "
+        "kept\n",
+        rounds, kills_inside_purchases, kills_with_failed_writes, commits, purchases_kept);
     EXPECT_GT(commits, 0);
     EXPECT_GT(purchases_kept, 0);
     if (v.purchases_only) {

@@ -6,8 +6,8 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdlib>
 #include <chrono>
+#include <cstdlib>
 #include <functional>
 #include <thread>
 
@@ -153,10 +153,8 @@ TEST_F(SqliteStoreTest, AnIntegerPastThe32BitRangeReadsWholeIn64BitsAndAtTheNear
         int as_int;
     };
     const Case cases[] = {
-        {"Golds", 5000000000, 2147483647},
-        {"wraps_to_seven", 4294967303, 2147483647},
-        {"top", 9223372036854775807, 2147483647},
-        {"below", -5000000000, -2147483647 - 1},
+        {"Golds", 5000000000, 2147483647},          {"wraps_to_seven", 4294967303, 2147483647},
+        {"top", 9223372036854775807, 2147483647},   {"below", -5000000000, -2147483647 - 1},
         {"fits", -2147483647 - 1, -2147483647 - 1},
     };
     open()->set_int("placeholder", 0);
@@ -298,7 +296,8 @@ TEST_P(DamagedSaveTest, WithoutABackupTheGameStartsFromTheDefaults) {
 
 INSTANTIATE_TEST_SUITE_P(Store, DamagedSaveTest, ::testing::ValuesIn(kDamages), [](const auto& info) {
     std::string name = info.param.name;
-    std::replace_if(name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
+    std::replace_if(
+        name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
     return name;
 });
 
@@ -342,7 +341,8 @@ TEST_F(SqliteStoreTest, ASaveLockedByAnotherCopyOfTheGameIsLeftAlone) {
     }
     sqlite3* other = nullptr;
     ASSERT_EQ(sqlite3_open(dir.file("save.db").c_str(), &other), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(other, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE", nullptr, nullptr, nullptr),
+              SQLITE_OK);
     {
         auto store = open();
         EXPECT_TRUE(error_logged());

@@ -6,12 +6,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <algorithm>
-#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -131,7 +130,8 @@ struct AtWrite {
 
 const AtWrite kAtWrite[] = {
     {"disk_full", [] { faults().write_error = SQLITE_FULL; }},
-    {"disk_full_part_way_through_a_commit", [] {
+    {"disk_full_part_way_through_a_commit",
+     [] {
          faults().write_error = SQLITE_FULL;
          faults().write_one_in = 2;
      }},
@@ -351,8 +351,7 @@ public:
         std::FILE* f = std::fopen((path_ + "/filler").c_str(), "wb");
         if (!f) return;
         const std::string block(4096, 'x');
-        while (std::fwrite(block.data(), 1, block.size(), f) == block.size() && std::fflush(f) == 0) {
-        }
+        while (std::fwrite(block.data(), 1, block.size(), f) == block.size() && std::fflush(f) == 0) {}
         std::fclose(f);
     }
     void empty() const { std::filesystem::remove(path_ + "/filler"); }

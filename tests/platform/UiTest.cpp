@@ -23,7 +23,8 @@ protected:
         for (int i = 0; i < frames; ++i) w.step(kFrame);
     }
     Button& button(const std::string& name, Vec2 offset, Vec2 size = {200, 100}, Object* parent = nullptr) {
-        Button& b = ui::make_button(parent ? *parent : *canvas, name, "ui/button_green.svg", name, Anchor::TopLeft, offset, size);
+        Button& b = ui::make_button(parent ? *parent : *canvas, name, "ui/button_green.svg", name, Anchor::TopLeft,
+                                    offset, size);
         b.on_click.push_back([this, name] { clicks.push_back(name); });
         return b;
     }
@@ -77,12 +78,11 @@ TEST_F(UiScene, SmallControlsCatchAFingertipAroundThem) {
         {{420, 420}, k},  // on the picture
         {{375, 420}, k},  // beside it, inside the fingertip
         {{420, 468}, k},
-        {{365, 420}, p},  // past the fingertip: the panel
+        {{365, 420}, p},                            // past the fingertip: the panel
         {{465, 420}, canvas->find_child("above")},  // the picture drawn above wins
-        {{780, 420}, p},  // a key that cannot be used is no bigger than it is drawn
+        {{780, 420}, p},                            // a key that cannot be used is no bigger than it is drawn
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(w.ui().hit_test(c.at), c.hit) << c.at.x << "," << c.at.y;
+    for (const auto& c : cases) EXPECT_EQ(w.ui().hit_test(c.at), c.hit) << c.at.x << "," << c.at.y;
     tap_at({375, 420});
     EXPECT_EQ(clicks, std::vector<std::string>{"key"});
     w.ui().min_touch_size = 0;  // the desktop: only where it is drawn
@@ -452,7 +452,7 @@ TEST_F(UiScene, SliderFollowsTheDragOnlyWhenInteractable) {
     in.touch_down(1, {350, 125});
     step();
     EXPECT_NEAR(s.value(), 2.5f, 1e-4);  // a press sets the value at once
-    in.touch_move(1, {352, 125});         // dragging starts without a threshold
+    in.touch_move(1, {352, 125});        // dragging starts without a threshold
     in.touch_move(1, {2000, 125});
     step();
     EXPECT_EQ(s.value(), 10);
@@ -547,7 +547,7 @@ TEST_F(ScrollList, FlingCoastsOnUnscaledTimeAndSlowsDown) {
     EXPECT_LT(v0, 0);
     step(10);
     const float after = content_top();
-    EXPECT_LT(after, released);  // it kept going up the screen
+    EXPECT_LT(after, released);           // it kept going up the screen
     EXPECT_GT(scroll->velocity().y, v0);  // slower
     step(600);
     EXPECT_EQ(scroll->velocity().y, 0);

@@ -20,7 +20,10 @@ TEST(Utf8, MalformedAndRefusedCharactersReadAsReplacements) {
     const Case cases[] = {
         {"plain and Hangul", "Rex \xEB\xB3\xB4\xEB\xA6\xAC", "Rex \xEB\xB3\xB4\xEB\xA6\xAC"},
         {"four-byte letter", "\xF0\x9F\x90\xB6", "\xF0\x9F\x90\xB6"},
-        {"stray continuation", "a\x80" "b", std::string("a") + R + "b"},
+        {"stray continuation",
+         "a\x80"
+         "b",
+         std::string("a") + R + "b"},
         {"overlong slash", "\xC0\xAF", std::string(R) + R},
         {"overlong three bytes", "\xE0\x80\xAF", std::string(R) + R + R},
         {"encoded surrogate", "\xED\xA0\x80", std::string(R) + R + R},
@@ -37,7 +40,11 @@ TEST(Utf8, MalformedAndRefusedCharactersReadAsReplacements) {
     }
     EXPECT_EQ(pd::utf8::sanitize("a\nb\tc", /*keep_breaks=*/true), "a\nb\tc");
     EXPECT_FALSE(pd::utf8::valid("\xED\xA0\x80"));
-    EXPECT_EQ(pd::utf8::sanitize_line("a\xED\xA0\x80" "b\x01" "c"), "abc") << "a text field drops them instead";
+    EXPECT_EQ(pd::utf8::sanitize_line("a\xED\xA0\x80"
+                                      "b\x01"
+                                      "c"),
+              "abc")
+        << "a text field drops them instead";
 }
 
 TEST(Report, AnyBytesInATextStillGiveValidJson) {

@@ -32,7 +32,8 @@ protected:
 
 TEST_F(AutopilotRun, JumpsThePitsAndObstaclesAheadWithTheJumpKey) {
     BlockMap course("pits");
-    course.floor(-12, 10).basement(10, 13).floor(13, 28).obstacle(21).basement(28, 31).floor(31, 53).obstacle(41).begin(47);
+    course.floor(-12, 10).basement(10, 13).floor(13, 28).obstacle(21).basement(28, 31).floor(31, 53).obstacle(41).begin(
+        47);
     run_with_autopilot(course);
     const int start_health = play().health;
     ASSERT_TRUE(run_until([&] { return play().isFinish || play().isGameOver; }, 60 * 40));
@@ -76,8 +77,9 @@ long long number_after(const std::string& json, const std::string& key, size_t f
 TEST(AutopilotGame, ClearsStageOneOnAFreshSaveAndKeepsItsGolds) {
     TempDir dir;
     const fs::path report = dir.path / "r.json";
-    const std::string cmd = std::string(PAWDASH_BINARY) + " --headless --stage 1 --autopilot --save-dir " + dir.path.string() +
-                            " --report " + report.string() + " > " + (dir.path / "log.txt").string() + " 2>&1";
+    const std::string cmd = std::string(PAWDASH_BINARY) + " --headless --stage 1 --autopilot --save-dir " +
+                            dir.path.string() + " --report " + report.string() + " > " +
+                            (dir.path / "log.txt").string() + " 2>&1";
     ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
     std::ifstream f(report);
     std::stringstream ss;

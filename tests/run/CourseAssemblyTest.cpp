@@ -143,7 +143,8 @@ TEST_F(CourseAssembly, TheChosenBreedRunsAndTheOtherDogIsRemoved) {
         EXPECT_EQ(dog().name(), beagle ? "beagle" : "maltese");
         frame();
         EXPECT_FALSE(beagle ? play().maltese : play().beagle);
-        EXPECT_EQ(play().map_handle->sprite, beagle ? play().map_handle_beagle_sprite : play().map_handle_maltese_sprite);
+        EXPECT_EQ(play().map_handle->sprite,
+                  beagle ? play().map_handle_beagle_sprite : play().map_handle_maltese_sprite);
     }
 }
 

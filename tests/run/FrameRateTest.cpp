@@ -94,8 +94,8 @@ private:
         const double appeared = run_time();
         EXPECT_TRUE(tick_until([&] { return play().eagleAttack; }, 6.0));
         f.first_swoop = run_time() - appeared;
-        std::printf("%d fps (jitter %d ms): %.4f units/s, apex %.4f, %.3f health/s, swoop %.4f s\n", rate, jitter_ms, f.distance_per_second, f.jump_apex,
-                    f.health_per_second, f.first_swoop);
+        std::printf("%d fps (jitter %d ms): %.4f units/s, apex %.4f, %.3f health/s, swoop %.4f s\n", rate, jitter_ms,
+                    f.distance_per_second, f.jump_apex, f.health_per_second, f.first_swoop);
         return f;
     }
 };
@@ -147,12 +147,25 @@ TEST(FrameRateGame, TheAutopilotClearsStageOneAt20To144FramesASecondAndInUnevenF
         const char* size = "1280x720";
     };
     const Run runs[] = {
-        {20, 0, 1}, {20, 0, 2}, {30, 0, 1}, {30, 0, 2}, {60, 0, 1}, {60, 0, 2}, {144, 0, 1}, {144, 0, 2},
-        {20, 5, 3}, {30, 5, 3}, {60, 5, 3}, {60, 8, 4}, {144, 5, 3}, {60, 0, 1, "1830x824"}, {60, 5, 1, "1830x824"},
+        {20, 0, 1},
+        {20, 0, 2},
+        {30, 0, 1},
+        {30, 0, 2},
+        {60, 0, 1},
+        {60, 0, 2},
+        {144, 0, 1},
+        {144, 0, 2},
+        {20, 5, 3},
+        {30, 5, 3},
+        {60, 5, 3},
+        {60, 8, 4},
+        {144, 5, 3},
+        {60, 0, 1, "1830x824"},
+        {60, 5, 1, "1830x824"},
     };
     for (const Run& r : runs) {
-        const std::string how = "--frame-rate " + std::to_string(r.rate) + " --frame-jitter " + std::to_string(r.jitter_ms) +
-                                " --seed " + std::to_string(r.seed) + " --size " + r.size;
+        const std::string how = "--frame-rate " + std::to_string(r.rate) + " --frame-jitter " +
+                                std::to_string(r.jitter_ms) + " --seed " + std::to_string(r.seed) + " --size " + r.size;
         SCOPED_TRACE(how);
         TempDir dir;
         const fs::path report = dir.path / "r.json";

@@ -65,7 +65,8 @@ TEST_F(Hawk, AppearsAtItsBlockAheadOfTheDogOrNeverWhenItsBlockIsZero) {
     frame();
     EXPECT_EQ(hawk().get_component<Eagle>()->HP, 800);
     run_for(2);
-    EXPECT_NEAR(hawk().position().x, dog().position().x + play().eagleAndDogDistance, 3.0f) << "it catches up and keeps ahead of the dog";
+    EXPECT_NEAR(hawk().position().x, dog().position().x + play().eagleAndDogDistance, 3.0f)
+        << "it catches up and keeps ahead of the dog";
     grow();
     grow();
     EXPECT_EQ(count_named("Eagle(Clone)"), 1) << "one hawk a run";

@@ -218,7 +218,8 @@ TEST_F(EndOfRun, TheResultsCountUpInOneSecondOfRealTimeEvenWhileFrozen) {
               "<color=\"#4BB584\">" + std::to_string(std::lround(counters->currentScore)) + "</color> Points");
     while (real_now() - opened < 1.02) frame();
     EXPECT_EQ(play().gameResultScoreText->text(), "<color=\"#4BB584\">120</color> Points");
-    EXPECT_EQ(play().gameResultGoldText->text(), "<color=\"#4BB584\">" + Functions::change_display_num(1350) + "</color> Golds");
+    EXPECT_EQ(play().gameResultGoldText->text(),
+              "<color=\"#4BB584\">" + Functions::change_display_num(1350) + "</color> Golds");
 }
 
 TEST_F(EndOfRun, LeavingAPausedRunForTheLobbyAsksFirstThenUnfreezesTheGameAndKeepsTheGolds) {

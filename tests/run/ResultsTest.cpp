@@ -14,7 +14,8 @@ public:
     /// A short run of `stage` that reaches the end flag (or falls into a pit) with `points`,
     /// played on to its results panel.
     void run_to_results(int stage, int points, bool clear = true) {
-        start_run(clear ? flat("S").end_flag(6) : BlockMap("S").floor(-12, 4).floor(8, 53).basement(4, 8).begin(47), stage);
+        start_run(clear ? flat("S").end_flag(6) : BlockMap("S").floor(-12, 4).floor(8, 53).basement(4, 8).begin(47),
+                  stage);
         play().score = points;
         ASSERT_TRUE(run_until([&] { return play().is_show_game_result; }, 600));
         frame();
@@ -25,7 +26,9 @@ public:
         return *o;
     }
     bool button_shown(const char* name) { return result_button(name).active_in_hierarchy(); }
-    std::string record_text() { return play().recordText && play().recordText->object().active_self() ? play().recordText->text() : ""; }
+    std::string record_text() {
+        return play().recordText && play().recordText->object().active_self() ? play().recordText->text() : "";
+    }
 };
 
 TEST_F(Results, NextStageIsOfferedOnlyAfterAClearOfAnOpenStage) {
@@ -34,10 +37,12 @@ TEST_F(Results, NextStageIsOfferedOnlyAfterAClearOfAnOpenStage) {
         bool clear, third_unlocked;
         int next;  // the stage Next leads to, 0 when it is not offered
     } cases[] = {
-        {1, true, false, 2}, {1, false, false, 0}, {2, true, false, 0}, {2, true, true, 3}, {2, false, true, 0}, {3, true, true, 0},
+        {1, true, false, 2}, {1, false, false, 0}, {2, true, false, 0},
+        {2, true, true, 3},  {2, false, true, 0},  {3, true, true, 0},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE("stage " + std::to_string(c.stage) + (c.clear ? " cleared" : " failed") + (c.third_unlocked ? ", third open" : ""));
+        SCOPED_TRACE("stage " + std::to_string(c.stage) + (c.clear ? " cleared" : " failed") +
+                     (c.third_unlocked ? ", third open" : ""));
         if (!Game::Instance) start_lobby();
         game().unlock_stage_c = c.third_unlocked;
         run_to_results(c.stage, 10, c.clear);
@@ -104,7 +109,8 @@ TEST(ResultsRestart, TheBestScoreSurvivesARestartAndOnlyABetterRunIsARecord) {
         const std::string new_record = t.world.localisation().text(terms::New_record);
         EXPECT_EQ(t.record_text() == new_record, s.record) << t.record_text();
         if (!s.record) {
-            EXPECT_EQ(t.record_text(), t.world.localisation().text(terms::label_best_score) + " " + std::to_string(before));
+            EXPECT_EQ(t.record_text(),
+                      t.world.localisation().text(terms::label_best_score) + " " + std::to_string(before));
         }
         EXPECT_EQ(t.world.store().get_int(records::best_score_key(1), -1), s.best_after);
         EXPECT_EQ(t.world.store().get_int(records::best_score_key(2), -1), -1) << "each stage keeps its own";

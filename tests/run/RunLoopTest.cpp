@@ -91,10 +91,8 @@ TEST_F(RunLoop, TheSceneryScrollsAFixedStepPerFrameAndSlowerWhenSlowed) {
         float repeat;
     };
     const Layer layers[] = {
-        {1, &Play::background1_stage2, 0.01f, 0.005f, 40},
-        {2, &Play::background1, 0.01f, 0.005f, 40},
-        {2, &Play::background2, 0.03f, 0.01f, 30},
-        {2, &Play::background3, 0.05f, 0.015f, 24},
+        {1, &Play::background1_stage2, 0.01f, 0.005f, 40}, {2, &Play::background1, 0.01f, 0.005f, 40},
+        {2, &Play::background2, 0.03f, 0.01f, 30},         {2, &Play::background3, 0.05f, 0.015f, 24},
         {3, &Play::background1_stage3, 0.01f, 0.005f, 40},
     };
     for (const Layer& l : layers) {

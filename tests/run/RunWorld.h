@@ -46,7 +46,9 @@ public:
     /// Ground from x0 to x1, from the walking surface (or `top`) down to the ground's bottom.
     BlockMap& floor(float x0, float x1, float top = kTop) { return rect("floor", x0, -6.6f, x1 - x0, top + 6.6f); }
     /// A floor piece in the air (or standing on the ground) from `bottom` to `top`.
-    BlockMap& platform(float x0, float x1, float bottom, float top) { return rect("floor", x0, bottom, x1 - x0, top - bottom); }
+    BlockMap& platform(float x0, float x1, float bottom, float top) {
+        return rect("floor", x0, bottom, x1 - x0, top - bottom);
+    }
     BlockMap& basement(float x0, float x1) { return rect("basement", x0, -7.6f, x1 - x0, 1.0f); }
     /// A coin at body height of a dog running on the ground.
     BlockMap& coin(float x, float y = kTop + 0.5f) { return point("coin", x, y); }
@@ -160,8 +162,12 @@ public:
         const int stage = game().current_stage == 0 ? 1 : game().current_stage;
         std::vector<pd::Prefab> list;
         for (const BlockMap& b : blocks) list.push_back(b.prefab(stage));
-        pd::Prefab& s = stage == 1 ? p.block_start_prefab : stage == 2 ? p.block_start_prefab_stage2 : p.block_start_prefab_stage3;
-        pd::Prefab& e = stage == 1 ? p.block_end_prefab : stage == 2 ? p.block_end_prefab_stage2 : p.block_end_prefab_stage3;
+        pd::Prefab& s = stage == 1   ? p.block_start_prefab
+                        : stage == 2 ? p.block_start_prefab_stage2
+                                     : p.block_start_prefab_stage3;
+        pd::Prefab& e = stage == 1   ? p.block_end_prefab
+                        : stage == 2 ? p.block_end_prefab_stage2
+                                     : p.block_end_prefab_stage3;
         auto& l = stage == 1 ? p.blocks_prefab : stage == 2 ? p.blocks_prefab_stage2 : p.blocks_prefab_stage3;
         s = start.prefab(stage);
         e = end.prefab(stage);

@@ -33,13 +33,13 @@ TEST(TiledCoordinates, PixelsBecomeBlockLocalUnitsWithYUp) {
         Vec2 want;
     };
     const Case cases[] = {
-        {{0, 0}, 672, 32, {0, 13.4f}},           // top-left corner of a 21-tile map
-        {{0, 672}, 672, 32, {0, -7.6f}},         // bottom edge
-        {{1696, 544}, 672, 32, {53, -3.6f}},     // the walking surface at the block's end
-        {{48, 640}, 672, 32, {1.5f, -6.6f}},     // the ground's bottom
-        {{-384, 544}, 672, 32, {-12, -3.6f}},    // left of the map (the start block's run-up)
-        {{16, 336}, 336, 16, {1, -7.6f}},        // another tile size: one tile is still one unit
-        {{0, 700}, 672, 32, {0, -8.475f}},       // below the map
+        {{0, 0}, 672, 32, {0, 13.4f}},         // top-left corner of a 21-tile map
+        {{0, 672}, 672, 32, {0, -7.6f}},       // bottom edge
+        {{1696, 544}, 672, 32, {53, -3.6f}},   // the walking surface at the block's end
+        {{48, 640}, 672, 32, {1.5f, -6.6f}},   // the ground's bottom
+        {{-384, 544}, 672, 32, {-12, -3.6f}},  // left of the map (the start block's run-up)
+        {{16, 336}, 336, 16, {1, -7.6f}},      // another tile size: one tile is still one unit
+        {{0, 700}, 672, 32, {0, -8.475f}},     // below the map
     };
     for (const Case& c : cases) {
         const Vec2 got = pd::tiled_to_local(c.px, c.map_height_px, c.ppu);
@@ -124,11 +124,20 @@ TEST(TiledMapReader, MalformedMapsGiveAnEmptyMapAndAnErrorLine) {
         {"infinite not a bool", "{" + head + R"(, "infinite": "yes", "layers": []})"},
         {"no layers", "{" + head + "}"},
         {"layers not a list", "{" + head + R"(, "layers": {}})"},
-        {"object without x", "{" + head + R"(, "layers": [{"type": "objectgroup", "name": "a", "objects": [{"id": 1, "y": 0}]}]})"},
-        {"bad polygon point", "{" + head + R"(, "layers": [{"type": "objectgroup", "name": "a", "objects": [{"id": 1, "x": 0, "y": 0, "polygon": [{"x": "a", "y": 0}]}]}]})"},
-        {"two-point polygon", "{" + head + R"(, "layers": [{"type": "objectgroup", "name": "a", "objects": [{"id": 1, "x": 0, "y": 0, "polygon": [{"x": 0, "y": 0}, {"x": 1, "y": 0}]}]}]})"},
-        {"int property as text", "{" + head + R"(, "layers": [{"type": "objectgroup", "name": "a", "objects": [{"id": 1, "x": 0, "y": 0, "properties": [{"name": "n", "type": "int", "value": "3"}]}]}]})"},
-        {"negative size", "{" + head + R"(, "layers": [{"type": "objectgroup", "name": "a", "objects": [{"id": 1, "x": 0, "y": 0, "width": -5, "height": 1}]}]})"},
+        {"object without x",
+         "{" + head + R"(, "layers": [{"type": "objectgroup", "name": "a", "objects": [{"id": 1, "y": 0}]}]})"},
+        {"bad polygon point",
+         "{" + head +
+             R"(, "layers": [{"type": "objectgroup", "name": "a", "objects": [{"id": 1, "x": 0, "y": 0, "polygon": [{"x": "a", "y": 0}]}]}]})"},
+        {"two-point polygon",
+         "{" + head +
+             R"(, "layers": [{"type": "objectgroup", "name": "a", "objects": [{"id": 1, "x": 0, "y": 0, "polygon": [{"x": 0, "y": 0}, {"x": 1, "y": 0}]}]}]})"},
+        {"int property as text",
+         "{" + head +
+             R"(, "layers": [{"type": "objectgroup", "name": "a", "objects": [{"id": 1, "x": 0, "y": 0, "properties": [{"name": "n", "type": "int", "value": "3"}]}]}]})"},
+        {"negative size",
+         "{" + head +
+             R"(, "layers": [{"type": "objectgroup", "name": "a", "objects": [{"id": 1, "x": 0, "y": 0, "width": -5, "height": 1}]}]})"},
     };
     for (const auto& [what, text] : cases) {
         pd::log::clear();
@@ -152,23 +161,30 @@ TEST(TiledMapReader, NumbersOutOfRangeAreErrorsNamingTheField) {
         return "{" + head + R"(, "layers": [{"type": "objectgroup", "name": "a", "objects": [{)" + fields + "}]}]}";
     };
     const std::pair<std::string, const char*> cases[] = {
-        {R"({"width": 1e300, "height": 21, "tilewidth": 32, "tileheight": 32, "layers": []})", "map: \"width\" is not a whole number within"},
-        {R"({"width": 4294967349, "height": 21, "tilewidth": 32, "tileheight": 32, "layers": []})", "map: \"width\" is not a whole number within 1 to 100000"},
-        {R"({"width": 53.5, "height": 21, "tilewidth": 32, "tileheight": 32, "layers": []})", "\"width\" is not a whole number"},
-        {R"({"width": 53, "height": 21, "tilewidth": 1e-300, "tileheight": 32, "layers": []})", "\"tilewidth\" is not a whole number within 1 to 4096"},
+        {R"({"width": 1e300, "height": 21, "tilewidth": 32, "tileheight": 32, "layers": []})",
+         "map: \"width\" is not a whole number within"},
+        {R"({"width": 4294967349, "height": 21, "tilewidth": 32, "tileheight": 32, "layers": []})",
+         "map: \"width\" is not a whole number within 1 to 100000"},
+        {R"({"width": 53.5, "height": 21, "tilewidth": 32, "tileheight": 32, "layers": []})",
+         "\"width\" is not a whole number"},
+        {R"({"width": 53, "height": 21, "tilewidth": 1e-300, "tileheight": 32, "layers": []})",
+         "\"tilewidth\" is not a whole number within 1 to 4096"},
         {object(R"("id": 3e9, "x": 0, "y": 0)"), "\"id\" is not a whole number within 0 to 2147483647"},
         {object(R"("id": 1, "x": 1e39, "y": 0)"), "object 1: \"x\" is not within -1000000000 to 1000000000"},
-        {object(R"("id": 1, "x": 0, "y": 0, "polygon": [{"x": 0, "y": 0}, {"x": 1, "y": -1e20}, {"x": 1, "y": 0}])"), "object 1: \"y\" is not within"},
-        {object(R"("id": 1, "x": 0, "y": 0, "properties": [{"name": "cars", "type": "int", "value": 1e19}])"), "property \"cars\" is not a whole number within 32 bits"},
-        {object(R"("id": 1, "x": 0, "y": 0, "properties": [{"name": "d", "type": "float", "value": 1e300}])"), "property \"d\" is not within"},
+        {object(R"("id": 1, "x": 0, "y": 0, "polygon": [{"x": 0, "y": 0}, {"x": 1, "y": -1e20}, {"x": 1, "y": 0}])"),
+         "object 1: \"y\" is not within"},
+        {object(R"("id": 1, "x": 0, "y": 0, "properties": [{"name": "cars", "type": "int", "value": 1e19}])"),
+         "property \"cars\" is not a whole number within 32 bits"},
+        {object(R"("id": 1, "x": 0, "y": 0, "properties": [{"name": "d", "type": "float", "value": 1e300}])"),
+         "property \"d\" is not within"},
     };
     for (const auto& [text, error] : cases) {
         pd::log::clear();
         const pd::TiledMap m = pd::parse_tiled_map(text, "big.json");
         EXPECT_FALSE(m.valid) << text;
         EXPECT_TRUE(pd::log::contains("course: big.json: ", pd::LogLevel::Error)) << text;
-        EXPECT_TRUE(pd::log::contains(error, pd::LogLevel::Error)) << text << " -> "
-                                                                   << (pd::log::lines().empty() ? "" : pd::log::lines().back().text);
+        EXPECT_TRUE(pd::log::contains(error, pd::LogLevel::Error))
+            << text << " -> " << (pd::log::lines().empty() ? "" : pd::log::lines().back().text);
     }
 }
 
@@ -206,9 +222,24 @@ TEST(FloorChains, TouchingFloorsMergeAndBlockEndsOpenUp) {
     std::vector<Vec2> clockwise = rect(10, -6.6f, 20, -3.6f);
     std::reverse(clockwise.begin(), clockwise.end());
     const Case cases[] = {
-        {"two pieces side by side become one box", {rect(5, -6.6f, 10, -3.6f), rect(10, -6.6f, 20, -3.6f)}, 1, 0, {4}, 45},
-        {"a raised step on the ground becomes one outline", {rect(5, -6.6f, 20, -3.6f), rect(8, -3.6f, 12, -2.6f)}, 1, 0, {8}, 49},
-        {"three in a row, drawn out of order", {rect(10, -6.6f, 15, -3.6f), rect(5, -6.6f, 10, -3.6f), rect(15, -6.6f, 20, -3.6f)}, 1, 0, {4}, 45},
+        {"two pieces side by side become one box",
+         {rect(5, -6.6f, 10, -3.6f), rect(10, -6.6f, 20, -3.6f)},
+         1,
+         0,
+         {4},
+         45},
+        {"a raised step on the ground becomes one outline",
+         {rect(5, -6.6f, 20, -3.6f), rect(8, -3.6f, 12, -2.6f)},
+         1,
+         0,
+         {8},
+         49},
+        {"three in a row, drawn out of order",
+         {rect(10, -6.6f, 15, -3.6f), rect(5, -6.6f, 10, -3.6f), rect(15, -6.6f, 20, -3.6f)},
+         1,
+         0,
+         {4},
+         45},
         {"a clockwise piece is turned round", {clockwise}, 1, 0, {4}, 30},
         {"a pit keeps two loops", {rect(5, -6.6f, 10, -3.6f), rect(13, -6.6f, 20, -3.6f)}, 2, 0, {4, 4}, 36},
         {"a platform in the air stays apart", {rect(5, -6.6f, 20, -3.6f), rect(8, -1.5f, 12, -1.0f)}, 2, 0, {4, 4}, 47},
@@ -265,7 +296,8 @@ CourseHooks hooks_for(Hooked& h) {
     };
     hooks.on_animal = [&h](pd::Object& sprite_child, pd::Object& animal) {
         ++h.animals;
-        if (sprite_child.name() == "1" && sprite_child.parent() == &animal && sprite_child.get_component<pd::SpriteRenderer>())
+        if (sprite_child.name() == "1" && sprite_child.parent() == &animal &&
+            sprite_child.get_component<pd::SpriteRenderer>())
             ++h.animals_with_sprite;
     };
     return hooks;
@@ -321,7 +353,8 @@ protected:
 };
 
 TEST_P(StageCourse, EveryMapOfTheStageParses) {
-    const std::filesystem::path dir = std::filesystem::path(pd::assets_dir()) / "courses" / ("stage" + std::to_string(stage()));
+    const std::filesystem::path dir =
+        std::filesystem::path(pd::assets_dir()) / "courses" / ("stage" + std::to_string(stage()));
     std::vector<std::string> names;
     for (const auto& e : std::filesystem::directory_iterator(dir)) {
         if (e.path().extension() != ".json") continue;
@@ -392,7 +425,8 @@ TEST_P(StageCourse, BlocksHoldWhatTheRunRecognises) {
         EXPECT_LE(h.kinds.size(), 1u);
         for (int kind : h.kinds) {
             if (kind == static_cast<int>(CourseMoveKind::train)) ++trains;
-            if (kind == static_cast<int>(CourseMoveKind::car) || kind == static_cast<int>(CourseMoveKind::truck)) ++cars_and_trucks;
+            if (kind == static_cast<int>(CourseMoveKind::car) || kind == static_cast<int>(CourseMoveKind::truck))
+                ++cars_and_trucks;
             if (kind == static_cast<int>(CourseMoveKind::animal)) ++animals;
         }
         EXPECT_EQ(h.animals, h.animals_with_sprite);
@@ -401,7 +435,8 @@ TEST_P(StageCourse, BlocksHoldWhatTheRunRecognises) {
                 EXPECT_EQ(anim->speed, 0) << o->name();
                 ASSERT_GE(anim->track.size(), 2u) << o->name();
                 EXPECT_EQ(anim->track.front().position, o->local_position()) << o->name() << " starts where it stands";
-                EXPECT_LT(anim->track.back().position.x, anim->track.front().position.x) << o->name() << " comes toward the dog";
+                EXPECT_LT(anim->track.back().position.x, anim->track.front().position.x)
+                    << o->name() << " comes toward the dog";
                 EXPECT_GT(anim->track.back().time, 0);
             }
 
@@ -516,7 +551,8 @@ TEST_P(StageCourse, ADogSizedBoxComesToRestOnTheFloorEverywhere) {
         for (float x = 0.85f; x < course_layout::kBlockWidth; x += 1.7f) {
             float surface = -1e9f;
             for (float dx : {-kDogW / 2 + 0.02f, 0.0f, kDogW / 2 - 0.02f})
-                if (auto hit = world.physics().raycast({x + dx, 12}, {0, -1}, 20, mask)) surface = std::max(surface, hit->point.y);
+                if (auto hit = world.physics().raycast({x + dx, 12}, {0, -1}, 20, mask))
+                    surface = std::max(surface, hit->point.y);
             if (surface < -100) continue;
             drops.push_back({&dog_box(world, {x, surface + 0.3f + kDogH / 2}), surface});
         }
@@ -581,7 +617,8 @@ TEST_P(StageCourse, RunningFromOneBlockIntoTheNextNeverSnags) {
     std::vector<std::pair<const pd::Prefab*, const pd::Prefab*>> joins{{&courses.start, &courses.blocks.front()},
                                                                        {&courses.blocks.back(), &courses.end},
                                                                        {&courses.end, &courses.end}};
-    for (size_t i = 0; i + 1 < courses.blocks.size(); ++i) joins.emplace_back(&courses.blocks[i], &courses.blocks[i + 1]);
+    for (size_t i = 0; i + 1 < courses.blocks.size(); ++i)
+        joins.emplace_back(&courses.blocks[i], &courses.blocks[i + 1]);
     for (const auto& [a, b] : joins) {
         SCOPED_TRACE(a->name + " -> " + b->name);
         pd::World world;

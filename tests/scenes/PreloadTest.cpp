@@ -9,6 +9,7 @@
 #include <string>
 #include <thread>
 
+#include "core/Game.h"
 #include "platform/Log.h"
 #include "platform/OffscreenVideo.h"
 #include "platform/World.h"
@@ -16,7 +17,6 @@
 #include "platform/sdl/Pictures.h"
 #include "platform/sdl/Renderer.h"
 #include "platform/sdl/Window.h"
-#include "core/Game.h"
 #include "scenes/Scenes.h"
 
 namespace {
@@ -75,8 +75,9 @@ TEST_P(Preload, TheLobbysPicturesAreMadeWhileTheSplashShows) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(WorkersOrFrames, Preload, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? std::string("WithoutThreads") : std::string("OnWorkerThreads"); });
+INSTANTIATE_TEST_SUITE_P(WorkersOrFrames, Preload, ::testing::Values(false, true), [](const auto& info) {
+    return info.param ? std::string("WithoutThreads") : std::string("OnWorkerThreads");
+});
 
 }  // namespace
 

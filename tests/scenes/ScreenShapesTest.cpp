@@ -1,10 +1,10 @@
 // Every screen shape from 4:3 to 21:9, read from the same UI dump the automation writes: each
 // panel with its close button lies inside the screen, the top bar's counters keep apart, and
 // during a run no control covers the dog.
+#include "lobby/Lobby.h"
 #include "platform/Camera.h"
 #include "platform/Sprite.h"
 #include "platform/Ui.h"
-#include "lobby/Lobby.h"
 #include "run/RunWorld.h"
 
 namespace {
@@ -28,7 +28,8 @@ bool inside(const pd::Rect& r, const Shape& s) {
 }
 
 std::string describe(const pd::Rect& r) {
-    return "(" + std::to_string(r.x) + ", " + std::to_string(r.y) + ", " + std::to_string(r.w) + " x " + std::to_string(r.h) + ")";
+    return "(" + std::to_string(r.x) + ", " + std::to_string(r.y) + ", " + std::to_string(r.w) + " x " +
+           std::to_string(r.h) + ")";
 }
 
 class ScreenShapes : public RunWorld {};
@@ -104,7 +105,8 @@ TEST_F(ScreenShapes, NoControlCoversTheDogDuringARun) {
                 ASSERT_GT(dog_box.w, 10);
                 for (const pd::UiDumpEntry& e : pd::Ui::dump(world)) {
                     if (e.rect.w * e.rect.h >= 0.5f * s.w * s.h) continue;
-                    EXPECT_FALSE(e.rect.overlaps(dog_box)) << e.path << " " << describe(e.rect) << " covers the dog " << describe(dog_box);
+                    EXPECT_FALSE(e.rect.overlaps(dog_box))
+                        << e.path << " " << describe(e.rect) << " covers the dog " << describe(dog_box);
                 }
             }
         }

@@ -56,7 +56,8 @@ protected:
             const std::string path = l.object->path();
             constexpr float kSlack = 1.5f;
             EXPECT_GE(l.content.x, l.rect.x - kSlack) << what << ": " << path << " runs out on the left";
-            EXPECT_LE(l.content.x + l.content.w, l.rect.x + l.rect.w + kSlack) << what << ": " << path << " runs out on the right";
+            EXPECT_LE(l.content.x + l.content.w, l.rect.x + l.rect.w + kSlack)
+                << what << ": " << path << " runs out on the right";
             EXPECT_LE(l.content.h, l.rect.h + kSlack) << what << ": " << path << " is taller than its box";
             EXPECT_GE(l.smallest_px, min_px) << what << ": " << path << " is too small to read";
         }
@@ -91,7 +92,9 @@ TEST_P(TextFit, EveryLabelFitsItsBoxAndReadsOnThisScreen) {
     check_labels(screen + " leaving");
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, TextFit, ::testing::Values(Shape{1280, 720}, Shape{1024, 768}, Shape{2560, 1080}, Shape{1024, 768, "Korean"}),
+INSTANTIATE_TEST_SUITE_P(Screens, TextFit,
+                         ::testing::Values(Shape{1280, 720}, Shape{1024, 768}, Shape{2560, 1080},
+                                           Shape{1024, 768, "Korean"}),
                          [](const ::testing::TestParamInfo<Shape>& i) {
                              return std::to_string(i.param.w) + "x" + std::to_string(i.param.h) + i.param.language;
                          });

@@ -10,11 +10,11 @@ namespace pd::synth {
 
 /// Rendered clip: interleaved samples in [-1, 1].
 struct Audio final {
-  int sample_rate = 44100;
-  int channels = 1;
-  std::vector<float> samples;
-  /// Length in seconds.
-  double seconds() const;
+    int sample_rate = 44100;
+    int channels = 1;
+    std::vector<float> samples;
+    /// Length in seconds.
+    double seconds() const;
 };
 
 /// 16-bit PCM RIFF/WAVE file image of `audio`.

@@ -9,8 +9,8 @@
 namespace pd::synth {
 
 struct ClipSpec final {
-  std::string_view file_name;  ///< e.g. "coin.wav"
-  Audio (*render)();
+    std::string_view file_name;  ///< e.g. "coin.wav"
+    Audio (*render)();
 };
 
 /// Every clip the game plays, effects first, then the jingle and the two tunes.

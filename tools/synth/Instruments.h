@@ -8,12 +8,12 @@
 namespace pd::synth {
 
 struct NoteCtx final {
-  double sample_rate;
-  double hz;    ///< pitch; drums read `drum` instead
-  double hold;  ///< seconds from note-on to note-off
-  double vel;   ///< 0..1
-  int drum;     ///< drum kit key (General MIDI numbers), see `drum_kit`
-  Rng& rng;
+    double sample_rate;
+    double hz;    ///< pitch; drums read `drum` instead
+    double hold;  ///< seconds from note-on to note-off
+    double vel;   ///< 0..1
+    int drum;     ///< drum kit key (General MIDI numbers), see `drum_kit`
+    Rng& rng;
 };
 
 using Mono = std::vector<double>;
@@ -32,14 +32,14 @@ Mono brass(const NoteCtx& n);           ///< soft synth brass for fanfares
 
 /// Drum keys of `drum_kit`.
 enum Drum : int {
-  kKick = 36,
-  kRim = 37,
-  kSnare = 38,
-  kClap = 39,
-  kClosedHat = 42,
-  kOpenHat = 46,
-  kCrash = 49,
-  kShaker = 70,
+    kKick = 36,
+    kRim = 37,
+    kSnare = 38,
+    kClap = 39,
+    kClosedHat = 42,
+    kOpenHat = 46,
+    kCrash = 49,
+    kShaker = 70,
 };
 Mono drum_kit(const NoteCtx& n);
 

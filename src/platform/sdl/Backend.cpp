@@ -39,8 +39,10 @@ public:
             if (!pad) continue;
             bool known = false;
             for (SDL_GameController* p : pads_) known = known || p == pad;
-            if (known) SDL_GameControllerClose(pad);  // opening counts: keep one reference
-            else pads_.push_back(pad);
+            if (known)
+                SDL_GameControllerClose(pad);  // opening counts: keep one reference
+            else
+                pads_.push_back(pad);
             SDL_GameControllerRumble(pad, 0xA000, 0xA000, static_cast<Uint32>(ms));
         }
     }

@@ -51,9 +51,9 @@ private:
     std::unique_ptr<HeadlessAudio> silent_;
     Mix_Music* music_ = nullptr;
     std::string music_clip_;
-    int music_player_ = -1;  // the player the music plays for
+    int music_player_ = -1;                     // the player the music plays for
     std::map<std::string, Mix_Chunk*> chunks_;  // null: could not be loaded (warned once)
-    std::vector<bool> alive_;                     // player id == channel
+    std::vector<bool> alive_;                   // player id == channel
     std::vector<int> free_;
     int allocated_ = 0;
     int frequency_ = 44100, channels_out_ = 2, bytes_per_sample_ = 2;

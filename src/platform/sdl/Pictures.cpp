@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <fstream>
 #include <cstdio>
+#include <fstream>
 #include <sstream>
 
 #include "platform/Log.h"
@@ -78,7 +78,8 @@ PixelBands pixel_bands(SDL_Surface* s) {
         for (PixelSpan& r : runs)
             if (r.kind != PixelSpan::Mixed && r.x1 - r.x0 < kMinSpan && runs.size() > 1) r.kind = PixelSpan::Mixed;
         for (const PixelSpan& r : runs) {
-            if (!map->spans.empty() && map->spans.size() > b.first && map->spans.back().kind == r.kind && map->spans.back().x1 == r.x0)
+            if (!map->spans.empty() && map->spans.size() > b.first && map->spans.back().kind == r.kind &&
+                map->spans.back().x1 == r.x0)
                 map->spans.back().x1 = r.x1;
             else
                 map->spans.push_back(r);
@@ -184,7 +185,9 @@ namespace {
 void solidify_edges(SDL_Surface* s) {
     if (s->w < 3 || s->h < 3 || s->format->BytesPerPixel != 4 || SDL_LockSurface(s) != 0) return;
     const uint32_t amask = s->format->Amask;
-    auto px = [&](int x, int y) -> uint32_t& { return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch)[x]; };
+    auto px = [&](int x, int y) -> uint32_t& {
+        return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch)[x];
+    };
     auto fix = [&](int x, int y, int ix, int iy) {
         const uint32_t inner = px(ix, iy);
         if ((inner & amask) == amask && (px(x, y) & amask) != amask) px(x, y) = inner;
@@ -206,8 +209,8 @@ namespace {
 /// The picture's root <svg ...> tag with its size and view box set to show only a part of it:
 /// rasterised at its own size, that part comes out exactly as in the whole picture. Empty when the
 /// text has no root tag. `stretch`: the part fills w x h even out of its proportions.
-std::string svg_part(const std::string& svg, int native_w, int native_h, int full_w, int full_h, int x, int y, int w, int h,
-                     bool stretch = false) {
+std::string svg_part(const std::string& svg, int native_w, int native_h, int full_w, int full_h, int x, int y, int w,
+                     int h, bool stretch = false) {
     const size_t open = svg.find("<svg");
     if (open == std::string::npos) return {};
     const size_t close = svg.find('>', open);
@@ -240,7 +243,8 @@ std::string svg_part(const std::string& svg, int native_w, int native_h, int ful
     const float kx = vb[2] / static_cast<float>(full_w), ky = vb[3] / static_cast<float>(full_h);
     char attrs[256];
     std::snprintf(attrs, sizeof attrs, " width=\"%d\" height=\"%d\" viewBox=\"%.4f %.4f %.4f %.4f\"%s", w, h,
-                  static_cast<double>(vb[0] + static_cast<float>(x) * kx), static_cast<double>(vb[1] + static_cast<float>(y) * ky),
+                  static_cast<double>(vb[0] + static_cast<float>(x) * kx),
+                  static_cast<double>(vb[1] + static_cast<float>(y) * ky),
                   static_cast<double>(static_cast<float>(w) * kx), static_cast<double>(static_cast<float>(h) * ky),
                   stretch ? " preserveAspectRatio=\"none\"" : "");
     return svg.substr(0, open) + tag + attrs + svg.substr(close);
@@ -259,7 +263,8 @@ SDL_Surface* PictureCache::rasterise_exact(const std::string& bytes, int w, int 
     if (!rw) return nullptr;
     // nanosvg keeps the proportions and fits the box: ask for the box the picture covers, then
     // stretch the result to the exact size so that drawing copies it without scaling
-    const float k = std::max(static_cast<float>(w) / static_cast<float>(native_w), static_cast<float>(h) / static_cast<float>(native_h));
+    const float k = std::max(static_cast<float>(w) / static_cast<float>(native_w),
+                             static_cast<float>(h) / static_cast<float>(native_h));
     const int cw = std::min(kMaxSide, static_cast<int>(std::ceil(static_cast<float>(native_w) * k - 0.01f)));
     const int ch = std::min(kMaxSide, static_cast<int>(std::ceil(static_cast<float>(native_h) * k - 0.01f)));
     if (cw != w || ch != h) {
@@ -311,7 +316,9 @@ Picture PictureCache::get(const std::string& path, float w, float h, bool tiled)
     // the nearest size already made, to draw until the exact one is ready
     Entry* nearest = nullptr;
     for (auto e = entries_.lower_bound(Key{path, 0, 0}); e != entries_.end() && std::get<0>(e->first) == path; ++e)
-        if ((std::get<1>(e->first) < 0) == tiled && (!nearest || std::abs(e->second.w - qw) < std::abs(nearest->w - qw))) nearest = &e->second;
+        if ((std::get<1>(e->first) < 0) == tiled &&
+            (!nearest || std::abs(e->second.w - qw) < std::abs(nearest->w - qw)))
+            nearest = &e->second;
 
     if (!nearest || synchronous_) {
         SDL_Surface* s = rasterise(*src.bytes, qw, qh, src.native_w, src.native_h, tiled);
@@ -346,12 +353,12 @@ Picture PictureCache::get(const std::string& path, float w, float h, bool tiled)
     return {nearest->texture, nearest->w, nearest->h, src.native_w, src.native_h, nearest->bands};
 }
 
-
-bool PictureCache::part_of(const std::string& path, const Source& src, float w, float h, float vx, float vy, float vw, float vh,
-                           Part& out) const {
+bool PictureCache::part_of(const std::string& path, const Source& src, float w, float h, float vx, float vy, float vw,
+                           float vh, Part& out) const {
     if (!src.ok || src.png || !src.svg || src.native_w <= 0 || src.native_h <= 0) return false;
     // the whole is never made, so no steps and no largest side: the part is the screen's size at most
-    const int qw = std::max(1, static_cast<int>(std::ceil(w - 0.01f))), qh = std::max(1, static_cast<int>(std::ceil(h - 0.01f)));
+    const int qw = std::max(1, static_cast<int>(std::ceil(w - 0.01f))),
+              qh = std::max(1, static_cast<int>(std::ceil(h - 0.01f)));
     // one scale for both sides: a picture drawn out of its proportions is made whole
     const float aspect = static_cast<float>(qw) / static_cast<float>(qh);
     const float native = static_cast<float>(src.native_w) / static_cast<float>(src.native_h);
@@ -390,7 +397,8 @@ PictureCache::Entry PictureCache::make_entry(SDL_Surface* s, const Key& key, Pix
     return e;
 }
 
-Picture PictureCache::get_part(const std::string& path, float x, float y, float w, float h, float screen_w, float screen_h) {
+Picture PictureCache::get_part(const std::string& path, float x, float y, float w, float h, float screen_w,
+                               float screen_h) {
     const float vx0 = std::max(0.0f, x), vy0 = std::max(0.0f, y);
     const float vx1 = std::min(screen_w, x + w), vy1 = std::min(screen_h, y + h);
     if (vx1 <= vx0 || vy1 <= vy0) return {};
@@ -421,8 +429,10 @@ Picture PictureCache::get_part(const std::string& path, float x, float y, float 
     // another part of it (the camera zoomed), to draw until this one is made
     const std::string prefix = path + "|";
     Entry* nearest = nullptr;
-    for (auto e = entries_.lower_bound(Key{prefix, 0, 0}); e != entries_.end() && std::get<0>(e->first).compare(0, prefix.size(), prefix) == 0; ++e)
-        if (!nearest || std::abs(e->second.full_w - part.full_w) < std::abs(nearest->full_w - part.full_w)) nearest = &e->second;
+    for (auto e = entries_.lower_bound(Key{prefix, 0, 0});
+         e != entries_.end() && std::get<0>(e->first).compare(0, prefix.size(), prefix) == 0; ++e)
+        if (!nearest || std::abs(e->second.full_w - part.full_w) < std::abs(nearest->full_w - part.full_w))
+            nearest = &e->second;
     const std::string bytes = svg_part(*src.bytes, src.native_w, src.native_h, part.full_w, part.full_h, part.x, part.y,
                                        std::get<1>(part.key), std::get<2>(part.key));
     if (bytes.empty()) return get(path, w, h);
@@ -490,10 +500,12 @@ void PictureCache::preload(const std::vector<PictureRequest>& pictures, float sc
         const float x = screen_w / 2 + p.left, y = screen_h / 2 + p.top;
         const float vx0 = std::max(0.0f, x), vy0 = std::max(0.0f, y);
         const float vx1 = std::min(screen_w, x + p.w), vy1 = std::min(screen_h, y + p.h);
-        if (p.part && vx1 > vx0 && vy1 > vy0 && part_of(p.path, src, p.w, p.h, vx0 - x, vy0 - y, vx1 - vx0, vy1 - vy0, part)) {
+        if (p.part && vx1 > vx0 && vy1 > vy0 &&
+            part_of(p.path, src, p.w, p.h, vx0 - x, vy0 - y, vx1 - vx0, vy1 - vy0, part)) {
             if (claim(part.key)) continue;
             const int pw = std::get<1>(part.key), ph = std::get<2>(part.key);
-            const std::string bytes = svg_part(*src.bytes, src.native_w, src.native_h, part.full_w, part.full_h, part.x, part.y, pw, ph);
+            const std::string bytes =
+                svg_part(*src.bytes, src.native_w, src.native_h, part.full_w, part.full_h, part.x, part.y, pw, ph);
             if (bytes.empty()) continue;
             Job j{std::get<0>(part.key), pw, ph, pw, ph, false, std::make_shared<const std::string>(bytes)};
             j.preload = true;
@@ -512,8 +524,10 @@ void PictureCache::preload(const std::vector<PictureRequest>& pictures, float sc
     for (Job& j : jobs) {
         if (!pending_.insert(Key{j.path, j.w, j.h}).second) continue;
         ++preloads_queued_;
-        if (synchronous_) main_thread_jobs_.push_back(std::move(j));
-        else jobs_.push_back(std::move(j));
+        if (synchronous_)
+            main_thread_jobs_.push_back(std::move(j));
+        else
+            jobs_.push_back(std::move(j));
     }
     if (synchronous_) return;
     // a few threads, leaving a core to the game

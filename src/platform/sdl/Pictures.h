@@ -152,8 +152,8 @@ private:
         int w = 0, h = 0;
         double last_used = 0;  // seconds on the cache's clock
         PixelBands bands;
-        bool preloaded = false;  // made ahead of its scene, not drawn yet
-        bool old_scene = false;  // the last scene's, not asked for by the new one yet
+        bool preloaded = false;                              // made ahead of its scene, not drawn yet
+        bool old_scene = false;                              // the last scene's, not asked for by the new one yet
         int crop_x = 0, crop_y = 0, full_w = 0, full_h = 0;  // a part of the picture
     };
     struct Job {
@@ -180,7 +180,8 @@ private:
         Key key;
         int x = 0, y = 0, full_w = 0, full_h = 0;
     };
-    bool part_of(const std::string& path, const Source& src, float w, float h, float vx, float vy, float vw, float vh, Part& out) const;
+    bool part_of(const std::string& path, const Source& src, float w, float h, float vx, float vy, float vw, float vh,
+                 Part& out) const;
     /// True when the picture is made already; the last scene's is kept for the one it is preloaded for.
     bool claim(const Key& key);
     Entry make_entry(SDL_Surface* s, const Key& key, PixelBands bands = nullptr);
@@ -216,7 +217,7 @@ private:
     std::set<Key> pending_;
     bool stop_ = false;
     std::vector<std::thread> workers_;
-    size_t preloads_queued_ = 0;  // preload jobs not yet finished (under the lock)
+    size_t preloads_queued_ = 0;                 // preload jobs not yet finished (under the lock)
     size_t in_flight_ = 0, most_in_flight_ = 0;  // pixels rasterised by workers, not yet uploaded
     size_t in_flight_budget_ = 2 * 1920 * 1080;
     std::deque<Job> main_thread_jobs_;  // preloads where there are no threads

@@ -30,8 +30,9 @@ SDL_FRect frect(const Rect& r) { return {r.x, r.y, r.w, r.h}; }
 /// renderer's copy without scaling is many times faster than a scaled one.
 SDL_FRect snapped(const Rect& r, int tex_w, int tex_h) {
     if (std::fabs(r.w - static_cast<float>(tex_w)) <= 1.5f && std::fabs(r.h - static_cast<float>(tex_h)) <= 1.5f)
-        return {std::round(r.x + (r.w - static_cast<float>(tex_w)) / 2), std::round(r.y + (r.h - static_cast<float>(tex_h)) / 2),
-                static_cast<float>(tex_w), static_cast<float>(tex_h)};
+        return {std::round(r.x + (r.w - static_cast<float>(tex_w)) / 2),
+                std::round(r.y + (r.h - static_cast<float>(tex_h)) / 2), static_cast<float>(tex_w),
+                static_cast<float>(tex_h)};
     return frect(r);
 }
 
@@ -105,10 +106,12 @@ Renderer::Renderer(SDL_Renderer* renderer) : renderer_(renderer) {
     // pictures are drawn scaled a little (between rasterisation steps), and text with the object's scale
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    if (!(IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG)) log::warning(std::string("render: no PNG support: ") + IMG_GetError());
+    if (!(IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG))
+        log::warning(std::string("render: no PNG support: ") + IMG_GetError());
     pictures_ = std::make_unique<PictureCache>(renderer_, assets_dir() + "/art");
     SDL_RendererInfo info{};
-    if (SDL_GetRendererInfo(renderer_, &info) == 0 && std::string(info.name) == "software") pictures_->set_exact_sizes(true);
+    if (SDL_GetRendererInfo(renderer_, &info) == 0 && std::string(info.name) == "software")
+        pictures_->set_exact_sizes(true);
     text_ = std::make_unique<TextRenderer>(renderer_);
 }
 
@@ -126,7 +129,8 @@ void Renderer::set_synchronous(bool on) { pictures_->set_synchronous(on); }
 void Renderer::scene_loaded(const World& world, const std::string& name) {
     pictures_->scene_changed();
     // what the workers hold rasterised at once: two screens
-    pictures_->set_in_flight_budget(2 * static_cast<size_t>(world.screen_width()) * static_cast<size_t>(world.screen_height()));
+    pictures_->set_in_flight_budget(2 * static_cast<size_t>(world.screen_width()) *
+                                    static_cast<size_t>(world.screen_height()));
     if (!preloads_read_) {
         preloads_read_ = true;
         // sizes in pixels on a screen 1080 pixels high; everything drawn scales with the height
@@ -137,8 +141,9 @@ void Renderer::scene_loaded(const World& world, const std::string& name) {
             for (size_t k = 0, m = list.size(at + ".pictures"); k < m; ++k) {
                 const std::string pk = at + ".pictures." + std::to_string(k);
                 // "part": only the part on the screen shows; its top left from the screen's centre
-                pictures.push_back({list.get_string(pk + ".path", ""), list.get_float(pk + ".w", 0), list.get_float(pk + ".h", 0),
-                                    list.get_int(pk + ".tiled", 0) != 0, list.is_list(pk + ".part"), list.get_float(pk + ".part.0", 0),
+                pictures.push_back({list.get_string(pk + ".path", ""), list.get_float(pk + ".w", 0),
+                                    list.get_float(pk + ".h", 0), list.get_int(pk + ".tiled", 0) != 0,
+                                    list.is_list(pk + ".part"), list.get_float(pk + ".part.0", 0),
                                     list.get_float(pk + ".part.1", 0)});
             }
             preloads_.emplace_back(list.get_string(at + ".while", ""), std::move(pictures));
@@ -159,7 +164,8 @@ void Renderer::copy(const Picture& pic, Color tint, const SDL_Rect* src_in, cons
     const SDL_Rect src = src_in ? *src_in : SDL_Rect{0, 0, pic.w, pic.h};
     // copied 1:1, a picture is copied band by band: its solid parts plainly, what shows through
     // blended, what is empty (or off the screen) not at all
-    const bool one_to_one = static_cast<float>(src.w) == dst.w && static_cast<float>(src.h) == dst.h && whole(dst.x) && whole(dst.y);
+    const bool one_to_one =
+        static_cast<float>(src.w) == dst.w && static_cast<float>(src.h) == dst.h && whole(dst.x) && whole(dst.y);
     if (!one_to_one || !pic.bands) {
         SDL_RenderCopyF(renderer_, pic.texture, &src, &dst);
         return;
@@ -310,12 +316,14 @@ void Renderer::gather_sprites(World& world, const SpriteView& v) {
             }
         }
         for (const auto& c : o->components())
-            if (auto* s = dynamic_cast<SpriteRenderer*>(c.get()); s && s->enabled()) sprites_.push_back({s, offset, seq++, with_camera});
+            if (auto* s = dynamic_cast<SpriteRenderer*>(c.get()); s && s->enabled())
+                sprites_.push_back({s, offset, seq++, with_camera});
         for (Object* child : o->children()) self(self, child, offset, with_camera);
     };
     for (Object* root : world.roots()) visit(visit, root, Vec2{}, false);
     std::sort(sprites_.begin(), sprites_.end(), [](const SpriteItem& a, const SpriteItem& b) {
-        if (a.sprite->sorting_layer != b.sprite->sorting_layer) return a.sprite->sorting_layer < b.sprite->sorting_layer;
+        if (a.sprite->sorting_layer != b.sprite->sorting_layer)
+            return a.sprite->sorting_layer < b.sprite->sorting_layer;
         if (a.sprite->order != b.sprite->order) return a.sprite->order < b.sprite->order;
         return a.seq < b.seq;
     });
@@ -355,7 +363,8 @@ void Renderer::draw_sprite(const SpriteItem& item, const SpriteView& v) {
     if (!view.overlaps(wb)) {
         ++counters_.culled;
         // what the run is about to reach gets its texture ahead of time
-        if (!s.picture.empty() && s.tile.x <= 0 && s.tile.y <= 0 && v.ahead.overlaps(wb)) pictures_->prefetch(s.picture, screen.w, screen.h);
+        if (!s.picture.empty() && s.tile.x <= 0 && s.tile.y <= 0 && v.ahead.overlaps(wb))
+            pictures_->prefetch(s.picture, screen.w, screen.h);
         return;
     }
     const bool fx = s.flip_x != (scale.x < 0), fy = s.flip_y != (scale.y < 0);
@@ -392,8 +401,10 @@ void Renderer::draw_sprite(const SpriteItem& item, const SpriteView& v) {
     prepare(pic, color);
     if (!tiled) {
         const SDL_FRect dst = snapped(screen, pic.w, pic.h);
-        if (flip == SDL_FLIP_NONE) copy(pic, color, nullptr, dst);
-        else SDL_RenderCopyExF(renderer_, pic.texture, nullptr, &dst, 0, nullptr, flip);
+        if (flip == SDL_FLIP_NONE)
+            copy(pic, color, nullptr, dst);
+        else
+            SDL_RenderCopyExF(renderer_, pic.texture, nullptr, &dst, 0, nullptr, flip);
         ++counters_.sprites;
         return;
     }
@@ -418,7 +429,8 @@ void Renderer::draw_tiles(const Picture& pic, Color color, const Rect& screen, f
     const auto flip = static_cast<SDL_RendererFlip>((fx ? SDL_FLIP_HORIZONTAL : 0) | (fy ? SDL_FLIP_VERTICAL : 0));
     // tiles on whole pixels, each copied 1:1 when its texture fits it: neighbours share their
     // edges (or overlap by a pixel), so no seam shows; only the visible ones are drawn
-    const bool one_to_one = std::fabs(tw - static_cast<float>(pic.w)) <= 1.5f && std::fabs(th - static_cast<float>(pic.h)) <= 1.5f;
+    const bool one_to_one =
+        std::fabs(tw - static_cast<float>(pic.w)) <= 1.5f && std::fabs(th - static_cast<float>(pic.h)) <= 1.5f;
     const float x_end = screen.x + screen.w, y_end = screen.y + screen.h;
     const float first_x = screen.x + std::max(0.0f, std::floor(-screen.x / tw)) * tw;
     const float first_y = screen.y + std::max(0.0f, std::floor(-screen.y / th)) * th;
@@ -426,8 +438,9 @@ void Renderer::draw_tiles(const Picture& pic, Color color, const Rect& screen, f
         for (float tx = first_x; tx < x_end - 0.01f && tx < v.sw; tx += tw) {
             const float cw = std::min(tw, x_end - tx), ch = std::min(th, y_end - ty);
             const int x0 = static_cast<int>(std::lround(tx)), y0 = static_cast<int>(std::lround(ty));
-            SDL_Rect src{0, 0, std::clamp(static_cast<int>(std::ceil(static_cast<float>(pic.w) * cw / tw - 0.01f)), 1, pic.w),
-                         std::clamp(static_cast<int>(std::ceil(static_cast<float>(pic.h) * ch / th - 0.01f)), 1, pic.h)};
+            SDL_Rect src{
+                0, 0, std::clamp(static_cast<int>(std::ceil(static_cast<float>(pic.w) * cw / tw - 0.01f)), 1, pic.w),
+                std::clamp(static_cast<int>(std::ceil(static_cast<float>(pic.h) * ch / th - 0.01f)), 1, pic.h)};
             SDL_Rect dst{x0, y0, 0, 0};
             if (one_to_one) {
                 dst.w = src.w;
@@ -441,8 +454,11 @@ void Renderer::draw_tiles(const Picture& pic, Color color, const Rect& screen, f
             if (fy) src.y = pic.h - src.h;
             if (fx) src.x = pic.w - src.w;
             if (flip == SDL_FLIP_NONE)
-                copy(pic, color, &src, SDL_FRect{static_cast<float>(dst.x), static_cast<float>(dst.y), static_cast<float>(dst.w), static_cast<float>(dst.h)});
-            else SDL_RenderCopyEx(renderer_, pic.texture, &src, &dst, 0, nullptr, flip);
+                copy(pic, color, &src,
+                     SDL_FRect{static_cast<float>(dst.x), static_cast<float>(dst.y), static_cast<float>(dst.w),
+                               static_cast<float>(dst.h)});
+            else
+                SDL_RenderCopyEx(renderer_, pic.texture, &src, &dst, 0, nullptr, flip);
             ++counters_.sprites;
         }
     }
@@ -463,8 +479,10 @@ void Renderer::draw_ui(World& world) {
             clipping = false;
         }
         ++counters_.ui_items;
-        if (auto* image = dynamic_cast<const Image*>(item.graphic)) draw_image(*image, item);
-        else if (auto* text = dynamic_cast<const Text*>(item.graphic)) draw_text(world, *text, item);
+        if (auto* image = dynamic_cast<const Image*>(item.graphic))
+            draw_image(*image, item);
+        else if (auto* text = dynamic_cast<const Text*>(item.graphic))
+            draw_text(world, *text, item);
     }
     if (clipping) SDL_RenderSetClipRect(renderer_, nullptr);
 }
@@ -493,13 +511,15 @@ void Renderer::draw_image(const Image& image, const UiDrawItem& item) {
         const auto [nw, nh] = pictures_->native_size(image.sprite);
         const Image::Border& b = image.border;
         if (nw > 0 && nh > 0 && (b.left > 0 || b.right > 0 || b.top > 0 || b.bottom > 0)) {
-            const Picture pic = pictures_->get(image.sprite, static_cast<float>(nw) * ppu, static_cast<float>(nh) * ppu);
+            const Picture pic =
+                pictures_->get(image.sprite, static_cast<float>(nw) * ppu, static_cast<float>(nh) * ppu);
             if (!pic.texture) {
                 placeholder(r, color);
                 return;
             }
             prepare(pic, color);
-            const float kx = static_cast<float>(pic.w) / static_cast<float>(nw), ky = static_cast<float>(pic.h) / static_cast<float>(nh);
+            const float kx = static_cast<float>(pic.w) / static_cast<float>(nw),
+                        ky = static_cast<float>(pic.h) / static_cast<float>(nh);
             const int sx[4] = {0, static_cast<int>(b.left * kx), pic.w - static_cast<int>(b.right * kx), pic.w};
             const int sy[4] = {0, static_cast<int>(b.top * ky), pic.h - static_cast<int>(b.bottom * ky), pic.h};
             const float bl = std::min(b.left * ppu, r.w / 2), br = std::min(b.right * ppu, r.w / 2);
@@ -510,7 +530,8 @@ void Renderer::draw_image(const Image& image, const UiDrawItem& item) {
                 for (int i = 0; i < 3; ++i) {
                     const SDL_Rect src{sx[i], sy[j], sx[i + 1] - sx[i], sy[j + 1] - sy[j]};
                     const SDL_FRect dst{dx[i], dy[j], dx[i + 1] - dx[i], dy[j + 1] - dy[j]};
-                    if (src.w > 0 && src.h > 0 && dst.w > 0 && dst.h > 0) SDL_RenderCopyF(renderer_, pic.texture, &src, &dst);
+                    if (src.w > 0 && src.h > 0 && dst.w > 0 && dst.h > 0)
+                        SDL_RenderCopyF(renderer_, pic.texture, &src, &dst);
                 }
             return;
         }
@@ -548,19 +569,25 @@ void Renderer::draw_text(World& world, const Text& text, const UiDrawItem& item)
     const LabelTexture& tex = text_->label(text, r.w / k, r.h / k, scale, text.object().get_component<TextEffect>());
     ++counters_.labels;
 
-    const float content_w = static_cast<float>(tex.w - 2 * tex.pad) * k, content_h = static_cast<float>(tex.h - 2 * tex.pad) * k;
+    const float content_w = static_cast<float>(tex.w - 2 * tex.pad) * k,
+                content_h = static_cast<float>(tex.h - 2 * tex.pad) * k;
     float x = r.x, y = r.y;
-    if (text.h_align == HAlign::Center) x += (r.w - content_w) / 2;
-    else if (text.h_align == HAlign::Right) x += r.w - content_w;
-    if (text.v_align == VAlign::Middle) y += (r.h - content_h) / 2;
-    else if (text.v_align == VAlign::Bottom) y += r.h - content_h;
+    if (text.h_align == HAlign::Center)
+        x += (r.w - content_w) / 2;
+    else if (text.h_align == HAlign::Right)
+        x += r.w - content_w;
+    if (text.v_align == VAlign::Middle)
+        y += (r.h - content_h) / 2;
+    else if (text.v_align == VAlign::Bottom)
+        y += r.h - content_h;
     if (tex.texture) labels_drawn_.push_back({&text.object(), r, {x, y, content_w, content_h}, tex.smallest_px});
     const Color tint = text.tint();
     if (tex.texture && tint.a > 0.002f) {
         set_tint(tex.texture, tint);
-        SDL_FRect dst{x - static_cast<float>(tex.pad) * k, y - static_cast<float>(tex.pad) * k, static_cast<float>(tex.w) * k,
-                      static_cast<float>(tex.h) * k};
-        if (std::fabs(k - 1) < 0.001f) dst = {std::round(dst.x), std::round(dst.y), static_cast<float>(tex.w), static_cast<float>(tex.h)};
+        SDL_FRect dst{x - static_cast<float>(tex.pad) * k, y - static_cast<float>(tex.pad) * k,
+                      static_cast<float>(tex.w) * k, static_cast<float>(tex.h) * k};
+        if (std::fabs(k - 1) < 0.001f)
+            dst = {std::round(dst.x), std::round(dst.y), static_cast<float>(tex.w), static_cast<float>(tex.h)};
         SDL_RenderCopyF(renderer_, tex.texture, nullptr, &dst);
     }
 
@@ -572,7 +599,9 @@ void Renderer::draw_text(World& world, const Text& text, const UiDrawItem& item)
     auto at = [&](int index) {
         if (tex.pieces.empty()) {
             // an empty field: the caret sits where the first letter would
-            const float ax = text.h_align == HAlign::Left ? 0.0f : text.h_align == HAlign::Center ? content_w / 2 : content_w;
+            const float ax = text.h_align == HAlign::Left     ? 0.0f
+                             : text.h_align == HAlign::Center ? content_w / 2
+                                                              : content_w;
             return Vec2{x + ax, y};
         }
         const auto [cx, line] = tex.caret(index);
@@ -596,7 +625,8 @@ void Renderer::draw_text(World& world, const Text& text, const UiDrawItem& item)
     if (on) {
         const Vec2 c = at(comp.empty() ? caret : caret + field->composition_cursor());
         const Color col = text.color();
-        fill({c.x, c.y + line_h * k * 0.1f, std::max(1.0f, 2.5f * scale), line_h * k * 0.8f}, Color{col.r, col.g, col.b, 1});
+        fill({c.x, c.y + line_h * k * 0.1f, std::max(1.0f, 2.5f * scale), line_h * k * 0.8f},
+             Color{col.r, col.g, col.b, 1});
     }
 }
 
@@ -611,7 +641,8 @@ void Renderer::draw_stats() {
     for (int i = 0; i < n; ++i) {
         const float ms = stats_.at(i) * 1000.0f;
         const float bh = std::min(gh, ms / 33.3f * gh);
-        const SDL_FRect r{x0 + static_cast<float>(FrameStats::kFrames - n + i) * bw, y0 + 26 * scale + gh - bh, std::max(1.0f, bw - 0.5f), bh};
+        const SDL_FRect r{x0 + static_cast<float>(FrameStats::kFrames - n + i) * bw, y0 + 26 * scale + gh - bh,
+                          std::max(1.0f, bw - 0.5f), bh};
         (ms > 17.5f ? slow : good).push_back(r);
     }
     SDL_SetRenderDrawColor(renderer_, 90, 220, 120, 230);
@@ -620,7 +651,8 @@ void Renderer::draw_stats() {
     if (!slow.empty()) SDL_RenderFillRectsF(renderer_, slow.data(), static_cast<int>(slow.size()));
     fill({x0, y0 + 26 * scale + gh - gh / 2, gw, std::max(1.0f, scale)}, Color{1, 1, 1, 0.5f});
     char line[64];
-    std::snprintf(line, sizeof line, "%.0f fps  %.1f ms", static_cast<double>(stats_.fps()), static_cast<double>(stats_.last() * 1000));
+    std::snprintf(line, sizeof line, "%.0f fps  %.1f ms", static_cast<double>(stats_.fps()),
+                  static_cast<double>(stats_.last() * 1000));
     const LabelTexture& t = text_->string(line, static_cast<int>(16 * scale), Color{1, 1, 1, 1}, true);
     if (t.texture) {
         const SDL_FRect dst{x0 + 6 * scale, y0 + 3 * scale, static_cast<float>(t.w), static_cast<float>(t.h)};
@@ -647,8 +679,10 @@ bool Renderer::save_png(const std::string& file) {
         }
         ok = IMG_SavePNG(s, file.c_str()) == 0;
     }
-    if (!ok) log::error("render: cannot write screenshot " + file + ": " + SDL_GetError());
-    else log::info("render: screenshot " + file);
+    if (!ok)
+        log::error("render: cannot write screenshot " + file + ": " + SDL_GetError());
+    else
+        log::info("render: screenshot " + file);
     SDL_FreeSurface(s);
     return ok;
 }

@@ -52,8 +52,8 @@ private:
 
 /// What the last draw did, for tests and the benchmark.
 struct DrawCounters {
-    int sprites = 0;       ///< sprite copies (a tiled sprite counts each tile)
-    int culled = 0;        ///< sprites outside the view
+    int sprites = 0;  ///< sprite copies (a tiled sprite counts each tile)
+    int culled = 0;   ///< sprites outside the view
     int ui_items = 0;
     int labels = 0;
     int plain_pieces = 0;    ///< bands of pictures copied without blending (solid)

@@ -55,13 +55,16 @@ size_t token_end(const std::string& s, size_t i) {
 uint8_t channel(float v) { return static_cast<uint8_t>(std::lround(clamp01(v) * 255.0f)); }
 
 uint32_t pack(Color c) {
-    return (uint32_t(channel(c.r)) << 24) | (uint32_t(channel(c.g)) << 16) | (uint32_t(channel(c.b)) << 8) | channel(c.a);
+    return (uint32_t(channel(c.r)) << 24) | (uint32_t(channel(c.g)) << 16) | (uint32_t(channel(c.b)) << 8) |
+           channel(c.a);
 }
 
 /// Straight-alpha "over" of a glyph surface (any format) onto an ARGB8888 canvas at (x, y),
 /// the glyph's alpha scaled by `alpha`.
 void composite(SDL_Surface* canvas, SDL_Surface* glyph, int x, int y, float alpha) {
-    SDL_Surface* src = glyph->format->format == SDL_PIXELFORMAT_ARGB8888 ? glyph : SDL_ConvertSurfaceFormat(glyph, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_Surface* src = glyph->format->format == SDL_PIXELFORMAT_ARGB8888
+                           ? glyph
+                           : SDL_ConvertSurfaceFormat(glyph, SDL_PIXELFORMAT_ARGB8888, 0);
     if (!src) return;
     const int a_mul = static_cast<int>(std::lround(clamp01(alpha) * 255.0f));
     for (int row = 0; row < src->h; ++row) {
@@ -114,7 +117,8 @@ Fonts::Fonts() {
         if (bold_.empty() && file_exists(d + "/NanumGothicBold.ttf")) bold_ = d + "/NanumGothicBold.ttf";
     }
     if (regular_.empty()) regular_ = bold_;
-    if (regular_.empty()) log::warning("render: NanumGothic.ttf not found (set PAWDASH_FONT_DIR); labels are not drawn");
+    if (regular_.empty())
+        log::warning("render: NanumGothic.ttf not found (set PAWDASH_FONT_DIR); labels are not drawn");
 }
 
 Fonts::~Fonts() { reopen(); }
@@ -317,7 +321,8 @@ void TextRenderer::draw_pass(SDL_Surface* canvas, const std::vector<Run>& runs, 
         TTF_Font* f = outline > 0 ? fonts_.get(r->px, r->bold, r->italic, outline) : p.font;
         if (!f) continue;
         const Color c = flat ? Color{flat->r, flat->g, flat->b, flat->a * r->color.a} : r->color;
-        SDL_Surface* g = TTF_RenderUTF8_Blended(f, p.text.c_str(), SDL_Color{channel(c.r), channel(c.g), channel(c.b), 255});
+        SDL_Surface* g =
+            TTF_RenderUTF8_Blended(f, p.text.c_str(), SDL_Color{channel(c.r), channel(c.g), channel(c.b), 255});
         if (!g) continue;
         const int baseline = out.pad + static_cast<int>(out.lines[p.line].top) + lines[p.line].ascent;
         const int x = static_cast<int>(std::lround(p.x)) + dx - outline;
@@ -356,20 +361,22 @@ LabelTexture TextRenderer::build(const std::vector<Run>& runs, const Style& styl
     return out;
 }
 
-const LabelTexture& TextRenderer::label(const Text& text, float box_w, float box_h, float scale, const TextEffect* effect) {
+const LabelTexture& TextRenderer::label(const Text& text, float box_w, float box_h, float scale,
+                                        const TextEffect* effect) {
     Entry& e = labels_[&text];
     e.last_used = frame_;
-    const auto fx = effect ? std::make_tuple(effect->outline, effect->outline_color.r, effect->outline_color.g, effect->outline_color.b,
-                                             effect->outline_color.a, effect->shadow_offset.x, effect->shadow_offset.y,
-                                             effect->shadow_color.r, effect->shadow_color.g, effect->shadow_color.b, effect->shadow_color.a)
+    const auto fx = effect ? std::make_tuple(effect->outline, effect->outline_color.r, effect->outline_color.g,
+                                             effect->outline_color.b, effect->outline_color.a, effect->shadow_offset.x,
+                                             effect->shadow_offset.y, effect->shadow_color.r, effect->shadow_color.g,
+                                             effect->shadow_color.b, effect->shadow_color.a)
                            : decltype(e.effect){};
     box_w = std::floor(box_w);
     box_h = std::floor(box_h);
     const float wrap = text.wrap ? box_w : 0.0f;
     const int align = static_cast<int>(text.h_align);
     const bool same = e.owner.get() == &text.object() && e.revision == text.revision() && e.rich == text.rich_text &&
-                      e.wrap_width == wrap && e.box_w == box_w && e.box_h == box_h && e.scale == scale && e.h_align == align &&
-                      e.effect == fx;
+                      e.wrap_width == wrap && e.box_w == box_w && e.box_h == box_h && e.scale == scale &&
+                      e.h_align == align && e.effect == fx;
     if (same) return e.tex;
 
     release(e.tex);

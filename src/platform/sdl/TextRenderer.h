@@ -64,7 +64,7 @@ struct LabelTexture {
         int first_char = 0;  ///< code point index in the label's plain text
         int chars = 0;
         TTF_Font* font = nullptr;
-        float x = 0;         ///< left edge, texture pixels (inside the pad)
+        float x = 0;  ///< left edge, texture pixels (inside the pad)
         int line = 0;
         float w = 0;
     };

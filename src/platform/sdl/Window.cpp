@@ -61,7 +61,8 @@ Window::Window(const WindowOptions& o) {
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     if (o.hidden) flags |= SDL_WINDOW_HIDDEN;
-    window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, std::max(1, o.width), std::max(1, o.height), flags);
+    window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, std::max(1, o.width),
+                               std::max(1, o.height), flags);
     if (!window_) {
         log::error(std::string("render: cannot open a window: ") + SDL_GetError());
         return;
@@ -162,7 +163,8 @@ void Window::attach(World& world) {
             SDL_GetWindowSize(window_, &ww, &wh);
             const float kx = drawable_w_ > 0 ? static_cast<float>(ww) / static_cast<float>(drawable_w_) : 1.0f;
             const float ky = drawable_h_ > 0 ? static_cast<float>(wh) / static_cast<float>(drawable_h_) : 1.0f;
-            SDL_Rect r{static_cast<int>(where.x * kx), static_cast<int>(where.y * ky), static_cast<int>(where.w * kx), static_cast<int>(where.h * ky)};
+            SDL_Rect r{static_cast<int>(where.x * kx), static_cast<int>(where.y * ky), static_cast<int>(where.w * kx),
+                       static_cast<int>(where.h * ky)};
             SDL_SetTextInputRect(&r);
             SDL_StartTextInput();
             text_input_on_ = true;
@@ -272,10 +274,15 @@ void Window::handle(World& world, const SDL_Event& e) {
             if (e.button.which == SDL_TOUCH_MOUSEID) break;  // the finger events carry it
             const Vec2 at = to_pixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
             const bool down = e.type == SDL_MOUSEBUTTONDOWN;
-            const int button = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1 : e.button.button == SDL_BUTTON_MIDDLE ? 2 : -1;
+            const int button = e.button.button == SDL_BUTTON_LEFT     ? 0
+                               : e.button.button == SDL_BUTTON_RIGHT  ? 1
+                               : e.button.button == SDL_BUTTON_MIDDLE ? 2
+                                                                      : -1;
             if (button < 0) break;
-            if (down) in.mouse_down(button, at);
-            else in.mouse_up(button, at);
+            if (down)
+                in.mouse_down(button, at);
+            else
+                in.mouse_up(button, at);
             break;
         }
         case SDL_MOUSEMOTION:
@@ -298,9 +305,12 @@ void Window::handle(World& world, const SDL_Event& e) {
         case SDL_FINGERUP: {
             const Vec2 at{e.tfinger.x * static_cast<float>(drawable_w_), e.tfinger.y * static_cast<float>(drawable_h_)};
             const int64_t source = static_cast<int64_t>(e.tfinger.fingerId);
-            if (e.type == SDL_FINGERDOWN) in.touch_down(source, at);
-            else if (e.type == SDL_FINGERMOTION) in.touch_move(source, at);
-            else in.touch_up(source, at);
+            if (e.type == SDL_FINGERDOWN)
+                in.touch_down(source, at);
+            else if (e.type == SDL_FINGERMOTION)
+                in.touch_move(source, at);
+            else
+                in.touch_up(source, at);
             break;
         }
         case SDL_KEYDOWN:
@@ -314,8 +324,10 @@ void Window::handle(World& world, const SDL_Event& e) {
             }
             if (alt && (code == SDLK_RETURN || code == SDLK_KP_ENTER)) break;  // the window's, not the game's
             const Key key = key_from_sdl(code);
-            if (down) in.key_down(key, code, e.key.repeat != 0);
-            else in.key_up(key, code);
+            if (down)
+                in.key_down(key, code, e.key.repeat != 0);
+            else
+                in.key_up(key, code);
             break;
         }
         case SDL_TEXTINPUT:

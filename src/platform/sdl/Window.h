@@ -22,12 +22,12 @@ namespace pd::sdl {
 class Renderer;
 
 struct WindowOptions {
-    int width = 1280;   ///< window size in screen coordinates (landscape)
+    int width = 1280;  ///< window size in screen coordinates (landscape)
     int height = 720;
     bool fullscreen = false;
     bool vsync = true;
     bool hidden = false;  ///< no visible window (tests)
-    std::string title;  ///< the window's caption
+    std::string title;    ///< the window's caption
 };
 
 /// The Key a game reads for an SDL keycode (Key::Other for the rest).

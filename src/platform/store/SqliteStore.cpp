@@ -132,10 +132,8 @@ enum class OpenStatus { Ok, Damaged, Unavailable };
 OpenStatus classify(int rc) {
     switch (rc & 0xff) {
         case SQLITE_CORRUPT:
-        case SQLITE_NOTADB:
-            return OpenStatus::Damaged;
-        default:
-            return OpenStatus::Unavailable;
+        case SQLITE_NOTADB: return OpenStatus::Damaged;
+        default: return OpenStatus::Unavailable;
     }
 }
 
@@ -176,7 +174,9 @@ int read_all(sqlite3* db, Values& out) {
         const char* key = reinterpret_cast<const char*>(sqlite3_column_text(stmt.get(), 0));
         std::string name(key ? key : "", static_cast<size_t>(sqlite3_column_bytes(stmt.get(), 0)));
         switch (sqlite3_column_type(stmt.get(), 1)) {
-            case SQLITE_INTEGER: values[std::move(name)] = static_cast<std::int64_t>(sqlite3_column_int64(stmt.get(), 1)); break;
+            case SQLITE_INTEGER:
+                values[std::move(name)] = static_cast<std::int64_t>(sqlite3_column_int64(stmt.get(), 1));
+                break;
             case SQLITE_TEXT: {
                 const unsigned char* text = sqlite3_column_text(stmt.get(), 1);
                 values[std::move(name)] = std::string(reinterpret_cast<const char*>(text),
@@ -370,8 +370,8 @@ int open_temporary(const fs::path& temp, const std::string& vfs, DbPtr& db) {
     fs::remove(temp, ec);
     for (const char* side : kSideFiles) fs::remove(temp.string() + side, ec);
     sqlite3* raw = nullptr;
-    int rc = sqlite3_open_v2(temp.string().c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                             vfs_name(vfs));
+    int rc = sqlite3_open_v2(temp.string().c_str(), &raw,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, vfs_name(vfs));
     db.reset(raw);
     if (rc == SQLITE_OK) rc = exec(db.get(), "PRAGMA synchronous=FULL");
     return rc;
@@ -444,8 +444,8 @@ Restore restore_backup(const fs::path& backup_path, const fs::path& db_path, con
         return Restore::BackupDamaged;
     }
     sqlite3* raw = nullptr;
-    int rc = sqlite3_open_v2(backup_path.string().c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX,
-                             vfs_name(vfs));
+    int rc =
+        sqlite3_open_v2(backup_path.string().c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, vfs_name(vfs));
     DbPtr backup(raw);
     std::string answer;
     if (rc == SQLITE_OK) rc = query_text(backup.get(), "PRAGMA integrity_check", answer);
@@ -579,7 +579,8 @@ public:
             service(lock);
         }
         if (!queue_.empty())
-            log::error("store: " + std::to_string(pending_count()) + " changes could not be written before the game closed");
+            log::error("store: " + std::to_string(pending_count()) +
+                       " changes could not be written before the game closed");
         if (db_) {
             run_checkpoint(SQLITE_CHECKPOINT_TRUNCATE, "at close");
             upsert_.reset();
@@ -675,8 +676,8 @@ public:
         wake_.notify_one();
         // a write that hangs (a lock held for long by another program) must not hold the game forever
         done_.wait_for(lock, std::chrono::seconds(3), [&] {
-            return (committed_ >= target && !checkpoint_asked_ && !backup_asked_ && !working_) || failed_writes_ > failures ||
-                   !may_write_;
+            return (committed_ >= target && !checkpoint_asked_ && !backup_asked_ && !working_) ||
+                   failed_writes_ > failures || !may_write_;
         });
         return committed_ >= target;
     }
@@ -807,7 +808,8 @@ private:
         for (;;) {
             const Clock::time_point now = Clock::now();
             if (!queue_.empty() && may_write_) {
-                const bool waited = now >= queue_.front().queued_at + std::chrono::milliseconds(options_.commit_delay_ms);
+                const bool waited =
+                    now >= queue_.front().queued_at + std::chrono::milliseconds(options_.commit_delay_ms);
                 const bool retry_due = now >= next_try_;
                 const bool asked = flush_asked_ || (stop_ && !final_attempt_done_);
                 if ((waited && retry_due) || asked) {
@@ -823,8 +825,9 @@ private:
                 working_ = true;
                 if (db_) {
                     lock.unlock();
-                    run_checkpoint(options_.truncate_on_checkpoint ? SQLITE_CHECKPOINT_TRUNCATE : SQLITE_CHECKPOINT_PASSIVE,
-                                   "checkpoint");
+                    run_checkpoint(
+                        options_.truncate_on_checkpoint ? SQLITE_CHECKPOINT_TRUNCATE : SQLITE_CHECKPOINT_PASSIVE,
+                        "checkpoint");
                     lock.lock();
                 }
                 working_ = false;
@@ -871,10 +874,11 @@ private:
         } else {
             ++failed_writes_;
             const int count = pending_count();
-            log::error("store: could not save " + std::to_string(count) + " changes (" + why + "); keeping them, trying again in " +
-                       std::to_string(retry_wait_ms_) + " ms");
+            log::error("store: could not save " + std::to_string(count) + " changes (" + why +
+                       "); keeping them, trying again in " + std::to_string(retry_wait_ms_) + " ms");
             // Everything waiting goes in one transaction at the next try anyway: keep the newest value per key.
-            in_flight_.insert(in_flight_.end(), std::make_move_iterator(queue_.begin()), std::make_move_iterator(queue_.end()));
+            in_flight_.insert(in_flight_.end(), std::make_move_iterator(queue_.begin()),
+                              std::make_move_iterator(queue_.end()));
             queue_.clear();
             queue_.push_back(merge(std::move(in_flight_)));
             in_flight_.clear();
@@ -916,8 +920,10 @@ private:
                 sqlite3_stmt* stmt = change.kind == StoreChange::Kind::Delete ? remove_.get() : upsert_.get();
                 StmtReset reset(stmt);
                 rc = bind_text(stmt, 1, change.key);
-                if (rc == SQLITE_OK && change.kind == StoreChange::Kind::Int) rc = sqlite3_bind_int(stmt, 2, change.int_value);
-                if (rc == SQLITE_OK && change.kind == StoreChange::Kind::String) rc = bind_text(stmt, 2, change.string_value);
+                if (rc == SQLITE_OK && change.kind == StoreChange::Kind::Int)
+                    rc = sqlite3_bind_int(stmt, 2, change.int_value);
+                if (rc == SQLITE_OK && change.kind == StoreChange::Kind::String)
+                    rc = bind_text(stmt, 2, change.string_value);
                 if (rc == SQLITE_OK) rc = sqlite3_step(stmt) == SQLITE_DONE ? SQLITE_OK : sqlite3_errcode(db);
             }
         }
@@ -991,7 +997,8 @@ private:
             // the backup's own time counts, so a quick restart does not refresh it either
             std::error_code ec;
             const fs::file_time_type made = fs::last_write_time(backup_path, ec);
-            if (!ec && fs::file_time_type::clock::now() < made + std::chrono::seconds(options_.backup_interval_s)) return false;
+            if (!ec && fs::file_time_type::clock::now() < made + std::chrono::seconds(options_.backup_interval_s))
+                return false;
         }
         std::string answer;
         int rc = query_text(db_.get(), "PRAGMA integrity_check", answer);
@@ -1033,9 +1040,9 @@ private:
 
     // guarded by mutex_
     mutable std::mutex mutex_;
-    std::condition_variable wake_;  // the writer: something to do
-    std::condition_variable done_;  // flush(): an attempt ended
-    Values values_;                 // what the game reads
+    std::condition_variable wake_;                                // the writer: something to do
+    std::condition_variable done_;                                // flush(): an attempt ended
+    Values values_;                                               // what the game reads
     mutable std::set<std::string, std::less<>> too_wide_logged_;  // keys get_int limited, logged already
     bool may_write_;
     int batch_depth_ = 0;
@@ -1166,7 +1173,8 @@ private:
             return false;
         }
         start_.connection = open_database(db_path_, vfs_);
-        if (start_.connection.status != OpenStatus::Ok) reason = "cannot use the new save database (" + start_.connection.reason + ")";
+        if (start_.connection.status != OpenStatus::Ok)
+            reason = "cannot use the new save database (" + start_.connection.reason + ")";
         return start_.connection.status == OpenStatus::Ok;
     }
 
@@ -1209,8 +1217,10 @@ private:
             return in_trouble(start_.connection.reason, readable);
         }
         if (start_.connection.status == OpenStatus::Damaged) {
-            log::error("store: the save database " + db_path_.string() + " is damaged (" + start_.connection.reason + ")");
-            if (!keep_aside(db_path_, kept_as_)) return play_without_saving("cannot move the damaged save database aside");
+            log::error("store: the save database " + db_path_.string() + " is damaged (" + start_.connection.reason +
+                       ")");
+            if (!keep_aside(db_path_, kept_as_))
+                return play_without_saving("cannot move the damaged save database aside");
             log::error("store: kept the damaged save database as " + kept_as_);
             return from_backup_or_empty();
         }
@@ -1238,7 +1248,9 @@ std::unique_ptr<Store> open_sqlite_store(const std::string& dir, const SqliteSto
     }
 }
 
-std::unique_ptr<Store> open_sqlite_store(const std::string& dir) { return open_sqlite_store(dir, SqliteStoreOptions{}); }
+std::unique_ptr<Store> open_sqlite_store(const std::string& dir) {
+    return open_sqlite_store(dir, SqliteStoreOptions{});
+}
 
 std::uint64_t sqlite_store_last_change(const Store& store) {
     const auto* sqlite = dynamic_cast<const SqliteStore*>(&store);

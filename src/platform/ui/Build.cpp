@@ -25,7 +25,8 @@ Object& make_fill(Object& parent, std::string name) {
     return o;
 }
 
-Image& make_image(Object& parent, std::string name, std::string sprite, Anchor where, Vec2 offset, Vec2 size, Color color) {
+Image& make_image(Object& parent, std::string name, std::string sprite, Anchor where, Vec2 offset, Vec2 size,
+                  Color color) {
     Object& o = make_rect(parent, std::move(name), where, offset, size);
     Image& img = o.add_component<Image>();
     img.sprite = std::move(sprite);
@@ -33,8 +34,8 @@ Image& make_image(Object& parent, std::string name, std::string sprite, Anchor w
     return img;
 }
 
-Text& make_text(Object& parent, std::string name, std::string text, Anchor where, Vec2 offset, Vec2 size, float font_size,
-                Color color) {
+Text& make_text(Object& parent, std::string name, std::string text, Anchor where, Vec2 offset, Vec2 size,
+                float font_size, Color color) {
     Object& o = make_rect(parent, std::move(name), where, offset, size);
     Text& t = o.add_component<Text>();
     t.set_text(std::move(text));

@@ -17,7 +17,8 @@ namespace ui {
 /// A root object with a Canvas and a full-screen RectTransform.
 Object& make_canvas(World& world, std::string name, int sort_order = 0);
 /// A child with a RectTransform anchored at `where`, `offset` from it (canvas units, y down), of `size`.
-Object& make_rect(Object& parent, std::string name, Anchor where = Anchor::Center, Vec2 offset = {}, Vec2 size = {100, 100});
+Object& make_rect(Object& parent, std::string name, Anchor where = Anchor::Center, Vec2 offset = {},
+                  Vec2 size = {100, 100});
 /// A child filling the parent (a panel, a dimming overlay).
 Object& make_fill(Object& parent, std::string name);
 /// A child showing a picture (an empty path draws a plain rectangle in the colour).

@@ -29,10 +29,12 @@ public:
     Color tint() const { return tint_; }
     /// The colour to draw: colour x tint.
     Color draw_color() const { return color_ * tint_; }
-    /// Fades the tint to `target` over `duration` seconds (0, or an inactive object: at once); unscaled time when asked.
+    /// Fades the tint to `target` over `duration` seconds (0, or an inactive object: at once); unscaled time when
+    /// asked.
     void cross_fade_color(Color target, float duration, bool ignore_time_scale, bool use_alpha = true);
     bool fading() const { return fade_.active; }
-    /// Bumped when the colour, picture, text, size or style change (not by tint fades: draw_color() is read each frame).
+    /// Bumped when the colour, picture, text, size or style change (not by tint fades: draw_color() is read each
+    /// frame).
     uint64_t revision() const { return revision_; }
 
     RectTransform* rect_transform() const;

@@ -43,8 +43,10 @@ std::string InputField::accepted(std::string_view text, bool& refused) const {
         const size_t from = i;
         utf8::next(readable, i, cp);
         // a character the fonts lack would be drawn as an empty box
-        if (!ui.can_draw(cp)) refused = true;
-        else out.append(readable, from, i - from);
+        if (!ui.can_draw(cp))
+            refused = true;
+        else
+            out.append(readable, from, i - from);
     }
     return out;
 }
@@ -178,24 +180,34 @@ void InputField::on_key(Key key, bool ctrl, bool shift) {
     const int len = utf8::length(text_);
     switch (key) {
         case Key::Backspace:
-            if (has_selection()) replace_selection({});
-            else if (caret_ > 0) erase_range(caret_ - 1, caret_);
-            else return;
+            if (has_selection())
+                replace_selection({});
+            else if (caret_ > 0)
+                erase_range(caret_ - 1, caret_);
+            else
+                return;
             changed();
             return;
         case Key::Delete:
-            if (has_selection()) replace_selection({});
-            else if (caret_ < len) erase_range(caret_, caret_ + 1);
-            else return;
+            if (has_selection())
+                replace_selection({});
+            else if (caret_ < len)
+                erase_range(caret_, caret_ + 1);
+            else
+                return;
             changed();
             return;
         case Key::Left:
-            if (has_selection() && !shift) set_caret_position(std::min(anchor_, caret_));
-            else set_caret_position(caret_ - 1, shift);
+            if (has_selection() && !shift)
+                set_caret_position(std::min(anchor_, caret_));
+            else
+                set_caret_position(caret_ - 1, shift);
             return;
         case Key::Right:
-            if (has_selection() && !shift) set_caret_position(std::max(anchor_, caret_));
-            else set_caret_position(caret_ + 1, shift);
+            if (has_selection() && !shift)
+                set_caret_position(std::max(anchor_, caret_));
+            else
+                set_caret_position(caret_ + 1, shift);
             return;
         case Key::Home:
         case Key::Up: set_caret_position(0, shift); return;
@@ -238,8 +250,10 @@ void InputField::on_text(std::string_view text) {
     composition_cursor_ = 0;
     const std::string before = text_;
     replace_selection(text);
-    if (text_ != before) changed();
-    else refresh_display();
+    if (text_ != before)
+        changed();
+    else
+        refresh_display();
 }
 
 void InputField::on_composition(std::string_view text, int cursor) {

@@ -53,8 +53,10 @@ void ListLayout::apply() {
     const float total = at + (vertical ? padding_bottom : padding_right);
     // the size along the axis becomes the total, whatever the anchors span
     const RectPlacement p = own->placement();
-    if (vertical) own->size_delta.y += total - p.size.y;
-    else own->size_delta.x += total - p.size.x;
+    if (vertical)
+        own->size_delta.y += total - p.size.y;
+    else
+        own->size_delta.x += total - p.size.x;
 }
 
 }  // namespace pd
@@ -75,7 +77,8 @@ void FitInParent::apply() {
     // the own rect at scale 1: its pivot's place in the parent and its extent around it
     const Vec2 size{own->size_delta.x + parent.x * (own->anchor_max.x - own->anchor_min.x),
                     own->size_delta.y + parent.y * (own->anchor_max.y - own->anchor_min.y)};
-    const Vec2 anchor{parent.x * (own->anchor_min.x + own->anchor_max.x) / 2, parent.y * (own->anchor_min.y + own->anchor_max.y) / 2};
+    const Vec2 anchor{parent.x * (own->anchor_min.x + own->anchor_max.x) / 2,
+                      parent.y * (own->anchor_min.y + own->anchor_max.y) / 2};
     const Vec2 at = anchor + own->anchored_position;
     float s = 1;
     auto limit = [&](float room, float extent) {

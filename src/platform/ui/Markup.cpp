@@ -21,7 +21,8 @@ std::string lower(std::string_view s) {
 }
 
 std::string_view unquote(std::string_view v) {
-    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front()) return v.substr(1, v.size() - 2);
+    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
+        return v.substr(1, v.size() - 2);
     return v;
 }
 
@@ -30,17 +31,17 @@ struct Named {
     Color color;
 };
 constexpr Named kNamed[] = {
-    {"red", Color::rgba8(255, 0, 0)},       {"white", Color::rgba8(255, 255, 255)},
-    {"black", Color::rgba8(0, 0, 0)},       {"yellow", Color::rgba8(255, 255, 0)},
-    {"green", Color::rgba8(0, 128, 0)},     {"blue", Color::rgba8(0, 0, 255)},
-    {"cyan", Color::rgba8(0, 255, 255)},    {"magenta", Color::rgba8(255, 0, 255)},
-    {"grey", Color::rgba8(128, 128, 128)},  {"gray", Color::rgba8(128, 128, 128)},
-    {"orange", Color::rgba8(255, 165, 0)},  {"purple", Color::rgba8(128, 0, 128)},
-    {"brown", Color::rgba8(165, 42, 42)},   {"lime", Color::rgba8(0, 255, 0)},
-    {"navy", Color::rgba8(0, 0, 128)},      {"teal", Color::rgba8(0, 128, 128)},
-    {"silver", Color::rgba8(192, 192, 192)}, {"maroon", Color::rgba8(128, 0, 0)},
-    {"olive", Color::rgba8(128, 128, 0)},   {"aqua", Color::rgba8(0, 255, 255)},
-    {"fuchsia", Color::rgba8(255, 0, 255)}, {"darkblue", Color::rgba8(0, 0, 160)},
+    {"red", Color::rgba8(255, 0, 0)},           {"white", Color::rgba8(255, 255, 255)},
+    {"black", Color::rgba8(0, 0, 0)},           {"yellow", Color::rgba8(255, 255, 0)},
+    {"green", Color::rgba8(0, 128, 0)},         {"blue", Color::rgba8(0, 0, 255)},
+    {"cyan", Color::rgba8(0, 255, 255)},        {"magenta", Color::rgba8(255, 0, 255)},
+    {"grey", Color::rgba8(128, 128, 128)},      {"gray", Color::rgba8(128, 128, 128)},
+    {"orange", Color::rgba8(255, 165, 0)},      {"purple", Color::rgba8(128, 0, 128)},
+    {"brown", Color::rgba8(165, 42, 42)},       {"lime", Color::rgba8(0, 255, 0)},
+    {"navy", Color::rgba8(0, 0, 128)},          {"teal", Color::rgba8(0, 128, 128)},
+    {"silver", Color::rgba8(192, 192, 192)},    {"maroon", Color::rgba8(128, 0, 0)},
+    {"olive", Color::rgba8(128, 128, 0)},       {"aqua", Color::rgba8(0, 255, 255)},
+    {"fuchsia", Color::rgba8(255, 0, 255)},     {"darkblue", Color::rgba8(0, 0, 160)},
     {"lightblue", Color::rgba8(173, 216, 230)},
 };
 
@@ -167,12 +168,16 @@ std::vector<TextRun> parse_markup(std::string_view text, Color base_color, float
                 flush();
                 switch (tag.kind) {
                     case TagKind::Color:
-                        if (!tag.closing) colors.push_back(tag.color);
-                        else if (!colors.empty()) colors.pop_back();
+                        if (!tag.closing)
+                            colors.push_back(tag.color);
+                        else if (!colors.empty())
+                            colors.pop_back();
                         break;
                     case TagKind::Size:
-                        if (!tag.closing) sizes.push_back(tag.size);
-                        else if (!sizes.empty()) sizes.pop_back();
+                        if (!tag.closing)
+                            sizes.push_back(tag.size);
+                        else if (!sizes.empty())
+                            sizes.pop_back();
                         break;
                     case TagKind::Bold: bold = tag.closing ? std::max(0, bold - 1) : bold + 1; break;
                     case TagKind::Italic: italic = tag.closing ? std::max(0, italic - 1) : italic + 1; break;

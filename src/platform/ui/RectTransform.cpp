@@ -119,9 +119,7 @@ void RectTransform::set_screen_position(Vec2 screen) {
     anchored_position.y += (screen.y - now.pivot_screen.y) / ppy;
 }
 
-void Canvas::awake() {
-    serial_ = world().ui().register_canvas(*this);
-}
+void Canvas::awake() { serial_ = world().ui().register_canvas(*this); }
 
 void Canvas::on_destroy() { world().ui().unregister_canvas(*this); }
 

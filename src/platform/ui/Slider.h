@@ -15,7 +15,8 @@ public:
     enum class Direction { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
 
     Direction direction = Direction::LeftToRight;
-    /// Grows with the value: its anchor_max (or anchor_min, reversed) follows it, so give it zero size_delta along the axis.
+    /// Grows with the value: its anchor_max (or anchor_min, reversed) follows it, so give it zero size_delta along the
+    /// axis.
     Ref<RectTransform> fill_rect;
     /// Its anchors sit at the value along the axis.
     Ref<RectTransform> handle_rect;
