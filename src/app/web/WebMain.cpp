@@ -23,15 +23,15 @@
 #include "platform/Haptics.h"
 #include "platform/Log.h"
 #include "platform/Report.h"
+#include "platform/Utf8.h"
 #include "platform/Store.h"
 #include "platform/Ui.h"
-#include "platform/Utf8.h"
 #include "platform/World.h"
-#include "platform/sdl/Backend.h"
 #include "platform/sdl/MixerAudio.h"
+#include "platform/ui/InputField.h"
+#include "platform/sdl/Backend.h"
 #include "platform/sdl/Renderer.h"
 #include "platform/sdl/Window.h"
-#include "platform/ui/InputField.h"
 #include "platform/web/Persist.h"
 
 namespace {
@@ -41,13 +41,13 @@ constexpr const char* kSaveDir = "/save";
 // The options a page address may set, each as `name=value` (or `name` alone for a switch).
 // The URL is read by the page's own script, newline-separated, so no value can hold a newline.
 EM_JS(char*, page_arguments, (), {
-    const allowed = [ 'stage', 'seed', 'level', 'language', 'frames', 'autopilot' ];
+    const allowed = ['stage', 'seed', 'level', 'language', 'frames', 'autopilot'];
     const out = [];
     const params = new URLSearchParams(location.search);
     params.forEach(function(value, key) {
         if (!allowed.includes(key)) return;
         out.push('--' + key);
-        if (key != = 'autopilot') out.push(value);
+        if (key !== 'autopilot') out.push(value);
     });
     const text = out.join('\n');
     const size = lengthBytesUTF8(text) + 1;
@@ -73,11 +73,7 @@ EM_JS(void, page_keyboard, (int show, float x, float y, float w, float h, const 
 class PageHaptics final : public pd::Haptics {
 public:
     void buzz(int ms) override {
-        EM_ASM(
-            {
-                if (Module.pawdashVibrate) Module.pawdashVibrate($0);
-            },
-            ms);
+        EM_ASM({ if (Module.pawdashVibrate) Module.pawdashVibrate($0); }, ms);
     }
 };
 
@@ -91,9 +87,9 @@ struct WebGame {
     double last = 0;
     long frames = 0;
     bool audio_unlocked = false;
-    bool away = false;     // hidden, or held upright: the game is in the background
-    bool gl_lost = false;  // nothing can be drawn until the context comes back
-    bool held = false;     // the game stands still (the page's tests compare frames)
+    bool away = false;      // hidden, or held upright: the game is in the background
+    bool gl_lost = false;   // nothing can be drawn until the context comes back
+    bool held = false;      // the game stands still (the page's tests compare frames)
     bool full_fonts_asked = false;
 };
 
@@ -103,10 +99,8 @@ std::string g_report;
 
 void suspend_sound(pd::World& world, bool suspended) {
     if (auto* mixer = dynamic_cast<pd::sdl::MixerAudio*>(&world.audio())) {
-        if (suspended)
-            mixer->pause_all();
-        else
-            mixer->resume_all();
+        if (suspended) mixer->pause_all();
+        else mixer->resume_all();
     }
 }
 
@@ -144,7 +138,7 @@ bool remake_renderer(WebGame& g) {
     // making the renderer again would also drop the page's input handlers on the canvas: keep them
     EM_ASM({
         Module.pawdashKeepHandlers = JSEvents.removeAllHandlersOnTarget;
-        JSEvents.removeAllHandlersOnTarget = function(){};
+        JSEvents.removeAllHandlersOnTarget = function() {};
     });
     const bool ok = g.window->remake_renderer();
     EM_ASM({ JSEvents.removeAllHandlersOnTarget = Module.pawdashKeepHandlers; });
@@ -198,9 +192,7 @@ void frame() {
         if (!pd::web::loaded()) return;  // the save is still coming from the browser's storage
         if (!start_game()) {
             emscripten_cancel_main_loop();
-            EM_ASM({
-                if (Module.pawdashFailed) Module.pawdashFailed();
-            });
+            EM_ASM({ if (Module.pawdashFailed) Module.pawdashFailed(); });
         }
         return;
     }
@@ -211,9 +203,7 @@ void frame() {
         g.app.finish_saving();
         pd::web::flush(world.store());
         emscripten_cancel_main_loop();
-        EM_ASM({
-            if (Module.pawdashEnded) Module.pawdashEnded();
-        });
+        EM_ASM({ if (Module.pawdashEnded) Module.pawdashEnded(); });
         return;
     }
     const double t = pd::sdl::Window::clock_seconds();
@@ -239,10 +229,7 @@ void frame() {
     renderer.draw(world);
     for (const std::string& file : g.app.take_screenshot_requests()) renderer.save_png(file);
     g.window->present();
-    if (++g.frames == 1)
-        EM_ASM({
-            if (Module.pawdashFirstFrame) Module.pawdashFirstFrame();
-        });
+    if (++g.frames == 1) EM_ASM({ if (Module.pawdashFirstFrame) Module.pawdashFirstFrame(); });
 }
 
 }  // namespace
@@ -269,7 +256,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void pawdash_unlock_audio() {
     // the touch's own handler, where resuming is allowed
     EM_ASM({
         const sdl = Module.SDL2;
-        if (sdl&& sdl.audioContext&& sdl.audioContext.state != = 'running') sdl.audioContext.resume();
+        if (sdl && sdl.audioContext && sdl.audioContext.state !== 'running') sdl.audioContext.resume();
     });
 }
 
@@ -333,9 +320,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* pawdash_keyboard_text(const char* te
     if (!g_game->full_fonts_asked && !can_draw_all(world, std::string(text) + (composing ? composing : ""))) {
         // a letter beyond the page's cut-down fonts: the full ones come, and the text is sent again then
         g_game->full_fonts_asked = true;
-        EM_ASM({
-            if (Module.pawdashFullFonts) Module.pawdashFullFonts();
-        });
+        EM_ASM({ if (Module.pawdashFullFonts) Module.pawdashFullFonts(); });
     }
     if (field->text() != text) field->set_text(text);
     field->on_composition(composing ? composing : "", pd::utf8::length(composing ? composing : ""));
@@ -356,10 +341,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE void pawdash_keyboard_done(int enter) {
     pd::World& world = g_game->app.world();
     pd::InputField* field = world.ui().focused_field();
     if (!field) return;
-    if (enter)
-        field->on_key(pd::Key::Enter, false, false);
-    else
-        world.ui().select(world, nullptr);
+    if (enter) field->on_key(pd::Key::Enter, false, false);
+    else world.ui().select(world, nullptr);
 }
 
 /// The path of the control a touch at CSS pixel (x, y) reaches ("" for none).

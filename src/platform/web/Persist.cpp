@@ -26,55 +26,37 @@ extern "C" EMSCRIPTEN_KEEPALIVE void pawdash_persist_loaded() { g_loaded = true;
 // the values waiting for the next transaction, and how many transactions completed.
 EM_JS(void, save_open, (const char* dir_ptr), {
     const dir = UTF8ToString(dir_ptr);
-    const s = Module.pawdashSave =
-        Module.pawdashSave || {db : null, loaded : [], next : new Map(), writing : 0, done : 0, failed : 0, idle : []};
+    const s = Module.pawdashSave = Module.pawdashSave ||
+        { db: null, loaded: [], next: new Map(), writing: 0, done: 0, failed: 0, idle: [] };
     let waiting = 2;
-    const one = function() {
-        if (--waiting == = 0) _pawdash_persist_loaded();
-    };
+    const one = function() { if (--waiting === 0) _pawdash_persist_loaded(); };
     // a failed load (private browsing, storage off) still starts the game: it forgets at reload
     try {
         FS.mkdirTree(dir);
         FS.mount(IDBFS, {}, dir);
-        FS.syncfs(
-            true, function(err) {
-                if (err) console.warn('store: cannot read the older save folder: ' + err);
-                one();
-            });
+        FS.syncfs(true, function(err) {
+            if (err) console.warn('store: cannot read the older save folder: ' + err);
+            one();
+        });
     } catch (e) {
         console.warn('store: cannot mount the older save folder at ' + dir + ': ' + e);
         one();
     }
     let req;
-    try {
-        req = indexedDB.open('pawdash-save', 1);
-    } catch (e) {
-        console.warn('store: no IndexedDB: ' + e);
-        one();
-        return;
-    }
+    try { req = indexedDB.open('pawdash-save', 1); } catch (e) { console.warn('store: no IndexedDB: ' + e); one(); return; }
     req.onupgradeneeded = function() { req.result.createObjectStore('keys'); };
-    req.onerror = function() {
-        console.warn('store: cannot open the save: ' + req.error);
-        one();
-    };
+    req.onerror = function() { console.warn('store: cannot open the save: ' + req.error); one(); };
     req.onsuccess = function() {
         s.db = req.result;
         s.db.onversionchange = function() { s.db.close(); };
         const all = s.db.transaction('keys', 'readonly').objectStore('keys').openCursor();
         all.onsuccess = function() {
             const c = all.result;
-            if (!c) {
-                one();
-                return;
-            }
-            s.loaded.push([ String(c.key), c.value ]);
+            if (!c) { one(); return; }
+            s.loaded.push([String(c.key), c.value]);
             c.continue();
         };
-        all.onerror = function() {
-            console.warn('store: cannot read the save: ' + all.error);
-            one();
-        };
+        all.onerror = function() { console.warn('store: cannot read the save: ' + all.error); one(); };
     };
 });
 
@@ -83,23 +65,25 @@ EM_JS(char*, save_loaded_key, (int i), { return stringToNewUTF8(Module.pawdashSa
 // 0 deleted, 1 integer, 2 text, -1 not understood
 EM_JS(int, save_loaded_kind, (int i), {
     const v = Module.pawdashSave.loaded[i][1];
-    if (!v || typeof v != = 'object') return -1;
+    if (!v || typeof v !== 'object') return -1;
     if (v.d) return 0;
-    if (typeof v.i == = 'number') return 1;
-    if (typeof v.s == = 'string') return 2;
+    if (typeof v.i === 'number') return 1;
+    if (typeof v.s === 'string') return 2;
     return -1;
 });
 EM_JS(int, save_loaded_int, (int i), { return Module.pawdashSave.loaded[i][1].i | 0; });
 EM_JS(char*, save_loaded_text, (int i), { return stringToNewUTF8(Module.pawdashSave.loaded[i][1].s); });
 EM_JS(void, save_loaded_free, (), { Module.pawdashSave.loaded = []; });
 
-EM_JS(void, save_put_int, (const char* key, int value),
-      { Module.pawdashSave.next.set(UTF8ToString(key), {i : value}); });
-EM_JS(void, save_put_text, (const char* key, const char* value),
-      { Module.pawdashSave.next.set(UTF8ToString(key), {s : UTF8ToString(value)}); });
+EM_JS(void, save_put_int, (const char* key, int value), {
+    Module.pawdashSave.next.set(UTF8ToString(key), { i: value });
+});
+EM_JS(void, save_put_text, (const char* key, const char* value), {
+    Module.pawdashSave.next.set(UTF8ToString(key), { s: UTF8ToString(value) });
+});
 EM_JS(void, save_put_deleted, (const char* key), {
     // a mark, not a removal: the older folder copy may still hold the key
-    Module.pawdashSave.next.set(UTF8ToString(key), {d : 1});
+    Module.pawdashSave.next.set(UTF8ToString(key), { d: 1 });
 });
 EM_JS(void, save_commit, (), {
     const s = Module.pawdashSave;
@@ -111,9 +95,7 @@ EM_JS(void, save_commit, (), {
         return;
     }
     let tx;
-    try {
-        tx = s.db.transaction('keys', 'readwrite');
-    } catch (e) {
+    try { tx = s.db.transaction('keys', 'readwrite'); } catch (e) {
         s.failed++;
         console.warn('store: cannot write the save: ' + e);
         return;
@@ -123,21 +105,14 @@ EM_JS(void, save_commit, (), {
     s.writing++;
     const end = function(ok) {
         s.writing--;
-        if (ok)
-            s.done++;
+        if (ok) s.done++;
         else {
             s.failed++;
             console.warn('store: a write to the save failed: ' + tx.error);
             // what could not be written goes with the next one
-            batch.forEach(function(value, key) {
-                if (!s.next.has(key)) s.next.set(key, value);
-            });
+            batch.forEach(function(value, key) { if (!s.next.has(key)) s.next.set(key, value); });
         }
-        if (!s.writing) {
-            const idle = s.idle;
-            s.idle = [];
-            idle.forEach(function(f) { f(); });
-        }
+        if (!s.writing) { const idle = s.idle; s.idle = []; idle.forEach(function(f) { f(); }); }
     };
     tx.oncomplete = function() { end(true); };
     tx.onabort = function() { end(false); };
