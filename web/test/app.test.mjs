@@ -78,8 +78,13 @@ test('two tabs: the second waits, takes the game over, and nothing either earned
   assert.ok(goldEnd > bought.golds);
 
   // both closed, the page opened again (the same browser profile): every change is there
-  await a.close({ runBeforeUnload: true });
-  await b.close({ runBeforeUnload: true });
+  // a close that runs the unload handlers does not wait for the tab to go: wait for it, so that its hold on
+  // the save is let go before the page opens again, as when a player closes both tabs
+  for (const p of [a, b]) {
+    const gone = p.waitForEvent('close', { timeout: 30_000 });
+    await p.close({ runBeforeUnload: true });
+    await gone;
+  }
   const again = await web.newPage(context, lines);
   await web.load(again, url(), { lines });
   r = await web.waitFor(again, 'the save', (r) => r.player && r.scene === 'Game', 60_000);
