@@ -358,37 +358,39 @@ Audio mouse() {
     return finish_effect(std::move(m), kRate, 0.55);
 }
 
-Audio bonus() {
+// One voice of a band piece: an instrument at its level, with its sends to the room and the echo.
+static Track voice(Instrument instrument, double gain, std::vector<Note> notes, double reverb = 0.2,
+                   double echo = 0.0) {
+    Track t;
+    t.instrument = instrument;
+    t.gain = gain;
+    t.reverb = reverb;
+    t.echo = echo;
+    t.notes = std::move(notes);
+    return t;
+}
+
+// The bright fanfare a bonus and a stage clear share: a horn and a chip lead on the tune, bells above it, in a
+// lively room with a short echo. The caller adds its own rhythm and bass.
+static Song fanfare(double bpm, int beats, double tail, const char* tune, double chip_gain, const char* bells) {
     Song song;
-    song.bpm = 150.0;
-    song.beats = 3;
-    song.tail = 0.0;
+    song.bpm = bpm;
+    song.beats = beats;
+    song.tail = tail;
     song.room = 0.6;
     song.room_level = 1.3;
     song.echo_beats = 0.5;
     song.echo_feedback = 0.2;
-    const char* run = "C5:0.2 E5:0.2 G5:0.2 C6:0.25 r:0.15 C6+E6+G6:1.5";
-    Track horn;
-    horn.instrument = &brass;
-    horn.gain = 0.45;
-    horn.reverb = 0.3;
-    horn.notes = parse_line(run, 0.0, 0.9);
-    Track chip;
-    chip.instrument = &pulse_lead;
-    chip.gain = 0.25;
-    chip.reverb = 0.25;
-    chip.echo = 0.2;
-    chip.notes = parse_line(run, 0.0, 0.8);
-    Track bells;
-    bells.instrument = &glockenspiel;
-    bells.gain = 0.3;
-    bells.reverb = 0.5;
-    bells.notes = parse_line("C6:0.2 E6:0.2 G6:0.2 C7:0.25 r:0.15 E7:0.25 G7:0.25 C8:1", 0.0, 0.7);
-    Track bass;
-    bass.instrument = &upright_bass;
-    bass.gain = 0.5;
-    bass.notes = parse_line("r:1 C3:1.5", 0.0, 0.9);
-    song.tracks = {horn, chip, bells, bass};
+    song.tracks = {voice(&brass, 0.45, parse_line(tune, 0.0, 0.9), 0.3),
+                   voice(&pulse_lead, chip_gain, parse_line(tune, 0.0, 0.8), 0.25, 0.2),
+                   voice(&glockenspiel, 0.3, parse_line(bells, 0.0, 0.7), 0.5)};
+    return song;
+}
+
+Audio bonus() {
+    Song song = fanfare(150.0, 3, 0.0, "C5:0.2 E5:0.2 G5:0.2 C6:0.25 r:0.15 C6+E6+G6:1.5", 0.25,
+                        "C6:0.2 E6:0.2 G6:0.2 C7:0.25 r:0.15 E7:0.25 G7:0.25 C8:1");
+    song.tracks.push_back(voice(&upright_bass, 0.5, parse_line("r:1 C3:1.5", 0.0, 0.9)));
     return finish_effect(band(song), kRate, 0.8, 0.001, 0.2);
 }
 
@@ -463,61 +465,23 @@ Audio game_over() {
     song.tail = 0.3;
     song.room = 0.6;
     song.room_level = 1.1;
-    Track horn;
-    horn.instrument = &brass;
-    horn.gain = 0.55;
-    horn.reverb = 0.3;
-    horn.notes = parse_line("G4:0.7 r:0.1 F#4:0.7 r:0.1 F4:0.7 r:0.1 E4:2.4", 0.0, 0.85);
-    Track lead;
-    lead.instrument = &ocarina;
-    lead.gain = 0.25;
-    lead.reverb = 0.35;
-    lead.notes = parse_line("G5:0.7 r:0.1 F#5:0.7 r:0.1 F5:0.7 r:0.1 E5:2.4", 0.0, 0.6);
-    Track bass;
-    bass.instrument = &upright_bass;
-    bass.gain = 0.5;
-    bass.notes = parse_line("C3:0.8 B2:0.8 A#2:0.8 A2:2.4", 0.0, 0.85);
-    song.tracks = {horn, lead, bass};
+    song.tracks = {voice(&brass, 0.55, parse_line("G4:0.7 r:0.1 F#4:0.7 r:0.1 F4:0.7 r:0.1 E4:2.4", 0.0, 0.85), 0.3),
+                   voice(&ocarina, 0.25, parse_line("G5:0.7 r:0.1 F#5:0.7 r:0.1 F5:0.7 r:0.1 E5:2.4", 0.0, 0.6), 0.35),
+                   voice(&upright_bass, 0.5, parse_line("C3:0.8 B2:0.8 A#2:0.8 A2:2.4", 0.0, 0.85))};
     return finish_effect(band(song), kRate, 0.8, 0.001, 0.3);
 }
 
 Audio stage_clear() {
     // A bright fanfare that climbs and rings out: the flag is reached.
-    Song song;
-    song.bpm = 140.0;
-    song.beats = 7;
-    song.tail = 0.2;
-    song.room = 0.6;
-    song.room_level = 1.3;
-    song.echo_beats = 0.5;
-    song.echo_feedback = 0.2;
-    const char* tune = "G4:0.33 C5:0.33 E5:0.33 G5:0.5 E5:0.25 G5:0.25 C6+E6+G6:3";
-    Track horn;
-    horn.instrument = &brass;
-    horn.gain = 0.45;
-    horn.reverb = 0.3;
-    horn.notes = parse_line(tune, 0.0, 0.9);
-    Track chip;
-    chip.instrument = &pulse_lead;
-    chip.gain = 0.22;
-    chip.reverb = 0.25;
-    chip.echo = 0.2;
-    chip.notes = parse_line(tune, 0.0, 0.8);
-    Track bells;
-    bells.instrument = &glockenspiel;
-    bells.gain = 0.3;
-    bells.reverb = 0.5;
-    bells.notes = parse_line("r:1.5 G6:0.25 C7:0.25 E7:0.25 G7:0.25 C8:2", 0.0, 0.7);
+    Song song = fanfare(140.0, 7, 0.2, "G4:0.33 C5:0.33 E5:0.33 G5:0.5 E5:0.25 G5:0.25 C6+E6+G6:3", 0.22,
+                        "r:1.5 G6:0.25 C7:0.25 E7:0.25 G7:0.25 C8:2");
     Track drums;
     drums.instrument = &drum_kit;
     drums.gain = 0.45;
     drums.notes = {{0.0, 0.25, 60.0, 0.7, kSnare}, {0.33, 0.25, 60.0, 0.7, kSnare}, {0.66, 0.25, 60.0, 0.7, kSnare},
                    {1.0, 0.25, 60.0, 0.9, kKick},  {2.0, 0.25, 60.0, 1.0, kKick},   {2.0, 0.25, 60.0, 0.8, kCrash}};
-    Track bass;
-    bass.instrument = &upright_bass;
-    bass.gain = 0.5;
-    bass.notes = parse_line("C3:1 G2:1 C3:3", 0.0, 0.9);
-    song.tracks = {horn, chip, bells, drums, bass};
+    song.tracks.push_back(drums);
+    song.tracks.push_back(voice(&upright_bass, 0.5, parse_line("C3:1 G2:1 C3:3", 0.0, 0.9)));
     return finish_effect(band(song), kRate, 0.8, 0.001, 0.3);
 }
 
