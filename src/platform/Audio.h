@@ -84,9 +84,20 @@ private:
     int id_ = -1;
 };
 
-/// The folder the synthesiser renders clips into.
+// Where the game's data is found. An installed game (bin/pawdash beside share/pawdash/) reads
+// it relative to its own executable, from any working folder and after the tree is moved; a build
+// in a checkout reads the source assets and the build's rendered clips; the environment variables
+// PAWDASH_ASSETS_DIR and PAWDASH_GENERATED_DIR win over both.
+
+/// The folder of rendered clips (the synthesiser's output in a build, share/pawdash/audio installed).
 std::string generated_audio_dir();
-/// The source assets folder (pictures, data, languages, courses).
+/// The assets folder (pictures, data, languages, courses).
 std::string assets_dir();
+/// The third-party notices of this build: share/doc/pawdash/NOTICES installed, the build's own
+/// NOTICES in a checkout, PAWDASH_NOTICES when set.
+std::string notices_file();
+/// The installed data folder (share/pawdash) beside the running executable, or "" when the game
+/// does not run from an installed tree.
+std::string installed_data_dir();
 
 }  // namespace pd
