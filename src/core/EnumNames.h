@@ -18,10 +18,10 @@ struct EnumNames;
 #define PD_ENUM_NAME_(name, ...) #name,
 #define PD_ENUM_COUNT_(name, ...) +1
 /// `enum class E` with one value per X(name) of LIST, in order from 0, and its names.
-#define PD_ENUM(E, LIST)                                                                   \
-    enum class E { LIST(PD_ENUM_VALUE_) };                                                 \
-    template <>                                                                            \
-    struct EnumNames<E> {                                                                  \
+#define PD_ENUM(E, LIST)                                                                             \
+    enum class E { LIST(PD_ENUM_VALUE_) };                                                           \
+    template <>                                                                                      \
+    struct EnumNames<E> {                                                                            \
         static constexpr std::array<const char*, 0 LIST(PD_ENUM_COUNT_)> names{LIST(PD_ENUM_NAME_)}; \
     }
 

@@ -28,11 +28,11 @@ PD_ENUM(qnaList, PD_QNA_LIST);
 #define PD_PURCHASE_LIST(X) X(None) X(Golds) X(LevelUp)
 PD_ENUM(purchaseList, PD_PURCHASE_LIST);
 /// The external links opened in the browser.
-#define PD_VISIT_LIST(X)     \
-    X(Quillmere_website)     \
-    X(Quillmere_facebook)    \
-    X(Quillmere_playstore)   \
-    X(Quillmere_giveStar)    \
-    X(Quillmere_twitter)     \
+#define PD_VISIT_LIST(X)   \
+    X(Quillmere_website)   \
+    X(Quillmere_facebook)  \
+    X(Quillmere_playstore) \
+    X(Quillmere_giveStar)  \
+    X(Quillmere_twitter)   \
     X(Privacy)
 PD_ENUM(visitList, PD_VISIT_LIST);

@@ -5,28 +5,28 @@
 #include "core/EnumNames.h"
 
 /// Effects, played by name through events::play_sound on the sound controller's pool.
-#define PD_SOUNDS(X)     \
-    X(eat_food)          \
-    X(collision1)        \
-    X(collision2)        \
-    X(coin)              \
-    X(purchase)          \
-    X(error)             \
-    X(eagle)             \
-    X(eagle_damaged)     \
-    X(eagle_die)         \
-    X(hit1)              \
-    X(train1)            \
-    X(car_horn1)         \
-    X(car_horn2)         \
-    X(truck_horn)        \
-    X(mouse)             \
-    X(bonus)             \
-    X(click)             \
-    X(jump)              \
-    X(double_jump)       \
-    X(throw_boomerang)   \
-    X(game_over)         \
+#define PD_SOUNDS(X)   \
+    X(eat_food)        \
+    X(collision1)      \
+    X(collision2)      \
+    X(coin)            \
+    X(purchase)        \
+    X(error)           \
+    X(eagle)           \
+    X(eagle_damaged)   \
+    X(eagle_die)       \
+    X(hit1)            \
+    X(train1)          \
+    X(car_horn1)       \
+    X(car_horn2)       \
+    X(truck_horn)      \
+    X(mouse)           \
+    X(bonus)           \
+    X(click)           \
+    X(jump)            \
+    X(double_jump)     \
+    X(throw_boomerang) \
+    X(game_over)       \
     X(stage_clear)
 PD_ENUM(Sounds, PD_SOUNDS);
 

@@ -5,12 +5,12 @@
 // line of the game that counts it (Achievement::achievement_add).
 #include "core/EnumNames.h"
 
-#define PD_ACHIEVEMENTS(X)                                                                              \
+#define PD_ACHIEVEMENTS(X)                                                                                 \
     X(collide_with_obstacle, collider_with_obstacle, Gold, "Collide_with_obstacles", (5, 10, 30, 50, 100), \
-      (500, 500, 2000, 2000, 5000))                                                                     \
-    X(stage_a_clear, stage_a_clear, Diamond, "Stage1_clear", (5, 10, 15, 20, 25), (20, 20, 20, 20, 20))   \
-    X(stage_b_clear, stage_b_clear, Diamond, "Stage2_clear", (5, 10, 15, 20, 25), (20, 20, 20, 20, 20))   \
-    X(stage_c_clear, stage_c_clear, Diamond, "Stage3_clear", (5, 10, 15, 20, 25), (20, 20, 20, 20, 20))   \
+      (500, 500, 2000, 2000, 5000))                                                                        \
+    X(stage_a_clear, stage_a_clear, Diamond, "Stage1_clear", (5, 10, 15, 20, 25), (20, 20, 20, 20, 20))    \
+    X(stage_b_clear, stage_b_clear, Diamond, "Stage2_clear", (5, 10, 15, 20, 25), (20, 20, 20, 20, 20))    \
+    X(stage_c_clear, stage_c_clear, Diamond, "Stage3_clear", (5, 10, 15, 20, 25), (20, 20, 20, 20, 20))    \
     X(kill_hawk, kill_hawk, Gold, "Kill_hawk", (5, 10, 15, 25, 50), (750, 750, 750, 1500, 3750))
 
 PD_ENUM(Achievement_ID, PD_ACHIEVEMENTS);
