@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "app/App.h"
-#include "platform/Audio.h"
 #include "platform/Log.h"
 #include "platform/Store.h"
 #include "platform/World.h"
