@@ -32,7 +32,7 @@ struct RunView {
         bool swooping = false;
         bool hurt_dog = false;  ///< a swoop has already caught the dog
         pd::Vec2 position{};
-        pd::Vec2 swoop_to{};          ///< where a swoop dives to
+        pd::Vec2 swoop_to{};       ///< where a swoop dives to
         float distance_ahead = 0;  ///< how far ahead of the dog it keeps between swoops
     } hawk;
 
