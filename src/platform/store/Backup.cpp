@@ -119,8 +119,7 @@ bool refresh_backup_from(sqlite3* db, const ValueMap::Map& expected, const fs::p
         // the backup's own time counts, so a quick restart does not refresh it either
         std::error_code ec;
         const fs::file_time_type made = fs::last_write_time(backup_path, ec);
-        if (!ec && fs::file_time_type::clock::now() < made + std::chrono::seconds(interval_s))
-            return false;
+        if (!ec && fs::file_time_type::clock::now() < made + std::chrono::seconds(interval_s)) return false;
     }
     std::string answer;
     int rc = query_text(db, "PRAGMA integrity_check", answer);

@@ -97,9 +97,9 @@ private:
 
     // guarded by mutex_
     mutable std::mutex mutex_;
-    std::condition_variable wake_;                                // the writer: something to do
-    std::condition_variable done_;                                // flush(): an attempt ended
-    ValueMap values_;  // what the game reads
+    std::condition_variable wake_;  // the writer: something to do
+    std::condition_variable done_;  // flush(): an attempt ended
+    ValueMap values_;               // what the game reads
     bool may_write_;
     int batch_depth_ = 0;
     std::vector<StoreChange> batch_;

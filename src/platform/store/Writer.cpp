@@ -34,8 +34,7 @@ bool SqliteStore::service(std::unique_lock<std::mutex>& lock) {
     for (;;) {
         const Clock::time_point now = Clock::now();
         if (!queue_.empty() && may_write_) {
-            const bool waited =
-                now >= queue_.front().queued_at + std::chrono::milliseconds(options_.commit_delay_ms);
+            const bool waited = now >= queue_.front().queued_at + std::chrono::milliseconds(options_.commit_delay_ms);
             const bool retry_due = now >= next_try_;
             const bool asked = flush_asked_ || (stop_ && !final_attempt_done_);
             if ((waited && retry_due) || asked) {
@@ -51,9 +50,8 @@ bool SqliteStore::service(std::unique_lock<std::mutex>& lock) {
             working_ = true;
             if (db_) {
                 lock.unlock();
-                run_checkpoint(
-                    options_.truncate_on_checkpoint ? SQLITE_CHECKPOINT_TRUNCATE : SQLITE_CHECKPOINT_PASSIVE,
-                    "checkpoint");
+                run_checkpoint(options_.truncate_on_checkpoint ? SQLITE_CHECKPOINT_TRUNCATE : SQLITE_CHECKPOINT_PASSIVE,
+                               "checkpoint");
                 lock.lock();
             }
             working_ = false;
