@@ -9,6 +9,7 @@
 
 #include "ads/AdNetworks.h"
 #include "app/HeadlessFrames.h"
+#include "autopilot/Autopilot.h"
 #include "core/Game.h"
 #include "core/SaveFolder.h"
 #include "platform/Audio.h"
@@ -24,7 +25,6 @@
 #include "platform/sdl/Backend.h"
 #include "platform/store/SqliteStore.h"
 #include "platform/ui/RectTransform.h"
-#include "run/Autopilot.h"
 #include "run/Play.h"
 #include "scenes/BuildInfo.h"
 #include "scenes/Scenes.h"
