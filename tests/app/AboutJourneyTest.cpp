@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/Headless.h"
-#include "platform/Audio.h"
+#include "platform/Assets.h"
 #include "scenes/BuildInfo.h"
 
 namespace {
