@@ -42,9 +42,7 @@ struct Dump {
     }
 };
 
-Dump dump(const TempDir& dir, const std::string& name) {
-    return {json::parse(headless::slurp(dir.path / name))["ui"]};
-}
+Dump dump(const TempDir& dir, const std::string& name) { return {json::parse(headless::slurp(dir.path / name))["ui"]}; }
 
 std::vector<std::string> notice_lines() {
     std::vector<std::string> out;
@@ -74,10 +72,10 @@ std::string about_script(const TempDir& dir, const std::vector<std::string>& res
 
 TEST(AboutJourney, ShowsNameVersionAndTheBuildsNoticesThatScrollAndEscapeLeadsBackToTheSettings) {
     TempDir dir;
-    const std::string script = about_script(dir, {"at 120 dump-ui @open.json", "at 130 drag 640 560 640 260 20",
-                                                  "at 200 dump-ui @scrolled.json", "at 210 key escape",
-                                                  "at 215 dump-ui @back.json", "at 220 key escape",
-                                                  "at 225 dump-ui @closed.json", "at 230 quit"});
+    const std::string script =
+        about_script(dir, {"at 120 dump-ui @open.json", "at 130 drag 640 560 640 260 20",
+                           "at 200 dump-ui @scrolled.json", "at 210 key escape", "at 215 dump-ui @back.json",
+                           "at 220 key escape", "at 225 dump-ui @closed.json", "at 230 quit"});
     headless::run(dir, "about", "--size 1280x720 --language English", script);
 
     const std::vector<std::string> notices = notice_lines();

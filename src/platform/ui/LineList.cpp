@@ -58,7 +58,7 @@ void LineList::refresh() {
         const size_t line = first_ + i;
         if (t.text() != lines_[line]) t.set_text(lines_[line]);
         t.object().get_component<RectTransform>()->anchored_position = {padding,
-                                                                         static_cast<float>(line) * line_height};
+                                                                        static_cast<float>(line) * line_height};
     }
 }
 
