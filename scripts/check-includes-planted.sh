@@ -26,6 +26,7 @@ plants=(
     'platform/Object.cpp|#include <core/Game.h>'
     'lobby/Lobby.cpp|#include <run/Play.h>'
     'audio/Sound.cpp|#include "ads/Admob.h"'
+    'autopilot/Autopilot.cpp|#include <run/Play.h>'
 )
 
 copy() {

@@ -10,6 +10,7 @@
 
 #include "ads/AdNetworks.h"
 #include "app/HeadlessFrames.h"
+#include "autopilot/Autopilot.h"
 #include "core/Game.h"
 #include "core/SaveFolder.h"
 #include "platform/Assets.h"
@@ -23,7 +24,6 @@
 #include "platform/headless/RecordingOutside.h"
 #include "platform/sdl/Backend.h"
 #include "platform/ui/RectTransform.h"
-#include "run/Autopilot.h"
 #include "run/Play.h"
 #include "scenes/BuildInfo.h"
 #include "scenes/Scenes.h"
