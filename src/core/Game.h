@@ -39,6 +39,8 @@ struct GameNavigation {
         dogsObject, upgradeObject, shopObject;
     /// The exit panel.
     pd::Ref<pd::Object> preExit;
+    /// The About page (name, version, notices), a page of the settings panel shown over it.
+    pd::Ref<pd::Object> aboutObject;
     /// Addresses of the external links.
     LinkSettings links;
     /// Rebuilds the achievement list before its panel shows (set by the list's owner; may be empty).
@@ -143,6 +145,10 @@ public:
     void ONCLICK_play_game(int stage) { play_game(stage); }
     void back_to_lobby();
     void open_popup(const std::string& openObject);
+    /// The settings panel's About page: it opens over the settings, and its close button or the
+    /// escape key leads back to them.
+    void open_about();
+    void close_about();
     void open_play_game_popup() { open_popup("Playgame"); }
     void open_upgarde_popup() { open_popup("Upgrade"); }
     void open_shop_popup() { open_popup("Shop"); }

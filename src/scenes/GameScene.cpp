@@ -1,7 +1,9 @@
 // The lobby scene "Game": the long-lived controllers (Game, Data, Sound, Achievement, the menu
 // canvas with its panels and dialogs, the advert wrappers), the top bar with the counters, and
 // the lobby itself: the dog, its name and level, and the buttons that open the panels.
+#include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -25,11 +27,13 @@
 #include "platform/Assets.h"
 #include "platform/Camera.h"
 #include "platform/Localisation.h"
+#include "platform/Log.h"
 #include "platform/Sprite.h"
 #include "platform/Ui.h"
 #include "platform/World.h"
 #include "run/Coin.h"
 #include "run/Diamond.h"
+#include "scenes/BuildInfo.h"
 #include "scenes/GameData.h"
 #include "scenes/Scenes.h"
 
@@ -228,6 +232,58 @@ void add_link_buttons(const MenuCanvas& m, Object& body) {
     }
 }
 
+/// The notices of this build, as the About page lists them; a missing file is said in the list itself.
+std::string read_notices() {
+    const std::string path = pd::notices_file();
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        pd::log::warning("about: the third-party notices are not at " + path);
+        return "The third-party notices of this build are missing: " + path + "\n";
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+/// The settings' About page: the game's name and version, and this build's third-party notices in
+/// a list that scrolls. It lies over the settings panel and closes back to it.
+void build_about_page(const MenuCanvas& m, Object& settings) {
+    Object& page = make_panel(settings, "About", terms::label_about, {1500, 960}, [](Game& g) { g.close_about(); });
+    Object& body = *page.find_child("Body");
+    pd::Text& name = label(body, "Name", "pawdash", Anchor::Top, {0, 195}, {800, 80}, 64);
+    name.set_bold(true);
+    pd::Text& caption =
+        localise(label(body, "VersionLabel", m.t(terms::label_version), Anchor::Top, {-260, 275}, {500, 56}, 38),
+                 terms::label_version);
+    caption.h_align = pd::HAlign::Right;
+    label(body, "Version", pawdash_version_text(), Anchor::Top, {260, 275}, {500, 56}, 38).h_align = pd::HAlign::Left;
+    localise(label(body, "NoticesTitle", m.t(terms::label_third_party_notices), Anchor::Top, {0, 340}, {1200, 60}, 42),
+             terms::label_third_party_notices)
+        .set_bold(true);
+    Object& view = pd::ui::make_rect(body, "Notices", Anchor::Top, {0, 405}, {1380, 490});
+    view.add_component<pd::Image>().set_color(Color::rgba8(244, 238, 226));  // and the list is dragged anywhere on it
+    pd::RectTransform& viewport = *view.get_component<pd::RectTransform>();
+    viewport.clip_children = true;
+    Object& content = pd::ui::make_rect(view, "Content", Anchor::Top, {}, {0, 0});
+    pd::RectTransform& content_rt = *content.get_component<pd::RectTransform>();
+    content_rt.anchor_min = {0, 0};
+    content_rt.anchor_max = {1, 0};
+    content_rt.pivot = {0.5f, 0};
+    pd::ScrollRect& scroll = view.add_component<pd::ScrollRect>();
+    scroll.content = &content_rt;
+    scroll.horizontal = false;
+    scroll.scroll_sensitivity = 120;
+    pd::LineList& lines = view.add_component<pd::LineList>();
+    lines.content = &content_rt;
+    lines.viewport = &viewport;
+    lines.line_height = 38;
+    lines.font_size = 28;
+    lines.color = kInk;
+    lines.set_text(read_notices());
+    page.set_active(false);
+    m.game.aboutObject = &page;
+}
+
 void build_settings_panel(const MenuCanvas& m) {
     Object& p = make_panel(m.canvas, "Settings", terms::label_settings_title, {1100, 880},
                            [](Game& g) { g.close_popup("Settings"); });
@@ -240,6 +296,11 @@ void build_settings_panel(const MenuCanvas& m) {
                                           "ui/icon_vibration.svg", &Canvas_common::vibration_on_off);
     add_jump_key_sides(m, body);
     add_link_buttons(m, body);
+    on_game(localise(button(body, "About", m.t(terms::label_about), Anchor::TopLeft, {30, 30}, {220, 84},
+                            "ui/button_blue.svg"),
+                     terms::label_about),
+            [](Game& g) { g.open_about(); });
+    build_about_page(m, p);
     m.game.settingsObject = &p;
 }
 
