@@ -75,14 +75,10 @@ TEST_F(ActionKeyPicture, TheRechargeStaysInsideTheRoundKey) {
 
         const pd::Rect key = play().actionKeyObject->get_component<pd::RectTransform>()->screen_rect();
         // the stock beside the key counts one boomerang less: its label changes by right
-        const pd::Rect count = play()
-                                   .boomerangLeftObject->find_child("count")
-                                   ->get_component<pd::RectTransform>()
-                                   ->screen_rect();
-        const pd::Rect count_right = play()
-                                         .boomerangRightObject->find_child("count")
-                                         ->get_component<pd::RectTransform>()
-                                         ->screen_rect();
+        const pd::Rect count =
+            play().boomerangLeftObject->find_child("count")->get_component<pd::RectTransform>()->screen_rect();
+        const pd::Rect count_right =
+            play().boomerangRightObject->find_child("count")->get_component<pd::RectTransform>()->screen_rect();
         const float cx = key.x + key.w / 2, cy = key.y + key.h / 2, r = key.w / 2;
         int darkened_outside = 0, darkened_inside = 0, inside = 0;
         for (int y = static_cast<int>(key.y) - 20; y < static_cast<int>(key.y + key.h) + 20; ++y)
