@@ -26,8 +26,8 @@ namespace {
 /// The results after a lost run are cooler and greyer than after a clear, so the two never look alike.
 constexpr pd::Color kLostPanel{0.84f, 0.86f, 0.92f, 1};
 constexpr pd::Color kClearPanel{1, 250 / 255.0f, 240 / 255.0f, 1};
-constexpr pd::Color kLostTitle{0.36f, 0.38f, 0.50f, 1};
-constexpr pd::Color kClearTitle{0.90f, 0.45f, 0.08f, 1};
+constexpr pd::Color kLostTitle{50 / 255.0f, 56 / 255.0f, 72 / 255.0f, 1};
+constexpr pd::Color kClearTitle{120 / 255.0f, 50 / 255.0f, 0, 1};
 }  // namespace
 
 // ---- score -------------------------------------------------------------------------------------

@@ -487,11 +487,11 @@ void build_results_panel(Object& canvas, Play& play, const Tunables& data, const
     play.gameResultTitleText =
         &label(body, "Title", t(terms::label_results_title), Anchor::Top, {0, 30}, {900, 90}, 60);
     play.gameResultTitleText->set_bold(true);
-    play.gameResultCauseText = &label(body, "Cause", "", Anchor::Top, {0, 128}, {900, 52}, 36);
+    play.gameResultCauseText = &label(body, "Cause", "", Anchor::Top, {0, 160}, {900, 50}, 36);
     play.gameResultScoreText =
-        &label(body, "Score", kZero + t(terms::label_points), Anchor::Top, {0, 190}, {800, 90}, 64);
+        &label(body, "Score", kZero + t(terms::label_points), Anchor::Top, {0, 212}, {800, 80}, 64);
     play.gameResultGoldText =
-        &label(body, "Golds", kZero + t(terms::label_golds), Anchor::Top, {0, 290}, {800, 90}, 64);
+        &label(body, "Golds", kZero + t(terms::label_golds), Anchor::Top, {0, 296}, {800, 80}, 64);
     // the counts on a soft white rim, so the green numbers stand off the cream panel
     for (pd::Text* counter : {play.gameResultScoreText.get(), play.gameResultGoldText.get()}) {
         auto& rim = counter->object().add_component<pd::TextEffect>();
