@@ -8,6 +8,7 @@
 #include "core/Functions.h"
 #include "core/Game.h"
 #include "core/GameCommon.h"
+#include "core/Sounds.h"
 #include "core/TermKeys.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
@@ -124,7 +125,7 @@ void Game::confirm_popup(const std::string& displayText, bool playSound, const c
     if (confirmText) confirmText->set_text(displayText);
     const char* key = title ? title : playSound ? terms::label_title_oops : terms::label_title_notice;
     set_title(confirmTitle, term(key), key);
-    if (playSound) events::play_sound("error");
+    if (playSound) events::play_sound(Sounds::error);
 }
 
 void Game::confirm_ok() { close("Confirm"); }

@@ -1,8 +1,8 @@
 #pragma once
 // What the files of the run controller share: the colours of the keys, the labels and pictures
 // of scene objects, the running stage and breed, and a plain step toward a target.
-#include "core/Enums.h"
 #include "core/Game.h"
+#include "core/GameEnums.h"
 #include "platform/Math.h"
 #include "platform/Object.h"
 #include "platform/Ui.h"

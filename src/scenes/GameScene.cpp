@@ -22,7 +22,7 @@
 #include "lobby/Lobby.h"
 #include "lobby/SlidingNumber.h"
 #include "lobby/top_btns.h"
-#include "platform/Audio.h"
+#include "platform/Assets.h"
 #include "platform/Camera.h"
 #include "platform/Localisation.h"
 #include "platform/Sprite.h"

@@ -8,7 +8,7 @@
 #include "core/Qna.h"
 #include "core/TermKeys.h"
 #include "platform/Animation.h"
-#include "platform/Audio.h"
+#include "platform/Assets.h"
 #include "platform/Camera.h"
 #include "platform/DataFile.h"
 #include "platform/Localisation.h"
