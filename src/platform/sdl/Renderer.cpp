@@ -158,8 +158,13 @@ Renderer::Renderer(SDL_Renderer* renderer) : renderer_(renderer) {
         log::warning(std::string("render: no PNG support: ") + IMG_GetError());
     pictures_ = std::make_unique<PictureCache>(renderer_, assets_dir() + "/art");
     SDL_RendererInfo info{};
-    if (SDL_GetRendererInfo(renderer_, &info) == 0 && std::string(info.name) == "software")
-        pictures_->set_exact_sizes(true);
+    if (SDL_GetRendererInfo(renderer_, &info) == 0) {
+        if (std::string(info.name) == "software") pictures_->set_exact_sizes(true);
+        // (0: no limit, as in the software renderer)
+        const int limit = std::min(info.max_texture_width > 0 ? info.max_texture_width : 16384,
+                                   info.max_texture_height > 0 ? info.max_texture_height : 16384);
+        PictureCache::set_max_side(limit);
+    }
     text_ = std::make_unique<TextRenderer>(renderer_);
 }
 
