@@ -421,7 +421,7 @@ void Renderer::gather_sprites(World& world, const SpriteView& v) {
             with_camera = true;
         }
         for (const auto& c : o->components()) {
-            if (auto* body = dynamic_cast<Body*>(c.get())) {
+            if (auto* body = Object::as<Body>(c.get())) {
                 if (body->type != BodyType::Static && body->synced_position == o->position()) {
                     const Vec2 cur = body->current_position(), prev = body->previous_position();
                     offset = {lerp(prev.x, cur.x, alpha) - cur.x, lerp(prev.y, cur.y, alpha) - cur.y};
@@ -429,7 +429,7 @@ void Renderer::gather_sprites(World& world, const SpriteView& v) {
             }
         }
         for (const auto& c : o->components())
-            if (auto* s = dynamic_cast<SpriteRenderer*>(c.get()); s && s->enabled())
+            if (auto* s = Object::as<SpriteRenderer>(c.get()); s && s->enabled())
                 sprites_.push_back({s, offset, seq++, with_camera});
         for (Object* child : o->children()) self(self, child, offset, with_camera);
     };
