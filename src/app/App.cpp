@@ -10,6 +10,7 @@
 
 #include "ads/AdNetworks.h"
 #include "app/HeadlessFrames.h"
+#include "autopilot/Autopilot.h"
 #include "core/Game.h"
 #include "core/SaveFolder.h"
 #include "platform/Audio.h"
@@ -22,7 +23,6 @@
 #include "platform/Ui.h"
 #include "platform/sdl/Backend.h"
 #include "platform/ui/RectTransform.h"
-#include "run/Autopilot.h"
 #include "run/Play.h"
 #include "scenes/BuildInfo.h"
 #include "scenes/Scenes.h"
