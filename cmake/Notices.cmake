@@ -8,7 +8,7 @@ if(NOT PAWDASH_NOTICES_PYTHON3)
   message(FATAL_ERROR "notices: /usr/bin/python3 is needed (scripts/install-deps.sh)")
 endif()
 set(PAWDASH_NOTICES ${CMAKE_BINARY_DIR}/NOTICES)
-find_file(PAWDASH_JSON_HEADER nlohmann/json.hpp PATHS /usr/include NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+find_file(PAWDASH_JSON_HEADER nlohmann/json.hpp PATHS /usr/include NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH REQUIRED)
 set(PAWDASH_NANUM_FONT /usr/share/fonts/truetype/nanum/NanumGothic.ttf)
 
 if(EMSCRIPTEN)
