@@ -54,6 +54,8 @@ struct GameDialogs {
     qnaList currentQna = qnaList::None;
     std::string qnaValue;
     pd::Ref<pd::Text> qnaText, confirmText;
+    /// Each dialog's title, and under the question what a purchase costs and what it gives.
+    pd::Ref<pd::Text> qnaTitle, qnaDetail, confirmTitle;
 };
 
 /// The golds shop: golds each pack gives, and its price in diamonds; pack n is entry n - 1.
@@ -134,7 +136,9 @@ public:
     void ONCLICK_qna_ok() { qna_ok(); }
     void qna_close();
     void ONCLICK_qna_close() { qna_close(); }
-    void confirm_popup(const std::string& displayText, bool playSound);
+    /// `title` is the term of the dialog's title; without one, a refusal (with the error sound)
+    /// reads "Oops!" and anything else "Notice".
+    void confirm_popup(const std::string& displayText, bool playSound, const char* title = nullptr);
     void confirm_ok();
     void ONCLICK_confirm_ok() { confirm_ok(); }
     void ONCLICK_confirm_close() { confirm_ok(); }

@@ -442,18 +442,27 @@ void build_upgrade_panel(const MenuCanvas& m) {
     Object& p = make_panel(m.canvas, "Upgrade", terms::label_upgrade_title, {1200, 760},
                            [](Game& g) { g.close_popup("Upgrade"); });
     Object& body = *p.find_child("Body");
-    cc.levelText = &label(body, "Level", "", Anchor::Top, {0, 130}, {600, 90}, 60);
-    localise(label(body, "LevelLabel", m.t(terms::label_level), Anchor::TopLeft, {100, 250}, {300, 60}),
-             terms::label_level);
-    cc.levelSlider = &make_slider(body, "LevelSlider", Anchor::TopLeft, {400, 260}, {500, 40});
-    cc.levelCurrentText = &label(body, "LevelCurrent", "", Anchor::TopRight, {-60, 250}, {220, 60}, 34);
-    localise(label(body, "HpLabel", m.t(terms::label_max_health), Anchor::TopLeft, {100, 360}, {300, 60}),
-             terms::label_max_health);
-    cc.HP_Slider = &make_slider(body, "HpSlider", Anchor::TopLeft, {400, 370}, {500, 40});
-    cc.HP_CurrentText = &label(body, "HpCurrent", "", Anchor::TopRight, {-60, 360}, {220, 60}, 34);
-    pd::Button& up = button(body, "LevelUp", "", Anchor::Bottom, {0, -70}, {380, 120}, "ui/button_orange.svg");
-    pd::ui::make_image(up.object(), "Gold", "ui/icon_gold.svg", Anchor::Left, {30, 0}, {70, 70});
-    cc.levelUpCostText = &label(up.object(), "Cost", "500", Anchor::Right, {-40, 0}, {200, 90}, 48);
+    // the level under the title band, then the two rows, each named in words
+    cc.levelText = &label(body, "Level", "", Anchor::Top, {0, 165}, {600, 80}, 60);
+    localise(label(body, "LevelLabel", m.t(terms::label_user_level), Anchor::TopLeft, {100, 275}, {280, 60}),
+             terms::label_user_level)
+        .h_align = pd::HAlign::Right;
+    cc.levelSlider = &make_slider(body, "LevelSlider", Anchor::TopLeft, {410, 285}, {490, 40});
+    cc.levelCurrentText = &label(body, "LevelCurrent", "", Anchor::TopRight, {-50, 275}, {230, 60}, 34);
+    pd::Text& hp_label =
+        localise(label(body, "HpLabel", m.t(terms::label_max_health), Anchor::TopLeft, {100, 385}, {280, 60}),
+                 terms::label_max_health);
+    hp_label.h_align = pd::HAlign::Right;
+    cc.HP_Slider = &make_slider(body, "HpSlider", Anchor::TopLeft, {410, 395}, {490, 40});
+    cc.HP_CurrentText = &label(body, "HpCurrent", "", Anchor::TopRight, {-50, 385}, {230, 60}, 34);
+    // the button says what it does, then what it costs
+    pd::Button& up = button(body, "LevelUp", "", Anchor::Bottom, {0, -70}, {540, 120}, "ui/button_orange.svg");
+    pd::Text& caption = localise(pd::ui::make_text(up.object(), "Caption", m.t(terms::label_level_up), Anchor::Left,
+                                                   {34, -4}, {250, 84}, 44, Color::white()),
+                                 terms::label_level_up);
+    caption.set_bold(true);
+    pd::ui::make_image(up.object(), "Gold", "ui/icon_gold.svg", Anchor::Right, {-170, -4}, {64, 64});
+    cc.levelUpCostText = &label(up.object(), "Cost", "500", Anchor::Right, {-34, -4}, {130, 84}, 44);
     ask(up, "LevelUp", "");
     cc.levelUpBtn = &up;
     m.game.upgradeObject = &p;
@@ -505,12 +514,14 @@ void build_achievement_panel(const MenuCanvas& m) {
     m.game.achievementObject = &p;
 }
 
-/// A dialog of a text and an Ok button (Enter presses it): the question, and the confirmation above it.
+/// A dialog of a title, a text and an Ok button (Enter presses it): the question, and the confirmation above it.
+/// The game writes the title with the text, so each kind of question and notice says what it is about.
 void build_dialog(const MenuCanvas& m, const char* name, Vec2 size, float text_y, float text_height,
                   std::function<void(Game&)> on_close, std::function<void(Game&)> on_ok, pd::Ref<pd::Text>& text,
-                  pd::Ref<Object>& object) {
+                  pd::Ref<pd::Text>& title, pd::Ref<Object>& object) {
     Object& p = make_panel(m.canvas, name, "", size, std::move(on_close));
     Object& body = *p.find_child("Body");
+    title = &localise(*body.find_child("Title")->get_component<pd::Text>(), terms::label_title_notice);
     text = &label(body, "Text", "", Anchor::Center, {0, text_y}, {860, text_height}, 44);
     pd::Button& ok =
         localise(button(body, "Ok", m.t(terms::label_ok), Anchor::Bottom, {0, -50}, {320, 110}), terms::label_ok);
@@ -571,12 +582,15 @@ void build_menu_canvas(pd::World& w, Game& game) {
     build_shop_panel(m);
     build_achievement_panel(m);
     build_dialog(
-        m, "Qna", {1000, 560}, -40, 260, [](Game& g) { g.ONCLICK_qna_close(); }, [](Game& g) { g.ONCLICK_qna_ok(); },
-        game.qnaText, game.qnaObject);
+        m, "Qna", {1000, 560}, -60, 200, [](Game& g) { g.ONCLICK_qna_close(); }, [](Game& g) { g.ONCLICK_qna_ok(); },
+        game.qnaText, game.qnaTitle, game.qnaObject);
+    // what a purchase costs and gives, under the question in a smaller hand
+    game.qnaDetail = &label(*game.qnaObject->find_child("Body"), "Detail", "", Anchor::Center, {0, 75}, {860, 60}, 36);
+    game.qnaDetail->set_color(Color::rgba8(150, 84, 20));
     // the confirmation dialog, above the question
     build_dialog(
         m, "Confirm", {1000, 500}, -30, 220, [](Game& g) { g.ONCLICK_confirm_close(); },
-        [](Game& g) { g.ONCLICK_confirm_ok(); }, game.confirmText, game.confirmObject);
+        [](Game& g) { g.ONCLICK_confirm_ok(); }, game.confirmText, game.confirmTitle, game.confirmObject);
     build_exit_panel(m);
     Object& tokens = pd::ui::make_fill(canvas, "Tokens");
     if (auto* list = canvas.get_component<Achievement_display>()) {
