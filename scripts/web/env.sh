@@ -29,7 +29,7 @@ web_install_packages() {
   command -v rsvg-convert >/dev/null || need+=(librsvg2-bin)
   # the release's precompressed copies, and the server its test serves it with
   command -v brotli >/dev/null || need+=(brotli)
-  command -v nginx >/dev/null || need+=(nginx-light)
+  [ -x /usr/sbin/nginx ] || need+=(nginx-light)
   [ -f /usr/lib/nginx/modules/ngx_http_brotli_static_module.so ] || need+=(libnginx-mod-http-brotli-static)
   if ((${#need[@]})); then
     local sudo=""

@@ -8,7 +8,7 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawn, execFileSync } from 'node:child_process';
-import { chmodSync, cpSync, mkdtempSync, mkdirSync, readFileSync, readdirSync, rmSync, statSync, writeFileSync } from 'node:fs';
+import { chmodSync, cpSync, existsSync, mkdtempSync, mkdirSync, readFileSync, readdirSync, rmSync, statSync, writeFileSync } from 'node:fs';
 import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
@@ -63,7 +63,7 @@ async function startNginx() {
     server,
     '}',
   ].join('\n'));
-  nginx = spawn('nginx', ['-p', work, '-c', join(work, 'nginx.conf')], { stdio: ['ignore', 'inherit', 'inherit'] });
+  nginx = spawn(existsSync('/usr/sbin/nginx') ? '/usr/sbin/nginx' : 'nginx', ['-p', work, '-c', join(work, 'nginx.conf')], { stdio: ['ignore', 'inherit', 'inherit'] });
   base = `http://127.0.0.1:${port}`;
   for (let i = 0; i < 100; i++) {
     try { if ((await fetch(`${base}/pawdash.html`, { method: 'HEAD' })).ok) return; } catch { /* not yet */ }
@@ -119,7 +119,7 @@ async function playLabel(page) {
 function secondRelease() {
   const from = resolve(process.env.PAWDASH_WEB_DIR || join(root, 'build/web'));
   const copy = join(work, 'web2');
-  cpSync(from, copy, { recursive: true, filter: (src) => !/\/(CMakeFiles|web-fonts|web-audio|generated|tools)(\/|$)/.test(src) });
+  cpSync(from, copy, { recursive: true, preserveTimestamps: true, filter: (src) => !/\/(CMakeFiles|web-fonts|web-audio|generated|tools)(\/|$)/.test(src) });
   const data = readFileSync(join(copy, 'pawdash.data'));
   const was = Buffer.from('"label_play": "Play"'), now = Buffer.from('"label_play": "PLAY"');
   const at = data.indexOf(was);
@@ -168,6 +168,19 @@ test('visits of a returning player: bytes of the first and second visit, a new r
   assert.ok(secondBytes < 4096, `the second visit took ${kib(secondBytes)}`);
   await web.waitFor(page, 'the lobby', (r) => r.scene === 'Game', 60_000);
   assert.equal(await playLabel(page), 'Play');
+
+  // the About page lists the notices of the page's own build, the same text that lies beside it
+  await web.tap(page, 'TopBar/Bar/Settings');
+  await page.waitForTimeout(300);
+  await web.tap(page, 'Canvas_common/Settings/Body/About');
+  await page.waitForTimeout(300);
+  const shown = await page.evaluate(() => window.pawdash.ui().filter((e) => /\/About\/Body\/Notices\/Content\/Line/.test(e.path))
+    .sort((a, b) => a.y - b.y).map((e) => e.text));
+  const notices = readFileSync(join(releaseDir, 'NOTICES.txt'), 'utf8').split('\n');
+  assert.match(shown[0] || '', /third-party notices of the web page/);
+  assert.deepEqual(shown, notices.slice(0, shown.length));
+  await page.keyboard.press('Escape');
+  await page.keyboard.press('Escape');
 
   // a new release with one term changed: the next visit shows it
   const release2 = secondRelease();
