@@ -23,8 +23,7 @@ bool on_main_thread() {
 #if PD_THREAD_CHECKS
 void main_thread_broken(const char* what) {
     // Straight to stderr and out: the game is in a state no one planned for.
-    std::fprintf(stderr, "pawdash: %s touched off the main thread; hand the work over through MainThreadQueue\n",
-                 what);
+    std::fprintf(stderr, "pawdash: %s touched off the main thread; hand the work over through MainThreadQueue\n", what);
     std::fflush(stderr);
     std::abort();
 }
