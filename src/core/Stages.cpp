@@ -47,10 +47,10 @@ std::vector<Stage> read(const pd::DataFile& f) {
         s.sky = read_layer(f, at + ".sky");
         if (s.sky.object.empty()) s.sky.object = "sky_stage" + number;
         s.sky.sorting_layer = pd::kLayerSky;
-        for (size_t k = 0, m = f.size(at + ".layers"); k < m; ++k)
-        {
+        for (size_t k = 0, m = f.size(at + ".layers"); k < m; ++k) {
             s.layers.push_back(read_layer(f, at + ".layers." + std::to_string(k)));
-            if (s.layers.back().object.empty()) s.layers.back().object = "stage" + number + "_layer" + std::to_string(k + 1);
+            if (s.layers.back().object.empty())
+                s.layers.back().object = "stage" + number + "_layer" + std::to_string(k + 1);
         }
         s.music = f.get_string(at + ".music", "play_bgm.wav");
         s.clear_achievement = f.get_string(at + ".clear_achievement", "");
@@ -83,7 +83,9 @@ const std::vector<Stage>& all() {
 
 int count() { return static_cast<int>(all().size()); }
 
-const Stage* find(int number) { return number >= 1 && number <= count() ? &all()[static_cast<size_t>(number - 1)] : nullptr; }
+const Stage* find(int number) {
+    return number >= 1 && number <= count() ? &all()[static_cast<size_t>(number - 1)] : nullptr;
+}
 
 const Stage& find_or_first(int number) {
     const Stage* s = find(number);
