@@ -244,11 +244,12 @@ void build_about_page(const MenuCanvas& m, Object& settings) {
     Object& body = *page.find_child("Body");
     pd::Text& name = label(body, "Name", "pawdash", Anchor::Top, {0, 195}, {800, 80}, 64);
     name.set_bold(true);
-    pd::Text& caption =
-        localise(label(body, "VersionLabel", m.t(terms::label_version), Anchor::Top, {-260, 275}, {500, 56}, 38),
-                 terms::label_version);
-    caption.h_align = pd::HAlign::Right;
-    label(body, "Version", pawdash_version_text(), Anchor::Top, {260, 275}, {500, 56}, 38).h_align = pd::HAlign::Left;
+    // "Version 0.1.0 (commit)", the word in the player's language
+    pd::Text& version =
+        localise(label(body, "Version", "", Anchor::Top, {0, 275}, {1200, 56}, 38), terms::label_version);
+    pd::TermText& words = *version.object().get_component<pd::TermText>();
+    words.after = std::string(" ") + pawdash_version_text();
+    words.refresh();
     localise(label(body, "NoticesTitle", m.t(terms::label_third_party_notices), Anchor::Top, {0, 340}, {1200, 60}, 42),
              terms::label_third_party_notices)
         .set_bold(true);
