@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -830,6 +831,91 @@ TEST_F(UiScene, DumpListsActiveObjectsWithTextAndClickability) {
     EXPECT_FALSE(entry("Canvas/hidden/label"));
     EXPECT_EQ(Ui::find(w, "Canvas/ok"), &ok.object());
     EXPECT_EQ(Ui::find(w, "ok/Text"), ok.object().find_child("Text"));
+}
+
+// ---- a long text line by line ------------------------------------------------------------
+
+class LongText : public UiScene {
+protected:
+    LongText() {
+        Object& view = ui::make_rect(*canvas, "view", Anchor::TopLeft, {100, 100}, {600, 400});
+        view.add_component<Image>();
+        viewport = view.get_component<RectTransform>();
+        viewport->clip_children = true;
+        Object& content_obj = ui::make_rect(view, "content", Anchor::Top, {}, {0, 0});
+        content = content_obj.get_component<RectTransform>();
+        content->anchor_min = {0, 0};
+        content->anchor_max = {1, 0};
+        content->pivot = {0.5f, 0};
+        scroll = &view.add_component<ScrollRect>();
+        scroll->content = content;
+        scroll->movement = ScrollRect::Movement::Clamped;
+        list = &view.add_component<LineList>();
+        list->content = content;
+        list->viewport = viewport;
+        list->line_height = 40;
+    }
+    static std::string numbered(int n) {
+        std::string s;
+        for (int i = 0; i < n; ++i) s += "line " + std::to_string(i) + "\n";
+        return s;
+    }
+    /// The texts of the rows shown, top to bottom.
+    std::vector<std::string> shown() const {
+        std::vector<std::pair<float, std::string>> rows;
+        for (Object* c : content->object().children())
+            if (c->active_self())
+                rows.emplace_back(c->get_component<RectTransform>()->screen_rect().y, c->get_component<Text>()->text());
+        std::sort(rows.begin(), rows.end());
+        std::vector<std::string> out;
+        for (auto& r : rows) out.push_back(r.second);
+        return out;
+    }
+    RectTransform* viewport = nullptr;
+    RectTransform* content = nullptr;
+    ScrollRect* scroll = nullptr;
+    LineList* list = nullptr;
+};
+
+TEST_F(LongText, OnlyTheLinesInViewAreLabelsWhereverTheListIs) {
+    struct Case {
+        const char* what;
+        std::string text;
+        float scrolled;  // canvas units down the list
+        size_t first, rows;
+    };
+    const Case cases[] = {
+        {"no text", "", 0, 0, 0},
+        {"fewer lines than fit", "a\nb\r\nc", 0, 0, 3},
+        {"a long text at its top", numbered(5000), 0, 0, 11},
+        {"part-way down", numbered(5000), 4000, 100, 11},
+        {"half a line down", numbered(5000), 20, 0, 11},
+        {"at its end", numbered(5000), 5000 * 40 - 400, 4990, 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        list->set_text(c.text);
+        step();
+        EXPECT_EQ(content->rect_size().y, static_cast<float>(list->lines().size()) * 40) << "as tall as every line";
+        content->anchored_position.y = -c.scrolled;
+        step();
+        EXPECT_EQ(list->first_shown(), c.first);
+        const std::vector<std::string> rows = shown();
+        ASSERT_EQ(rows.size(), c.rows);
+        for (size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(rows[i], list->lines()[c.first + i]);
+        EXPECT_LE(content->object().children().size(), 11u) << "rows are reused, not made anew";
+    }
+    EXPECT_EQ(list->lines()[1], "line 1");
+}
+
+TEST_F(LongText, TheWheelScrollsTheLines) {
+    list->set_text(numbered(200));
+    step();
+    w.input().mouse_move({300, 300});
+    w.input().scroll({0, -5});  // five steps of 40 units: five lines
+    step(2);
+    EXPECT_EQ(list->first_shown(), 5u);
+    EXPECT_EQ(shown().front(), "line 5");
 }
 
 }  // namespace
