@@ -8,8 +8,10 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <string_view>
 
 #include "platform/Log.h"
 
@@ -129,6 +131,34 @@ int PictureCache::quantise(float n, bool exact) {
     return std::min(max_side, (v + step - 1) / step * step);
 }
 
+std::pair<int, int> PictureCache::declared_svg_size(const std::string& svg) {
+    const size_t open = svg.find("<svg");
+    if (open == std::string::npos) return {0, 0};
+    const size_t close = svg.find('>', open);
+    if (close == std::string::npos) return {0, 0};
+    const std::string_view tag(svg.data() + open, close - open);
+    // a plain number of pixels (or "px"); anything else (%, mm, none) is left to the rasteriser
+    auto attribute = [&](std::string_view name) -> float {
+        for (size_t at = tag.find(name); at != std::string_view::npos; at = tag.find(name, at + 1)) {
+            if (at == 0 || !std::isspace(static_cast<unsigned char>(tag[at - 1]))) continue;
+            size_t i = at + name.size();
+            if (i + 1 >= tag.size() || tag[i] != '=' || (tag[i + 1] != '"' && tag[i + 1] != '\'')) continue;
+            const char quote = tag[i + 1];
+            const size_t end = tag.find(quote, i + 2);
+            if (end == std::string_view::npos) return 0;
+            std::string value(tag.substr(i + 2, end - i - 2));
+            if (value.size() > 2 && value.compare(value.size() - 2, 2, "px") == 0) value.resize(value.size() - 2);
+            if (value.empty() || value.find_first_not_of("0123456789.") != std::string::npos) return 0;
+            return std::strtof(value.c_str(), nullptr);
+        }
+        return 0;
+    };
+    const float w = attribute("width"), h = attribute("height");
+    if (!(w > 0) || !(h > 0)) return {0, 0};
+    // as the rasteriser sizes a picture drawn at its own size
+    return {static_cast<int>(std::ceil(w)), static_cast<int>(std::ceil(h))};
+}
+
 PictureCache::Source& PictureCache::source(const std::string& path) {
     Source& s = sources_[path];
     if (s.loaded) return s;
@@ -145,6 +175,14 @@ PictureCache::Source& PictureCache::source(const std::string& path) {
         std::ostringstream ss;
         ss << f.rdbuf();
         s.bytes = std::make_shared<const std::string>(ss.str());
+        // the size the picture declares, read from its tag: rasterising it whole only to learn
+        // its size cost a start tens of milliseconds
+        if (const auto [dw, dh] = declared_svg_size(*s.bytes); dw > 0 && dh > 0) {
+            s.native_w = dw;
+            s.native_h = dh;
+            s.ok = true;
+            return s;
+        }
         SDL_RWops* rw = SDL_RWFromConstMem(s.bytes->data(), static_cast<int>(s.bytes->size()));
         SDL_Surface* native = rw ? IMG_LoadSizedSVG_RW(rw, 0, 0) : nullptr;
         if (rw) SDL_RWclose(rw);

@@ -137,6 +137,9 @@ public:
     size_t most_held() const { return most_held_; }
     void reset_most_held() { most_held_ = entries_.size(); }
 
+    /// The size an SVG declares in plain pixels on its root tag, as the rasteriser takes it; {0, 0}
+    /// when it declares none that way (then only rasterising it tells).
+    static std::pair<int, int> declared_svg_size(const std::string& svg);
     /// The pixel size a picture drawn at `n` pixels is rasterised at.
     static int quantise(float n, bool exact = false);
     /// The largest side a picture is made at: the renderer's texture limit (16384 at most).

@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -75,6 +76,21 @@ std::string gl_renderer_string() {
     return s ? reinterpret_cast<const char*>(s) : "";
 }
 
+/// Whether the machine shows a GPU device GL could run on (Linux: a DRM device or NVIDIA's);
+/// elsewhere there is no such test and the GL driver's name decides.
+bool gpu_device_present() {
+#if defined(__linux__) && !defined(__ANDROID__) && !defined(__EMSCRIPTEN__)
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator("/dev/dri", ec)) {
+        const std::string name = e.path().filename().string();
+        if (name.rfind("card", 0) == 0 || name.rfind("renderD", 0) == 0) return true;
+    }
+    return std::filesystem::exists("/dev/nvidia0", ec) || std::filesystem::exists("/dev/nvidiactl", ec);
+#else
+    return true;
+#endif
+}
+
 }  // namespace
 
 bool Window::make_renderer(RendererChoice choice, bool vsync) {
@@ -133,6 +149,11 @@ Window::Window(const WindowOptions& o) {
     // a test or tool that asks SDL for its software renderer gets it
     if (const char* hint = SDL_GetHint(SDL_HINT_RENDER_DRIVER); hint && std::string(hint) == "software")
         choice_ = RendererChoice::Software;
+    if (choice_ == RendererChoice::Auto && !gpu_device_present()) {
+        // no GPU for GL to run on: it could only rasterise in software, so GL is not even loaded
+        log::info("render: no GPU device: SDL's software renderer draws");
+        choice_ = RendererChoice::Software;
+    }
 #ifndef __EMSCRIPTEN__
     // made once with what its renderer needs: a GL renderer on a window made without GL would
     // destroy it and open another
