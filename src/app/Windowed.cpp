@@ -6,7 +6,6 @@
 #include <ctime>
 
 #include "app/App.h"
-#include "platform/Audio.h"
 #include "platform/Log.h"
 #include "platform/Store.h"
 #include "platform/World.h"
