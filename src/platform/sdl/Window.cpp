@@ -56,6 +56,7 @@ bool is_software_rasteriser(const std::string& gl_renderer) {
     return false;
 }
 
+#ifndef __EMSCRIPTEN__
 namespace {
 
 /// The index of SDL's render driver of that name, or -1.
@@ -79,7 +80,7 @@ std::string gl_renderer_string() {
 /// Whether the machine shows a GPU device GL could run on (Linux: a DRM device or NVIDIA's);
 /// elsewhere there is no such test and the GL driver's name decides.
 bool gpu_device_present() {
-#if defined(__linux__) && !defined(__ANDROID__) && !defined(__EMSCRIPTEN__)
+#if defined(__linux__) && !defined(__ANDROID__)
     std::error_code ec;
     for (const auto& e : std::filesystem::directory_iterator("/dev/dri", ec)) {
         const std::string name = e.path().filename().string();
@@ -92,6 +93,7 @@ bool gpu_device_present() {
 }
 
 }  // namespace
+#endif
 
 bool Window::make_renderer(RendererChoice choice, bool vsync) {
     const Uint32 rflags = vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
@@ -149,12 +151,12 @@ Window::Window(const WindowOptions& o) {
     // a test or tool that asks SDL for its software renderer gets it
     if (const char* hint = SDL_GetHint(SDL_HINT_RENDER_DRIVER); hint && std::string(hint) == "software")
         choice_ = RendererChoice::Software;
+#ifndef __EMSCRIPTEN__
     if (choice_ == RendererChoice::Auto && !gpu_device_present()) {
         // no GPU for GL to run on: it could only rasterise in software, so GL is not even loaded
         log::info("render: no GPU device: SDL's software renderer draws");
         choice_ = RendererChoice::Software;
     }
-#ifndef __EMSCRIPTEN__
     // made once with what its renderer needs: a GL renderer on a window made without GL would
     // destroy it and open another
     const Uint32 gl = choice_ == RendererChoice::Software ? 0 : SDL_WINDOW_OPENGL;
