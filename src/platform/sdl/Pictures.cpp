@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <string_view>
 
@@ -678,6 +679,9 @@ void PictureCache::release_old_scene() {
 }
 
 void PictureCache::end_frame() {
+    // (what a frame draws is stamped with the clock of the end of the drawn frame before it)
+    frame_clock_[0] = frame_clock_[1];
+    frame_clock_[1] = now_;
     take_finished();
     if (now_ < next_sweep_) return;
     sweep();
@@ -714,7 +718,10 @@ void PictureCache::take_finished() {
         Entry e = make_entry(d.surface, Key{d.path, d.w, d.h}, std::move(d.bands));
         e.preloaded = d.preload;
         SDL_FreeSurface(d.surface);
-        if (e.texture) entries_[Key{d.path, d.w, d.h}] = e;
+        if (e.texture) {
+            entries_[Key{d.path, d.w, d.h}] = e;
+            drop_left_behind(Key{d.path, d.w, d.h});
+        }
         most_held_ = std::max(most_held_, entries_.size());
     }
     size_t uploaded = 0;
@@ -725,6 +732,26 @@ void PictureCache::take_finished() {
             in_flight_ -= std::min(in_flight_, uploaded);
         }
         wake_.notify_all();
+    }
+}
+
+void PictureCache::drop_left_behind(const Key& made) {
+    // a zoom asks for a new size of a picture on almost every frame: the sizes it went past (not
+    // drawn in this frame or the last) go as soon as a newer one is made, not a quarter second
+    // later, or a zooming stage 3 held a dozen 10 MB sizes of its layer at once
+    // (the parts of a picture, "path|...", are sizes of it too)
+    const std::string picture = group(std::get<0>(made));
+    const bool tiled = std::get<1>(made) < 0;
+    for (auto it = entries_.lower_bound(Key{picture, std::numeric_limits<int>::min(), 0});
+         it != entries_.end() && std::get<0>(it->first).compare(0, picture.size(), picture) == 0;) {
+        const Entry& e = it->second;
+        if (it->first != made && group(std::get<0>(it->first)) == picture && (std::get<1>(it->first) < 0) == tiled &&
+            !e.preloaded && !e.old_scene && e.last_used < frame_clock_[0]) {
+            SDL_DestroyTexture(e.texture);
+            it = entries_.erase(it);
+        } else {
+            ++it;
+        }
     }
 }
 

@@ -201,6 +201,8 @@ private:
     void worker_loop();
     /// Drops the textures nothing drew for a while.
     void sweep();
+    /// A new size of a picture was made: its other sizes not drawn in the last few frames go.
+    void drop_left_behind(const Key& made);
     static size_t job_pixels(const Job& j);
     /// Forgets the sizes of a picture still waiting for the worker. Under the lock.
     void drop_queued_sizes(const std::string& path, bool tiled);
@@ -216,6 +218,7 @@ private:
     bool old_scene_ = false;
     // ages are in seconds, so what is kept does not depend on the frame rate
     double now_ = 0;
+    double frame_clock_[2] = {0, 0};  // now_ as the last two drawn frames began
     double next_sweep_ = 0;
     double scene_changed_at_ = -1;
     uint64_t created_ = 0;
