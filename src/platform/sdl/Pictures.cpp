@@ -350,8 +350,9 @@ Picture PictureCache::get(const std::string& path, float w, float h, bool tiled)
     if (src.png) return {src.png, src.native_w, src.native_h, src.native_w, src.native_h, src.png_bands};
 
     // a stretched picture is stretched once, when rasterised, so drawing copies it about 1:1
-    const int qw = quantise(w, exact_);
-    const int qh = quantise(h, exact_);
+    // (while the camera zooms, sizes go in steps: not a new exact one on every frame)
+    const int qw = quantise(w, exact_ && !in_motion_);
+    const int qh = quantise(h, exact_ && !in_motion_);
     const Key key{path, tiled ? -qw : qw, qh};
     if (recording_ && recorded_keys_.insert(key).second) recorded_.push_back({path, w, h, tiled});
     auto it = entries_.find(key);
@@ -486,6 +487,8 @@ Picture PictureCache::get_part(const std::string& path, float x, float y, float 
                                        std::get<1>(part.key), std::get<2>(part.key));
     if (bytes.empty()) return get(path, w, h);
     const int pw = std::get<1>(part.key), ph = std::get<2>(part.key);
+    // while the camera zooms the part drawn last stands in: a new one waits until the zoom ends
+    if (in_motion_ && nearest && !synchronous_) return picture(*nearest);
     if (!nearest || synchronous_) {
         SDL_Surface* s = rasterise(bytes, pw, ph, pw, ph, false);
         if (!s) return get(path, w, h);
@@ -509,7 +512,8 @@ Picture PictureCache::get_part(const std::string& path, float x, float y, float 
 }
 
 void PictureCache::prefetch(const std::string& path, float w, float h) {
-    if (synchronous_ || probing_) return;
+    // (a zoom would ask for a size on every frame that it passes by)
+    if (synchronous_ || probing_ || in_motion_) return;
     Source& src = source(path);
     if (!src.ok || src.png) return;
     const Key key{path, quantise(w, exact_), quantise(h, exact_)};

@@ -96,6 +96,8 @@ public:
     /// Rasterise at the exact pixel size, no steps (the software renderer copies a texture of the
     /// drawn size many times faster than a scaled one).
     void set_exact_sizes(bool on) { exact_ = on; }
+    /// While the camera zooms: sizes in steps even with exact sizes, and no new part of a picture.
+    void set_in_motion(bool on) { in_motion_ = on; }
     /// Rasterise every size change at once instead of on the worker (screenshots, tests).
     void set_synchronous(bool on) { synchronous_ = on; }
     /// Takes the pictures the worker finished and drops textures unused for a while. Once per frame.
@@ -217,6 +219,7 @@ private:
     bool probing_ = false;
     bool old_scene_ = false;
     // ages are in seconds, so what is kept does not depend on the frame rate
+    bool in_motion_ = false;
     double now_ = 0;
     double frame_clock_[2] = {0, 0};  // now_ as the last two drawn frames began
     double next_sweep_ = 0;
