@@ -357,7 +357,7 @@ Picture PictureCache::get(const std::string& path, float w, float h, bool tiled)
     if (recording_ && recorded_keys_.insert(key).second) recorded_.push_back({path, w, h, tiled});
     auto it = entries_.find(key);
     if (it != entries_.end()) {
-        it->second.last_used = now_;
+        it->second.last_used = it->second.last_asked = now_;
         it->second.old_scene = false;
         return {it->second.texture, it->second.w, it->second.h, src.native_w, src.native_h, it->second.bands};
     }
@@ -382,7 +382,7 @@ Picture PictureCache::get(const std::string& path, float w, float h, bool tiled)
         e.texture = upload(s);
         e.w = s->w;
         e.h = s->h;
-        e.last_used = now_;
+        e.last_used = e.last_asked = now_;
         SDL_FreeSurface(s);
         if (!e.texture) return {};
         entries_[key] = e;
@@ -438,7 +438,7 @@ PictureCache::Entry PictureCache::make_entry(SDL_Surface* s, const Key& key, Pix
     e.texture = upload(s);
     e.w = s->w;
     e.h = s->h;
-    e.last_used = now_;
+    e.last_used = e.last_asked = now_;
     // a part's place in the whole is in its name
     const std::string& name = std::get<0>(key);
     const size_t bar = name.rfind('|');
@@ -471,7 +471,10 @@ Picture PictureCache::get_part(const std::string& path, float x, float y, float 
         return p;
     };
     auto it = entries_.find(part.key);
-    if (it != entries_.end()) return picture(it->second);
+    if (it != entries_.end()) {
+        it->second.last_asked = now_;
+        return picture(it->second);
+    }
     // the whole picture at this size is there already (a layer that scrolled, or the last scene's):
     // a part of it would only hold its pixels twice
     if (entries_.count(Key{path, quantise(w, exact_), quantise(h, exact_)})) return get(path, w, h);
@@ -741,8 +744,9 @@ void PictureCache::take_finished() {
 
 void PictureCache::drop_left_behind(const Key& made) {
     // a zoom asks for a new size of a picture on almost every frame: the sizes it went past (not
-    // drawn in this frame or the last) go as soon as a newer one is made, not a quarter second
-    // later, or a zooming stage 3 held a dozen 10 MB sizes of its layer at once
+    // asked for in this frame or the last, only drawn in the new one's place) go as soon as a newer
+    // one is made, not a quarter second later, or a zooming stage 3 held a dozen 10 MB sizes of its
+    // layer at once
     // (the parts of a picture, "path|...", are sizes of it too)
     const std::string picture = group(std::get<0>(made));
     const bool tiled = std::get<1>(made) < 0;
@@ -750,7 +754,7 @@ void PictureCache::drop_left_behind(const Key& made) {
          it != entries_.end() && std::get<0>(it->first).compare(0, picture.size(), picture) == 0;) {
         const Entry& e = it->second;
         if (it->first != made && group(std::get<0>(it->first)) == picture && (std::get<1>(it->first) < 0) == tiled &&
-            !e.preloaded && !e.old_scene && e.last_used < frame_clock_[0]) {
+            !e.preloaded && !e.old_scene && e.last_asked < frame_clock_[0]) {
             SDL_DestroyTexture(e.texture);
             it = entries_.erase(it);
         } else {

@@ -161,7 +161,8 @@ private:
     struct Entry {
         SDL_Texture* texture = nullptr;
         int w = 0, h = 0;
-        double last_used = 0;  // seconds on the cache's clock
+        double last_used = 0;   // seconds on the cache's clock
+        double last_asked = 0;  // when a draw last asked for exactly this size (not as a stand-in)
         PixelBands bands;
         bool preloaded = false;                              // made ahead of its scene, not drawn yet
         bool old_scene = false;                              // the last scene's, not asked for by the new one yet
