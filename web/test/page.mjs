@@ -24,15 +24,20 @@ function findChromium() {
   throw new Error('Chromium is not on PATH (Debian package chromium)');
 }
 
-/// The server and the browser; close() ends both.
-export async function start() {
-  const server = await serve(webDir);
-  const browser = await chromium.launch({
+/// The system's Chromium, headless.
+export function launchChromium() {
+  return chromium.launch({
     executablePath: findChromium(),
     headless: true,
     // WebGL without a GPU (headless Chromium lets sound start without a gesture, unlike a phone)
     args: ['--enable-unsafe-swiftshader', '--use-angle=swiftshader', '--ignore-gpu-blocklist'],
   });
+}
+
+/// The server and the browser; close() ends both.
+export async function start() {
+  const server = await serve(webDir);
+  const browser = await launchChromium();
   return { server, browser, close: async () => { await browser.close(); await server.close(); } };
 }
 
