@@ -1,7 +1,9 @@
 #include "run/run_hints.h"
 
+#include <algorithm>
 #include <string>
 
+#include "core/Data.h"
 #include "core/Records.h"
 #include "platform/Store.h"
 #include "platform/Ui.h"
@@ -24,12 +26,24 @@ void run_hints::close(const pd::Ref<pd::Object>& hint, Showing& s) {
     s.up = false;
 }
 
-void run_hints::place_over(pd::Object& hint, const pd::Ref<pd::Object>& key) {
+void run_hints::place_over(pd::Object& hint, const pd::Ref<pd::Object>& key, const pd::Ref<pd::Object>& beside) {
     auto* rt = hint.get_component<pd::RectTransform>();
     const auto* key_rt = key ? key->get_component<pd::RectTransform>() : nullptr;
     if (!rt || !key_rt) return;
-    // the bubble stands beside the key, on the side of the screen's middle, at the key's height
-    const pd::Rect k = key_rt->screen_rect();
+    // the bubble stands beside the key (and what stands beside it), on the side of the screen's
+    // middle, at the key's height
+    pd::Rect k = key_rt->screen_rect();
+    auto widen = [&k](const pd::Object* o) {
+        const auto* b = o ? o->get_component<pd::RectTransform>() : nullptr;
+        if (!b) return;
+        const pd::Rect r = b->screen_rect();
+        const float x0 = std::min(k.x, r.x), x1 = std::max(k.x + k.w, r.x + r.w);
+        k = {x0, k.y, x1 - x0, k.h};
+    };
+    if (beside && beside->active_in_hierarchy()) {
+        widen(beside.get());
+        widen(beside->find_child("count"));
+    }
     const bool left = k.x + k.w / 2 < static_cast<float>(world().screen_width()) / 2;
     pd::Object* arrow = hint.find_child("Arrow");
     auto* a = arrow ? arrow->get_component<pd::RectTransform>() : nullptr;
@@ -57,7 +71,7 @@ void run_hints::update() {
         if (play.jump_count > 0 || jump_.elapsed >= showSeconds || !play.going())
             close(jumpHint, jump_);
         else
-            place_over(*jumpHint, play.jumpKeyObject);
+            place_over(*jumpHint, play.jumpKeyObject, {});
     }
     if (throwHint && !throw_.up && play.appearedEagle && !play.eagleDead && play.going()) {
         pd::Store& store = world().store();
@@ -74,6 +88,7 @@ void run_hints::update() {
             !play.going())
             close(throwHint, throw_);
         else
-            place_over(*throwHint, play.actionKeyObject);
+            place_over(*throwHint, play.actionKeyObject,
+                       Data::jump_key_left ? play.boomerangRightObject : play.boomerangLeftObject);
     }
 }

@@ -25,7 +25,7 @@ private:
         bool up = false;
         float elapsed = 0;
     };
-    void place_over(pd::Object& hint, const pd::Ref<pd::Object>& key);
+    void place_over(pd::Object& hint, const pd::Ref<pd::Object>& key, const pd::Ref<pd::Object>& beside);
     void close(const pd::Ref<pd::Object>& hint, Showing& s);
     Showing jump_, throw_;
     int boomerangs_at_throw_hint_ = 0;

@@ -20,7 +20,7 @@ struct Shape {
     int w, h;
 };
 const Shape kShapes[] = {{1024, 768}, {1920, 1080}, {2340, 1080}, {2400, 1080}, {2560, 1080}};
-constexpr double kWarning = 1.5;  // seconds a player needs to see a thing before it meets the dog
+constexpr double kWarning = 1.5;   // seconds a player needs to see a thing before it meets the dog
 constexpr float kJumpOver = 4.0f;  // world units: about as high as a double jump clears what it jumps
 
 std::string describe(const pd::Rect& r) {
@@ -207,8 +207,8 @@ protected:
                     const pd::Rect hawk_on_screen = on_screen(cam, *hawk);
                     for (const pd::UiDumpEntry& e : ctrls)
                         if (hud(e) && covers(e.rect, hawk_on_screen))
-                            fail("the hawk " + describe(hawk_on_screen) + " under " + e.path + " " +
-                                 describe(e.rect) + " at " + std::to_string(t) + " s");
+                            fail("the hawk " + describe(hawk_on_screen) + " under " + e.path + " " + describe(e.rect) +
+                                 " at " + std::to_string(t) + " s");
                 }
         }
         EXPECT_GT(met, 10) << "the run met the course; " << run_time() << " s, finish " << play().isFinish << ", over "
