@@ -17,6 +17,10 @@
 #include "platform/Store.h"
 #include "platform/ui/Graphic.h"
 
+namespace stages {
+struct Stage;
+}
+
 /// The player's state, loaded by load_data and handed to the store the moment it changes.
 struct PlayerState {
     int64_t golds = 0;
@@ -39,6 +43,8 @@ struct GameNavigation {
         dogsObject, upgradeObject, shopObject;
     /// The exit panel.
     pd::Ref<pd::Object> preExit;
+    /// The About page (name, version, notices), a page of the settings panel shown over it.
+    pd::Ref<pd::Object> aboutObject;
     /// Addresses of the external links.
     LinkSettings links;
     /// Rebuilds the achievement list before its panel shows (set by the list's owner; may be empty).
@@ -147,6 +153,10 @@ public:
     void ONCLICK_play_game(int stage) { play_game(stage); }
     void back_to_lobby();
     void open_popup(const std::string& openObject);
+    /// The settings panel's About page: it opens over the settings, and its close button or the
+    /// escape key leads back to them.
+    void open_about();
+    void close_about();
     void open_play_game_popup() { open_popup("Playgame"); }
     void open_upgarde_popup() { open_popup("Upgrade"); }
     void open_shop_popup() { open_popup("Shop"); }
@@ -179,6 +189,10 @@ public:
     void RewardVideo();
     /// Pays a watched video: 5 to 9 diamonds, both ends possible.
     void watch_ad();
+
+    /// Whether the stage can be played: no lock, or its saved flag is set (the third stage's is
+    /// unlock_stage_c).
+    bool stage_open(const stages::Stage& stage) const;
 
 private:
     void buy_dog(breedList _breed);

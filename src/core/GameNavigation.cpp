@@ -182,6 +182,7 @@ void Game::open_popup(const std::string& openObject) {
     switch (*which) {
         case popupList::Settings:
             if (canvas) canvas->apply_jumpKeyLeft();
+            hide(aboutObject.get());  // the settings always open on their own page
             break;
         case popupList::Achievement:
             if (prepare_achievement_list) prepare_achievement_list();
@@ -210,6 +211,12 @@ void Game::open_popup(const std::string& openObject) {
     show(target);
     if (events::RunControl* run = events::run.get()) run->pause_game_system_only();
 }
+
+void Game::open_about() {
+    if (check_activeself("Settings")) show(aboutObject.get());
+}
+
+void Game::close_about() { hide(aboutObject.get()); }
 
 void Game::close(const std::string& closeObject) { hide(return_object_from_String(closeObject)); }
 
@@ -253,6 +260,8 @@ void Game::on_escape() {
         confirm_ok();
     } else if (check_activeself("Qna")) {
         qna_close();
+    } else if (aboutObject && aboutObject->active_in_hierarchy()) {
+        close_about();
     } else if (check_activeself_all()) {
         close_all();
         if (currentMunu == gameMunus::Play && run) run->resume_game();

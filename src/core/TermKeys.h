@@ -180,6 +180,10 @@ inline constexpr const char* label_rate_us = "label_rate_us";
 inline constexpr const char* label_more_games = "label_more_games";
 inline constexpr const char* label_facebook = "label_facebook";
 inline constexpr const char* label_twitter = "label_twitter";
+// the About page of the settings
+inline constexpr const char* label_about = "label_about";
+inline constexpr const char* label_version = "label_version";
+inline constexpr const char* label_third_party_notices = "label_third_party_notices";
 // dialogs
 inline constexpr const char* label_ok = "label_ok";
 inline constexpr const char* label_cancel = "label_cancel";
@@ -293,6 +297,9 @@ inline constexpr const char* labels[] = {
     label_more_games,
     label_facebook,
     label_twitter,
+    label_about,
+    label_version,
+    label_third_party_notices,
     label_ok,
     label_cancel,
     label_close,

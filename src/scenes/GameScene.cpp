@@ -1,7 +1,9 @@
 // The lobby scene "Game": the long-lived controllers (Game, Data, Sound, Achievement, the menu
 // canvas with its panels and dialogs, the advert wrappers), the top bar with the counters, and
 // the lobby itself: the dog, its name and level, and the buttons that open the panels.
+#include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include "core/Functions.h"
 #include "core/Game.h"
 #include "core/Qna.h"
+#include "core/Stages.h"
 #include "core/TermKeys.h"
 #include "lobby/Achievement.h"
 #include "lobby/Achievement_display.h"
@@ -25,11 +28,13 @@
 #include "platform/Assets.h"
 #include "platform/Camera.h"
 #include "platform/Localisation.h"
+#include "platform/Log.h"
 #include "platform/Sprite.h"
 #include "platform/Ui.h"
 #include "platform/World.h"
 #include "run/Coin.h"
 #include "run/Diamond.h"
+#include "scenes/BuildInfo.h"
 #include "scenes/GameData.h"
 #include "scenes/Scenes.h"
 
@@ -77,23 +82,14 @@ pd::Text& label(Object& parent, const std::string& name, const std::string& text
 }
 
 /// A stage's sky and skyline in a small window, so a card shows where the stage runs.
-void make_stage_picture(Object& card, int stage) {
-    const std::string folder = "stage" + std::to_string(stage) + "/";
+void make_stage_picture(Object& card, const stages::Stage& stage) {
+    const std::string folder = stage.art + "/";
     Object& frame = pd::ui::make_rect(card, "Picture", Anchor::Top, {0, 108}, {390, 165});
     frame.get_component<pd::RectTransform>()->clip_children = true;
-    // the layers the run scrolls, back to front, each at its own proportions
-    struct Layer {
-        const char* file;
-        Vec2 size;
-    };
-    const std::vector<Layer> layers =
-        stage == 1 ? std::vector<Layer>{{"far.svg", {800, 160}}, {"near_static.svg", {390, 71}}}
-        : stage == 2
-            ? std::vector<Layer>{{"layer1.svg", {800, 160}}, {"layer2.svg", {600, 120}}, {"layer3.svg", {480, 80}}}
-            : std::vector<Layer>{{"layer1.svg", {800, 160}}};
-    pd::ui::make_image(frame, "Sky", folder + "sky.svg", Anchor::Center, {}, {390, 213}).raycast_target = false;
-    for (const Layer& l : layers)
-        pd::ui::make_image(frame, l.file, folder + l.file, Anchor::Bottom, {}, l.size).raycast_target = false;
+    // the sky and the layers the run scrolls, back to front, each at its own proportions
+    pd::ui::make_image(frame, "Sky", folder + stage.sky.picture, Anchor::Center, {}, {390, 213}).raycast_target = false;
+    for (const stages::Layer& l : stage.layers)
+        pd::ui::make_image(frame, l.picture, folder + l.picture, Anchor::Bottom, {}, l.card).raycast_target = false;
 }
 
 /// A hidden panel on a dimmed backdrop, with a title and a close button.
@@ -228,6 +224,58 @@ void add_link_buttons(const MenuCanvas& m, Object& body) {
     }
 }
 
+/// The notices of this build, as the About page lists them; a missing file is said in the list itself.
+std::string read_notices() {
+    const std::string path = pd::notices_file();
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        pd::log::warning("about: the third-party notices are not at " + path);
+        return "The third-party notices of this build are missing: " + path + "\n";
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+/// The settings' About page: the game's name and version, and this build's third-party notices in
+/// a list that scrolls. It lies over the settings panel and closes back to it.
+void build_about_page(const MenuCanvas& m, Object& settings) {
+    Object& page = make_panel(settings, "About", terms::label_about, {1500, 960}, [](Game& g) { g.close_about(); });
+    Object& body = *page.find_child("Body");
+    pd::Text& name = label(body, "Name", "pawdash", Anchor::Top, {0, 195}, {800, 80}, 64);
+    name.set_bold(true);
+    pd::Text& caption =
+        localise(label(body, "VersionLabel", m.t(terms::label_version), Anchor::Top, {-260, 275}, {500, 56}, 38),
+                 terms::label_version);
+    caption.h_align = pd::HAlign::Right;
+    label(body, "Version", pawdash_version_text(), Anchor::Top, {260, 275}, {500, 56}, 38).h_align = pd::HAlign::Left;
+    localise(label(body, "NoticesTitle", m.t(terms::label_third_party_notices), Anchor::Top, {0, 340}, {1200, 60}, 42),
+             terms::label_third_party_notices)
+        .set_bold(true);
+    Object& view = pd::ui::make_rect(body, "Notices", Anchor::Top, {0, 405}, {1380, 490});
+    view.add_component<pd::Image>().set_color(Color::rgba8(244, 238, 226));  // and the list is dragged anywhere on it
+    pd::RectTransform& viewport = *view.get_component<pd::RectTransform>();
+    viewport.clip_children = true;
+    Object& content = pd::ui::make_rect(view, "Content", Anchor::Top, {}, {0, 0});
+    pd::RectTransform& content_rt = *content.get_component<pd::RectTransform>();
+    content_rt.anchor_min = {0, 0};
+    content_rt.anchor_max = {1, 0};
+    content_rt.pivot = {0.5f, 0};
+    pd::ScrollRect& scroll = view.add_component<pd::ScrollRect>();
+    scroll.content = &content_rt;
+    scroll.horizontal = false;
+    scroll.scroll_sensitivity = 120;
+    pd::LineList& lines = view.add_component<pd::LineList>();
+    lines.content = &content_rt;
+    lines.viewport = &viewport;
+    lines.line_height = 38;
+    lines.font_size = 28;
+    lines.color = kInk;
+    lines.set_text(read_notices());
+    page.set_active(false);
+    m.game.aboutObject = &page;
+}
+
 void build_settings_panel(const MenuCanvas& m) {
     Object& p = make_panel(m.canvas, "Settings", terms::label_settings_title, {1100, 880},
                            [](Game& g) { g.close_popup("Settings"); });
@@ -240,6 +288,11 @@ void build_settings_panel(const MenuCanvas& m) {
                                           "ui/icon_vibration.svg", &Canvas_common::vibration_on_off);
     add_jump_key_sides(m, body);
     add_link_buttons(m, body);
+    on_game(localise(button(body, "About", m.t(terms::label_about), Anchor::TopLeft, {30, 30}, {220, 84},
+                            "ui/button_blue.svg"),
+                     terms::label_about),
+            [](Game& g) { g.open_about(); });
+    build_about_page(m, p);
     m.game.settingsObject = &p;
 }
 
@@ -299,33 +352,41 @@ void add_unlock_button(const MenuCanvas& m, Object& card) {
 }
 
 /// One stage's card: its name and picture, the stars and the clear count, the best score and Play.
-void add_stage_card(const MenuCanvas& m, Object& body, int stage) {
+void add_stage_card(const MenuCanvas& m, Object& body, const stages::Stage& s) {
+    const int stage = s.number;
     const int i = stage - 1;
-    const char* names[] = {terms::label_stage1_name, terms::label_stage2_name, terms::label_stage3_name};
     Canvas_common& cc = m.cc;
+    // the first three stages' cards fill the canvas's own fields, the others a card entry each
+    Canvas_common::StageCard* more = nullptr;
+    if (stage > 3) more = &cc.more_stage_cards.emplace_back(Canvas_common::StageCard{stage, {}, {}, {}, {}});
     pd::Ref<pd::Text>* counts[] = {&cc.stageA_clear_count_text, &cc.stageB_clear_count_text,
                                    &cc.stageC_clear_count_text};
     pd::Ref<pd::Image>* stars[] = {&cc.stageA_star_image, &cc.stageB_star_image, &cc.stageC_star_image};
     pd::Ref<pd::Text>* bests[] = {&cc.stageA_best_text, &cc.stageB_best_text, &cc.stageC_best_text};
+    pd::Ref<pd::Text>& count = more ? more->clear_count : *counts[i];
+    pd::Ref<pd::Image>& star = more ? more->stars : *stars[i];
+    pd::Ref<pd::Text>& best = more ? more->best : *bests[i];
     const std::string n = std::to_string(stage);
     Object& card =
         pd::ui::make_image(body, "Stage" + n, "ui/panel_small.svg", Anchor::Left, {100.0f + i * 480.0f, 45}, {440, 620})
             .object();
-    localise(label(card, "Name", m.t(names[i]), Anchor::Top, {0, 22}, {400, 66}, 44), names[i]);
-    make_stage_picture(card, stage);
-    *stars[i] = &pd::ui::make_image(card, "Stars", "", Anchor::Top, {0, 278}, {300, 70});
-    (*stars[i])->preserve_aspect = true;
+    const char* name = s.name_term.c_str();
+    localise(label(card, "Name", m.t(name), Anchor::Top, {0, 22}, {400, 66}, 44), name);
+    make_stage_picture(card, s);
+    star = &pd::ui::make_image(card, "Stars", "", Anchor::Top, {0, 278}, {300, 70});
+    star->preserve_aspect = true;
     // what the count counts, beside the count itself
     pd::Text& clears =
         localise(label(card, "Clears", m.t(terms::label_clear_count), Anchor::Top, {-95, 352}, {250, 54}, 34),
                  terms::label_clear_count);
     clears.h_align = pd::HAlign::Right;
-    *counts[i] = &label(card, "Count", "(0/5)", Anchor::Top, {100, 352}, {130, 54}, 34);
-    (*counts[i])->h_align = pd::HAlign::Left;
-    *bests[i] = &label(card, "Best", "", Anchor::Top, {0, 408}, {380, 50}, 32);
+    count = &label(card, "Count", "(0/5)", Anchor::Top, {100, 352}, {130, 54}, 34);
+    count->h_align = pd::HAlign::Left;
+    best = &label(card, "Best", "", Anchor::Top, {0, 408}, {380, 50}, 32);
     pd::Button& play =
         localise(button(card, "Play", m.t(terms::label_play), Anchor::Bottom, {0, -36}, {300, 104}), terms::label_play);
     on_game(play, [stage](Game& g) { g.ONCLICK_play_game(stage); });
+    if (more) more->play = &play.object();
     if (stage == 3) {
         cc.playStageC_btn = &play.object();
         add_unlock_button(m, card);
@@ -333,10 +394,13 @@ void add_stage_card(const MenuCanvas& m, Object& body, int stage) {
 }
 
 void build_stage_panel(const MenuCanvas& m) {
-    Object& p = make_panel(m.canvas, "Playgame", terms::label_stage_select_title, {1600, 840},
+    // a card per stage of the table, 480 wide each; a panel wider than the screen shrinks to fit it
+    const float width = 1600.0f + 480.0f * static_cast<float>(std::max(0, stages::count() - 3));
+    Object& p = make_panel(m.canvas, "Playgame", terms::label_stage_select_title, {width, 840},
                            [](Game& g) { g.close_popup("Playgame"); });
     Object& body = *p.find_child("Body");
-    for (int stage = 1; stage <= 3; ++stage) add_stage_card(m, body, stage);
+    m.cc.more_stage_cards.clear();
+    for (const stages::Stage& s : stages::all()) add_stage_card(m, body, s);
     // one picture per clear count: five stars, as many of them gold as the stage has clears (up to five)
     m.cc.star_sprites = {"ui/stars_0.svg", "ui/stars_1.svg", "ui/stars_2.svg",
                          "ui/stars_3.svg", "ui/stars_4.svg", "ui/stars_5.svg"};
