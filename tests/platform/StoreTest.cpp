@@ -462,3 +462,38 @@ TEST_F(SqliteStoreTest, TheWriterCommitsWithinAMoment) {
 
 }  // namespace
 }  // namespace pd
+
+namespace pd {
+namespace {
+
+// A table of saved values made by hand in another shape can never take a save: it is damage (kept aside, the
+// backup put back, the player told once), not trouble that would say "can't be saved" for ever.
+TEST_F(SqliteStoreTest, ATableOfAnotherShapeIsDamageNotTrouble) {
+    {
+        auto store = open();
+        store->set_int("User_level", 4);
+        store->refresh_backup(true);
+        ASSERT_TRUE(store->flush());
+    }
+    std::filesystem::remove(dir.file("save.db"));
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(dir.file("save.db").c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE kv(key, value); INSERT INTO kv VALUES('User_level', 9)", nullptr, nullptr,
+                           nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+
+    log::clear();
+    auto store = open();
+    EXPECT_TRUE(log::contains("its table of saved values has another shape", LogLevel::Error));
+    EXPECT_EQ(dir.entries("save.db.damaged-").size(), 1u);
+    EXPECT_EQ(store->get_int("User_level", 1), 4);
+    EXPECT_EQ(store->take_notices(), std::vector<StoreNotice>{StoreNotice::RestoredFromBackup});
+    store->set_int("User_level", 5);
+    EXPECT_TRUE(store->flush());
+    EXPECT_TRUE(store->stats().saving);
+    EXPECT_TRUE(store->take_notices().empty());
+}
+
+}  // namespace
+}  // namespace pd

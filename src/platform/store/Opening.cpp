@@ -4,14 +4,47 @@
 
 #include <system_error>
 
+#if !defined(_WIN32)
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 #include "platform/Log.h"
 #include "platform/store/Backup.h"
 #include "platform/store/SqliteStoreImpl.h"
 
 namespace pd::store {
 
+namespace {
+
+// SQLite makes the log and its index with the file's own mode: made while the file could only be read, they
+// stay read-only when the file can be written again, and a connection that finds its index read-only never
+// writes. The store owns the folder, so it gives them the file's mode back; an index that still cannot be
+// written is only an index, which SQLite builds again from the log.
+void side_files_writable_like(const fs::path& path) {
+#if !defined(_WIN32)
+    struct stat file {};
+    if (::access(path.string().c_str(), W_OK) != 0 || ::stat(path.string().c_str(), &file) != 0) return;
+    for (const char* side : {"-wal", "-shm"}) {
+        const std::string name = path.string() + side;
+        if (::access(name.c_str(), F_OK) != 0 || ::access(name.c_str(), W_OK) == 0) continue;
+        ::chmod(name.c_str(), file.st_mode & 0777);
+        if (::access(name.c_str(), W_OK) == 0) continue;
+        if (std::string(side) == "-shm") {
+            std::error_code ec;
+            fs::remove(name, ec);
+        }
+    }
+#else
+    (void)path;
+#endif
+}
+
+}  // namespace
+
 Connection open_database(const fs::path& path, const std::string& vfs) {
     Connection c;
+    side_files_writable_like(path);
     if (cut_short(path, c.reason)) {
         c.status = OpenStatus::Damaged;
         return c;
