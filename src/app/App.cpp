@@ -12,7 +12,7 @@
 #include "autopilot/Autopilot.h"
 #include "core/Game.h"
 #include "core/SaveFolder.h"
-#include "platform/Audio.h"
+#include "platform/Assets.h"
 #include "platform/Input.h"
 #include "platform/Localisation.h"
 #include "platform/Log.h"
@@ -22,6 +22,8 @@
 #include "platform/Report.h"
 #include "platform/Store.h"
 #include "platform/Ui.h"
+#include "platform/headless/HeadlessAudio.h"
+#include "platform/headless/RecordingOutside.h"
 #include "platform/sdl/Backend.h"
 #include "platform/store/SqliteStore.h"
 #include "platform/ui/RectTransform.h"
@@ -279,6 +281,7 @@ void App::write_report(const std::string& path) { write_file(path, report_json()
 std::string App::report_json() {
     pd::ReportNode root;
     root.set("version", pawdash_version());
+    if (*pawdash_commit()) root.set("commit", pawdash_commit());
     root.set("frame", static_cast<int64_t>(world_.time().frame));
     root.set("scene", world_.scene_name());
     root.set("time_scale", world_.time().time_scale);

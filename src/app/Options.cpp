@@ -24,6 +24,7 @@ const char* usage_text() {
            "  --size WxH             window or headless screen size, 16 to 8192 a side (default 1280x720)\n"
            "  --fullscreen           start in full screen\n"
            "  --uncapped             do not wait for vsync or the frame rate (benchmarks)\n"
+           "  --renderer R           auto (OpenGL on a GPU, else software), gl or software\n"
            "  --version, --help\n";
 }
 
@@ -92,6 +93,13 @@ Options parse_options(int argc, char** argv) {
             if (value(v)) o.script = v;
         } else if (a == "--report") {
             if (value(v)) o.report = v;
+        } else if (a == "--renderer") {
+            if (value(v)) {
+                if (v == "auto" || v == "gl" || v == "software")
+                    o.renderer = v;
+                else
+                    o.error = "--renderer takes auto, gl or software: " + std::string(v);
+            }
         } else if (a == "--language") {
             if (value(v)) o.language = v;
         } else if (a == "--size") {

@@ -24,6 +24,7 @@ struct Options {
     int width = 1280;
     int height = 720;
     bool fullscreen = false;
+    std::string renderer = "auto";  ///< "auto", "gl" or "software" (the window's renderer)
     bool show_help = false;
     bool show_version = false;
     std::string error;  ///< set when the command line could not be read

@@ -8,7 +8,7 @@
 #include "core/Qna.h"
 #include "core/TermKeys.h"
 #include "platform/Animation.h"
-#include "platform/Audio.h"
+#include "platform/Assets.h"
 #include "platform/Camera.h"
 #include "platform/DataFile.h"
 #include "platform/Localisation.h"
@@ -276,7 +276,10 @@ pd::Slider& make_bar(Object& parent, const std::string& name, Anchor at, Vec2 of
 Object& make_stock_icon(Object& canvas, const std::string& name, Anchor at, Vec2 offset) {
     Object& icon = pd::ui::make_image(canvas, name, "ui/icon_boomerang.svg", at, offset, {80, 80}).object();
     icon.get_component<pd::Image>()->raycast_target = false;
-    label(icon, "count", "X15", Anchor::Bottom, {0, 44}, {120, 50}, 38, Color::white());
+    // bold, white on a dark rim: it reads over the day sky, the dusk and the night alike
+    pd::Text& count = label(icon, "count", "X15", Anchor::Bottom, {0, 52}, {140, 60}, 46, Color::white());
+    count.set_bold(true);
+    count.object().add_component<pd::TextEffect>().outline = 4;
     return icon;
 }
 
@@ -356,8 +359,13 @@ void build_keys(Object& canvas, Play& play) {
             .object();
     action.add_component<action_btn>();
     play.actionKeyObject = &action;
-    pd::Image& mask = pd::ui::make_image(action, "action_mask", "ui/white.svg", Anchor::Bottom, {}, {220, 220}, kMask);
+    // the recharge: a dark disc over the key, seen through a window at the key's foot that shrinks as the key
+    // recharges, so the shade stays inside the round key and the key itself keeps its colour
+    pd::Image& mask = pd::ui::make_image(action, "action_mask", "", Anchor::Bottom, {}, {220, 220}, Color::clear());
     mask.raycast_target = false;
+    mask.rect_transform()->clip_children = true;
+    pd::ui::make_image(mask.object(), "shade", "ui/key_mask.svg", Anchor::Bottom, {}, {220, 220}, kMask)
+        .raycast_target = false;
     play.actionMask = &mask;
     play.boomerangLeftObject = &make_stock_icon(canvas, "boomerang_left", Anchor::BottomLeft, {310, -130});
     play.boomerangRightObject = &make_stock_icon(canvas, "boomerang_right", Anchor::BottomRight, {-310, -130});
@@ -381,11 +389,11 @@ void build_hints_banners_and_countdown(Object& canvas, Play& play) {
     play.countTextObject = &count.object();
 }
 
-/// Leaving asks first, over the pause window.
+/// Leaving asks first, in the pause window's place (on the pause window's own dimmed backdrop).
 void build_leave_confirm(Object& pause, Play& play, const pd::Localisation& loc) {
     auto t = [&loc](const char* k) { return loc.text(k); };
     Object& leave = pd::ui::make_fill(pause, "leaveConfirm");
-    leave.add_component<pd::Image>().set_color(kDim);
+    leave.add_component<pd::Image>().set_color(Color::clear());  // catches the taps meant for the run
     Object& leave_body =
         pd::ui::make_image(leave, "Body", "ui/panel_small.svg", Anchor::Center, {}, {1000, 460}, kPanel).object();
     leave_body.add_component<pd::FitInParent>();
@@ -451,6 +459,18 @@ void add_result_buttons(Object& body, Play& play, const pd::Localisation& loc) {
                                             Anchor::Bottom, {425, -50}, {260, 110}),
                                 terms::label_next_stage);
     on_play(next, &Play::ONCLICK_next_stage);
+    // while the next stage is locked the button shows it: a lock, the stage's name and its price in diamonds
+    Object& locked = pd::ui::make_fill(next.object(), "Locked");
+    pd::ui::make_image(locked, "Lock", "ui/icon_lock.svg", Anchor::Left, {14, -4}, {44, 44}).raycast_target = false;
+    pd::Text& stage_name = localise(
+        label(locked, "Stage", t(terms::label_stage3_name), Anchor::Left, {62, -4}, {120, 80}, 30, Color::white()),
+        terms::label_stage3_name);
+    stage_name.h_align = pd::HAlign::Center;
+    pd::ui::make_image(locked, "Diamond", "ui/icon_diamond.svg", Anchor::Right, {-50, -4}, {36, 36}).raycast_target =
+        false;
+    play.nextStageCostText = &label(locked, "Cost", "", Anchor::Right, {-10, -4}, {44, 70}, 30, Color::white());
+    locked.set_active(false);
+    play.nextStageLockedSet = &locked;
     play.nextStageButton = &next.object();
     next.object().set_active(false);
 }
@@ -462,11 +482,16 @@ void build_results_panel(Object& canvas, Play& play, const Tunables& data, const
     Object& body =
         pd::ui::make_image(results, "Body", "ui/panel.svg", Anchor::Center, {}, {1200, 800}, kPanel).object();
     body.add_component<pd::FitInParent>();
-    label(body, "Title", t(terms::label_results_title), Anchor::Top, {0, 30}, {900, 90}, 60);
+    // the title says how the run ended ("Game over" or "Stage clear!"), the line under it why
+    play.gameResultBody = body.get_component<pd::Image>();
+    play.gameResultTitleText =
+        &label(body, "Title", t(terms::label_results_title), Anchor::Top, {0, 30}, {900, 90}, 60);
+    play.gameResultTitleText->set_bold(true);
+    play.gameResultCauseText = &label(body, "Cause", "", Anchor::Top, {0, 160}, {900, 50}, 36);
     play.gameResultScoreText =
-        &label(body, "Score", kZero + t(terms::label_points), Anchor::Top, {0, 190}, {800, 90}, 64);
+        &label(body, "Score", kZero + t(terms::label_points), Anchor::Top, {0, 212}, {800, 80}, 64);
     play.gameResultGoldText =
-        &label(body, "Golds", kZero + t(terms::label_golds), Anchor::Top, {0, 290}, {800, 90}, 64);
+        &label(body, "Golds", kZero + t(terms::label_golds), Anchor::Top, {0, 296}, {800, 80}, 64);
     // the counts on a soft white rim, so the green numbers stand off the cream panel
     for (pd::Text* counter : {play.gameResultScoreText.get(), play.gameResultGoldText.get()}) {
         auto& rim = counter->object().add_component<pd::TextEffect>();
@@ -485,6 +510,8 @@ void build_results_panel(Object& canvas, Play& play, const Tunables& data, const
     play.gameResultBeagleSet =
         &pd::ui::make_image(body, "BeagleSet", "dogs/beagle_idle.svg", Anchor::BottomLeft, {60, -40}, {260, 212})
              .object();
+    play.gameResultMalteseLost = "dogs/maltese_die.svg";
+    play.gameResultBeagleLost = "dogs/beagle_die.svg";
     Object& badge =
         pd::ui::make_image(body, "StageClear", "ui/badge_clear.svg", Anchor::TopRight, {60, -60}, {300, 300}).object();
     // on the ribbons below the medal, outlined, where the gold does not swallow it
