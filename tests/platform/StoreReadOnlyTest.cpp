@@ -5,23 +5,18 @@
 // Root writes through file modes, so each case runs in a child that makes things read-only for real: with a
 // read-only bind mount in a private mount namespace where it may (root with unshare), else as the user
 // "nobody" with file modes (root dropping its rights), else with file modes as itself.
-#include <fcntl.h>
-#include <grp.h>
 #include <gtest/gtest.h>
-#include <sched.h>
-#include <sys/mount.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "platform/Log.h"
+#include "platform/ReadOnlySwitch.h"
 #include "platform/Store.h"
 #include "platform/StoreChild.h"
 #include "platform/StoreTestSupport.h"
@@ -31,61 +26,9 @@ namespace pd {
 namespace {
 
 namespace fs = std::filesystem;
+using test::kNobody;
+using test::ReadOnlySwitch;
 using test::TempDir;
-
-constexpr uid_t kNobody = 65534;
-
-// Makes files and folders read-only and writable again, in the child, the strongest way it may.
-class ReadOnlySwitch final {
-public:
-    enum class Way { Mount, Nobody, Modes };
-
-    // In the child, before anything else: takes its way and, for Nobody, drops root's rights.
-    explicit ReadOnlySwitch(const std::string& dir) {
-        const char* forced = std::getenv("PAWDASH_READONLY_WAY");  // "modes": test the fallback where mounts work
-        const bool mounts_allowed = !forced || std::string(forced) != "modes";
-        if (geteuid() != 0) {
-            way_ = Way::Modes;
-        } else if (mounts_allowed && unshare(CLONE_NEWNS) == 0 &&
-                   mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0) {
-            way_ = Way::Mount;
-        } else {
-            way_ = Way::Nobody;
-            // the folder was given to nobody before the fork
-            ok_ = setgroups(0, nullptr) == 0 && setgid(kNobody) == 0 && setuid(kNobody) == 0;
-        }
-        (void)dir;
-    }
-
-    bool ok() const { return ok_; }
-    Way way() const { return way_; }
-
-    bool set(const std::string& path, bool read_only) {
-        if (way_ != Way::Mount) {
-            const bool folder = fs::is_directory(path);
-            const mode_t mode = read_only ? (folder ? 0555 : 0444) : (folder ? 0755 : 0644);
-            return chmod(path.c_str(), mode) == 0;
-        }
-        if (bound_.insert(path).second && mount(path.c_str(), path.c_str(), nullptr, MS_BIND, nullptr) != 0)
-            return false;
-        const unsigned long flags = MS_REMOUNT | MS_BIND | (read_only ? MS_RDONLY : 0);
-        return mount(nullptr, path.c_str(), nullptr, flags, nullptr) == 0;
-    }
-
-private:
-    Way way_ = Way::Modes;
-    bool ok_ = true;
-    std::set<std::string> bound_;
-};
-
-const char* way_name(ReadOnlySwitch::Way w) {
-    switch (w) {
-        case ReadOnlySwitch::Way::Mount: return "a read-only bind mount";
-        case ReadOnlySwitch::Way::Nobody: return "file modes as nobody";
-        case ReadOnlySwitch::Way::Modes: return "file modes";
-    }
-    return "?";
-}
 
 SqliteStoreOptions quick_retries() {
     SqliteStoreOptions o;
@@ -125,12 +68,12 @@ TEST_P(StoreReadOnly, ReadsTheFileAsItStandsTellsOnceAndWritesEverythingOnceItCa
     }
 
     const test::ChildResult r = test::run_in_child([&](const auto& fail, const auto&) {
-        ReadOnlySwitch ro(dir.path());
+        ReadOnlySwitch ro;
         if (!ro.ok()) {
             fail("cannot drop root's rights");
             return;
         }
-        std::printf("[ way      ] %s\n", way_name(ro.way()));
+        std::printf("[ way      ] %s\n", test::way_name(ro.way()));
         std::fflush(stdout);
         // a player's save, killed while the newest golds were only in the log
         const test::ChildResult player = test::run_in_child([&](const auto& fail_inner, const auto& kill_self) {

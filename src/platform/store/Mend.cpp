@@ -73,7 +73,7 @@ bool rewrite_header(unsigned char (&header)[kHeaderBytes], const fs::path& backu
     const std::uint32_t schema_format = read_be(header + 44, 4);
     if (schema_format < 1 || schema_format > 4) write_be(header + 44, 4, 4);
     write_be(header + 52, 4, has_template ? read_be(template_header + 52, 4) : 0);  // no auto-vacuum
-    write_be(header + 56, 4, 1);                                                     // UTF-8
+    write_be(header + 56, 4, 1);                                                    // UTF-8
     write_be(header + 64, 4, has_template ? read_be(template_header + 64, 4) : 0);
     std::memset(header + 72, 0, 20);
     return true;
@@ -102,8 +102,8 @@ bool header_damaged(const fs::path& path, std::string& reason) {
     return true;
 }
 
-bool mend_from_pages(const fs::path& db_path, const fs::path& backup_path, const std::string& vfs,
-                     ValueMap::Map& out, std::string& why) {
+bool mend_from_pages(const fs::path& db_path, const fs::path& backup_path, const std::string& vfs, ValueMap::Map& out,
+                     std::string& why) {
     std::error_code ec;
     const std::uintmax_t size = fs::file_size(db_path, ec);
     unsigned char header[kHeaderBytes];
@@ -130,8 +130,8 @@ bool mend_from_pages(const fs::path& db_path, const fs::path& backup_path, const
     std::string answer;
     if (ok) {
         sqlite3* raw = nullptr;
-        int rc = sqlite3_open_v2(copy.string().c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
-                                 vfs_name(vfs));
+        int rc =
+            sqlite3_open_v2(copy.string().c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, vfs_name(vfs));
         DbPtr db(raw);
         if (rc == SQLITE_OK) rc = query_text(db.get(), "PRAGMA integrity_check", answer);
         ok = rc == SQLITE_OK && answer == "ok" && read_all(db.get(), values) == SQLITE_OK;

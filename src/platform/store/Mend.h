@@ -16,7 +16,7 @@ bool header_damaged(const fs::path& path, std::string& reason);
 /// Reads the saved values of the damaged `db_path` from its pages (and its log), on a private copy whose
 /// header is written again. True when the copy checks whole and holds every key of the backup at
 /// `backup_path` with the same type (or checks whole and there is no backup).
-bool mend_from_pages(const fs::path& db_path, const fs::path& backup_path, const std::string& vfs,
-                     ValueMap::Map& out, std::string& why);
+bool mend_from_pages(const fs::path& db_path, const fs::path& backup_path, const std::string& vfs, ValueMap::Map& out,
+                     std::string& why);
 
 }  // namespace pd::store
