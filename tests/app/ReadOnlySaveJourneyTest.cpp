@@ -72,7 +72,8 @@ TEST(ReadOnlySaveJourney, TheLobbyShowsTheFileTellsOnceAndSavesOnceItCan) {
         };
         if (!wait_for(20, [&] { return fs::exists(work.file("lobby.json")); })) fail("the lobby never reported");
         std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the writer tries and fails meanwhile
-        if (pd::test::integer_in_file(save.file("save.db"), "User_level") == 5) fail("the level reached a read-only file");
+        if (pd::test::integer_in_file(save.file("save.db"), "User_level") == 5)
+            fail("the level reached a read-only file");
         if (!ro.set(save.path(), false)) fail("cannot make the save folder writable again");
         // the writer tries again at 0.5 s, doubling up to 8 s
         if (!wait_for(25, [&] { return pd::test::integer_in_file(save.file("save.db"), "User_level") == 5; }))
