@@ -6,6 +6,8 @@
 #include "core/Events.h"
 #include "core/Game.h"
 #include "core/GameCommon.h"
+#include "core/Sounds.h"
+#include "core/Stages.h"
 #include "core/TermKeys.h"
 #include "platform/Log.h"
 #include "platform/Store.h"
@@ -34,7 +36,7 @@ bool Game::use_gold(int64_t amount, bool _playSound) {
     golds -= amount;
     set_gold();
     save(saveList::Gold);
-    if (_playSound) events::play_sound("purchase");
+    if (_playSound) events::play_sound(Sounds::purchase);
     return true;
 }
 
@@ -46,7 +48,7 @@ bool Game::use_diamond(int amount) {
     diamonds -= amount;
     set_diamond();
     save(saveList::Diamond);
-    events::play_sound("purchase");
+    events::play_sound(Sounds::purchase);
     return true;
 }
 
@@ -102,18 +104,18 @@ void Game::purchase(purchaseList kind, int num) {
         if (!use_diamond(getGoldsChargeListCost(num))) return;
         income_gold(getGoldsChargeList(num));
         hide(qnaObject.get());
-        confirm_popup(term(terms::You_bought_golds), false);
+        confirm_popup(term(terms::You_bought_golds), false, terms::label_title_done);
     } else if (kind == purchaseList::LevelUp) {
         if (user_level >= Data::max_level) {
-            confirm_popup(term(terms::You_are_already_max_level), true);
+            confirm_popup(term(terms::You_are_already_max_level), true, terms::label_max_level);
             return;
         }
         if (!use_gold(Data::cost_of_level_up, false)) return;
-        confirm_popup(term(terms::Level_up_was_success), false);
+        confirm_popup(term(terms::Level_up_was_success), false, terms::label_level_up);
         ++user_level;
         save(saveList::User_level);
         if (events::MenuPanels* menu = events::menu.get()) menu->apply_level();
-        events::play_sound("bonus");
+        events::play_sound(Sounds::bonus);
         if (events::LobbyView* lobby = events::lobby.get()) lobby->apply_dog_name();
     }
 }
@@ -128,7 +130,7 @@ void Game::buy_dog(breedList _breed) {
     if (!use_diamond(Data::Beagle.cost_diamond)) return;
     bought_beagle = true;
     save(saveList::Bought_beagle);
-    confirm_popup(term(terms::You_bought_dog), false);
+    confirm_popup(term(terms::You_bought_dog), false, terms::label_title_done);
     breed = breedList::Beagle;
     save(saveList::Breed);
     if (events::MenuPanels* menu = events::menu.get()) {
@@ -144,8 +146,23 @@ void Game::unlock_stage(stageList _stage) {
     if (!use_diamond(Data::stage_c_cost_diamond)) return;
     unlock_stage_c = true;
     save(saveList::Unlock_stage_c);
+    confirm_popup(term(terms::You_unlocked_stage), false, terms::label_title_done);
+    if (events::MenuPanels* menu = events::menu.get()) menu->apply_play();
+}
+
+void Game::unlock_later_stage(const stages::Stage& stage) {
+    if (stage.number <= 3 || stage_open(stage)) return;
+    const pd::StoreBatch batch(world().store());
+    if (!use_diamond(stage.price)) return;
+    world().store().set_int(stage.lock, 1);
     confirm_popup(term(terms::You_unlocked_stage), false);
     if (events::MenuPanels* menu = events::menu.get()) menu->apply_play();
+}
+
+bool Game::stage_open(const stages::Stage& stage) const {
+    if (stage.lock.empty()) return true;
+    if (stage.lock == enum_name(StoreKeyList::Unlock_stage_c)) return unlock_stage_c;
+    return world().store().get_int(stage.lock, 0) == 1;
 }
 
 std::string Game::get_breed_name(const std::string& _breed) const {

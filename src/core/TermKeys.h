@@ -1,7 +1,8 @@
 #pragma once
 // Term keys of the localisation data (assets/lang/<Language>.json).
 //
-// The message terms are what the game puts into its dialogs and achievement names; a message
+// The message terms are what the game puts into its dialogs (the achievements name theirs in
+// lobby/AchievementRows.h); a message
 // made of a front and an end term is joined as front + value + end with nothing in between,
 // so the spaces a sentence needs live inside the terms. The label_ keys are the fixed texts
 // of the screens.
@@ -28,13 +29,11 @@ inline constexpr const char* Watch_AD_and_take_diamonds_first = "Watch_AD_and_ta
 inline constexpr const char* Watch_AD_and_take_diamonds_end = "Watch_AD_and_take_diamonds_end";
 inline constexpr const char* You_got_diamonds_first = "You_got_diamonds_first";
 inline constexpr const char* You_got_diamonds_end = "You_got_diamonds_end";
-inline constexpr const char* Collide_with_obstacles = "Collide_with_obstacles";
-inline constexpr const char* Stage1_clear = "Stage1_clear";
-inline constexpr const char* Stage2_clear = "Stage2_clear";
-inline constexpr const char* Stage3_clear = "Stage3_clear";
-inline constexpr const char* Kill_hawk = "Kill_hawk";
 inline constexpr const char* New_record = "New_record";
 inline constexpr const char* Leave_run_question = "Leave_run_question";
+inline constexpr const char* Ad_is_not_ready = "Ad_is_not_ready";
+inline constexpr const char* Video_was_skipped = "Video_was_skipped";
+inline constexpr const char* Video_failed_to_show = "Video_failed_to_show";
 // what the player is told about the save
 inline constexpr const char* Progress_cannot_be_saved = "Progress_cannot_be_saved";
 inline constexpr const char* Save_in_use_elsewhere = "Save_in_use_elsewhere";
@@ -62,13 +61,11 @@ inline constexpr const char* message_terms[] = {
     Watch_AD_and_take_diamonds_end,
     You_got_diamonds_first,
     You_got_diamonds_end,
-    Collide_with_obstacles,
-    Stage1_clear,
-    Stage2_clear,
-    Stage3_clear,
-    Kill_hawk,
     New_record,
     Leave_run_question,
+    Ad_is_not_ready,
+    Video_was_skipped,
+    Video_failed_to_show,
     Progress_cannot_be_saved,
     Save_in_use_elsewhere,
     Save_restored_from_backup,
@@ -144,6 +141,24 @@ inline constexpr const char* label_pause_title = "label_pause_title";
 inline constexpr const char* label_resume = "label_resume";
 inline constexpr const char* label_go_to_lobby = "label_go_to_lobby";
 inline constexpr const char* label_game_over = "label_game_over";
+inline constexpr const char* label_lost_by_fall = "label_lost_by_fall";
+inline constexpr const char* label_lost_health = "label_lost_health";
+inline constexpr const char* label_cleared_the_course = "label_cleared_the_course";
+inline constexpr const char* label_user_level = "label_user_level";
+inline constexpr const char* label_title_buy_golds = "label_title_buy_golds";
+inline constexpr const char* label_title_adopt_dog = "label_title_adopt_dog";
+inline constexpr const char* label_title_unlock_stage = "label_title_unlock_stage";
+inline constexpr const char* label_title_notice = "label_title_notice";
+inline constexpr const char* label_title_oops = "label_title_oops";
+inline constexpr const char* label_title_done = "label_title_done";
+inline constexpr const char* label_title_reward = "label_title_reward";
+inline constexpr const char* label_title_video = "label_title_video";
+inline constexpr const char* label_title_save = "label_title_save";
+inline constexpr const char* label_price_front = "label_price_front";
+inline constexpr const char* label_price_diamonds_end = "label_price_diamonds_end";
+inline constexpr const char* label_price_golds_end = "label_price_golds_end";
+inline constexpr const char* label_change_arrow = "label_change_arrow";
+inline constexpr const char* label_detail_separator = "label_detail_separator";
 inline constexpr const char* label_finish = "label_finish";
 inline constexpr const char* label_stage_clear = "label_stage_clear";
 inline constexpr const char* label_results_title = "label_results_title";
@@ -165,6 +180,10 @@ inline constexpr const char* label_rate_us = "label_rate_us";
 inline constexpr const char* label_more_games = "label_more_games";
 inline constexpr const char* label_facebook = "label_facebook";
 inline constexpr const char* label_twitter = "label_twitter";
+// the About page of the settings
+inline constexpr const char* label_about = "label_about";
+inline constexpr const char* label_version = "label_version";
+inline constexpr const char* label_third_party_notices = "label_third_party_notices";
 // dialogs
 inline constexpr const char* label_ok = "label_ok";
 inline constexpr const char* label_cancel = "label_cancel";
@@ -240,6 +259,24 @@ inline constexpr const char* labels[] = {
     label_resume,
     label_go_to_lobby,
     label_game_over,
+    label_lost_by_fall,
+    label_lost_health,
+    label_cleared_the_course,
+    label_user_level,
+    label_title_buy_golds,
+    label_title_adopt_dog,
+    label_title_unlock_stage,
+    label_title_notice,
+    label_title_oops,
+    label_title_done,
+    label_title_reward,
+    label_title_video,
+    label_title_save,
+    label_price_front,
+    label_price_diamonds_end,
+    label_price_golds_end,
+    label_change_arrow,
+    label_detail_separator,
     label_finish,
     label_stage_clear,
     label_results_title,
@@ -260,6 +297,9 @@ inline constexpr const char* labels[] = {
     label_more_games,
     label_facebook,
     label_twitter,
+    label_about,
+    label_version,
+    label_third_party_notices,
     label_ok,
     label_cancel,
     label_close,

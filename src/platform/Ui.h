@@ -24,6 +24,7 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Layout.h"
+#include "platform/ui/LineList.h"
 #include "platform/ui/Markup.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollRect.h"

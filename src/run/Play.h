@@ -37,6 +37,15 @@ struct PlayCourse {
     pd::Ref<pd::Object> background1_stage3;
     /// Sky of stage 2, stage 1 and stage 3 respectively.
     pd::Ref<pd::Object> sky1, sky2, sky3;
+    /// A sky or layer of a stage's scenery (those above among them), as the stage table lists it:
+    /// shown in that stage's runs and scrolled at the run's "far", "middle" or "near" step.
+    struct SceneryLayer {
+        pd::Ref<pd::Object> object;
+        int stage = 0;
+        std::string scroll;
+        bool scaled = false;  ///< the repeat length follows the copies' own scale
+    };
+    std::vector<SceneryLayer> scenery;
     pd::Ref<pd::Slider> mapSlider;
     pd::Ref<pd::Object> block_begin;
     int32_t current_block = 0;
@@ -53,6 +62,10 @@ struct PlayCourse {
     float moveSpeed = 0;
     /// How far the camera's centre looks ahead of the dog (world units).
     float dogAndCameraDistance = 0;
+    /// Share of the view's height from its bottom edge up to the ground line, so that the ground runs
+    /// just above the keys and nothing on it passes under them; 0 leaves the camera at its usual
+    /// height. camera_fit keeps it for the screen.
+    float cameraGround = 0;
 };
 
 /// The dog and what the player holds: the jump and action keys, and the pause with its countdown.
@@ -133,6 +146,14 @@ struct PlayResults {
     pd::Ref<pd::Text> recordText;
     /// The stage's best score as the run began.
     int32_t best_score_before = 0;
+    /// The results' title, the line under it that says how the run ended, and the panel's picture
+    /// and colour for a lost run and for a clear.
+    pd::Ref<pd::Text> gameResultTitleText, gameResultCauseText;
+    pd::Ref<pd::Image> gameResultBody;
+    std::string gameResultMalteseLost, gameResultBeagleLost;
+    /// On the Next button after a clear, while the next stage is still locked: what it costs.
+    pd::Ref<pd::Object> nextStageLockedSet;
+    pd::Ref<pd::Text> nextStageCostText;
 };
 
 /// The run controller's methods live in one file per job: Play.cpp (life, set-up, the frame),
@@ -256,6 +277,10 @@ private:
     void set_dog_flag(const char* flag, bool value);
     void set_eagle_flag(const char* flag, bool value);
     void show(const pd::Ref<pd::Object>& o, bool shown);
+    /// The leave question in the pause window's place, or the pause window back.
+    void show_leave_question(bool on);
+    void show_how_the_run_ended();
+    void show_next_stage_button();
     void place_key(pd::Object* key, const KeySlot& slot);
 
     // pieces of the frame, each in the file of its job
@@ -272,6 +297,8 @@ private:
     void advance_results_bar();
 
     KeySlot left_key_slot_, right_key_slot_;
+    /// How the run was lost, for the results.
+    DeathTypes death_type_ = DeathTypes::collision;
     /// The results panel is already on its way: a second end event does not open it again.
     bool results_scheduled_ = false;
     int report_id_ = 0;

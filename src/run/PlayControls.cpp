@@ -5,6 +5,8 @@
 #include "core/Data.h"
 #include "core/Events.h"
 #include "core/Records.h"
+#include "core/Sounds.h"
+#include "core/Stages.h"
 #include "core/TermKeys.h"
 #include "platform/Animation.h"
 #include "platform/Localisation.h"
@@ -34,7 +36,7 @@ void Play::jump() {
     set_dog_flag("IsJump", true);
     set_dog_flag("IsDoubleJump", jump_count > 1);
     isJumped = true;
-    events::play_sound(jump_count > 1 ? "double_jump" : "jump");
+    events::play_sound(jump_count > 1 ? Sounds::double_jump : Sounds::jump);
 }
 
 void Play::ONPOINTERUP_jump_key() {
@@ -73,14 +75,14 @@ void Play::apply_jumpKey_position() {
 
 void Play::pause_game() {
     if (Game::Instance) Game::Instance->close_all();
-    show(leaveConfirmObject, false);  // the back key answers "stay"
+    show_leave_question(false);  // the back key answers "stay"
     if (isGameOver || isFinish) return;
     if (resume_btn) resume_btn->set_interactable(true);
     // where the player is and what there is to beat
     const pd::Localisation& loc = world().localisation();
-    const char* names[] = {terms::label_stage1_name, terms::label_stage2_name, terms::label_stage3_name};
-    const int stage = std::clamp(current_stage(), 1, 3);
-    if (pauseStageText) pauseStageText->set_text(loc.text(names[stage - 1]));
+    const stages::Stage& running = stages::find_or_first(current_stage());
+    const int stage = running.number;
+    if (pauseStageText) pauseStageText->set_text(loc.text(running.name_term));
     if (pauseBestText) {
         const int best = std::max(best_score_before, records::best_score(world().store(), stage));
         pauseBestText->set_text(loc.text(terms::label_best_score) + " " + std::to_string(best));
@@ -90,14 +92,21 @@ void Play::pause_game() {
     pause_game_system_only();
 }
 
-void Play::ONCLICK_ask_leave_run() { show(leaveConfirmObject, true); }
+void Play::show_leave_question(bool on) {
+    // the question takes the pause window's place: one frame on the screen at a time
+    show(leaveConfirmObject, on);
+    if (resumeWindow)
+        if (pd::Object* body = resumeWindow->find_child("Body")) body->set_active(!on);
+}
+
+void Play::ONCLICK_ask_leave_run() { show_leave_question(true); }
 
 void Play::ONCLICK_leave_run() {
-    show(leaveConfirmObject, false);
+    show_leave_question(false);
     if (Game::Instance) Game::Instance->back_to_lobby();
 }
 
-void Play::ONCLICK_stay_in_run() { show(leaveConfirmObject, false); }
+void Play::ONCLICK_stay_in_run() { show_leave_question(false); }
 
 void Play::ONCLICK_pause_game() {
     pd::log::info("pause game");
@@ -113,7 +122,7 @@ void Play::pause_game_system_only() {
 
 void Play::resume_game() {
     show(resumeWindow, false);
-    show(leaveConfirmObject, false);
+    show_leave_question(false);
     // a run that is over has nothing to count back into: a panel closed over its results only lets time go on
     if (isGameOver || isFinish) {
         if (isPause) resume_game_system_only();

@@ -4,7 +4,9 @@
 
 #include "core/Data.h"
 #include "core/Events.h"
+#include "core/Sounds.h"
 #include "platform/Animation.h"
+#include "platform/Camera.h"
 #include "platform/Compiler.h"
 #include "platform/Physics.h"
 #include "platform/Random.h"
@@ -22,7 +24,7 @@ void Play::get_eagle() {
     hawk.set_position({theDog->position().x + static_cast<float>(eagleAndDogDistance) + tuning.hawk_enter_ahead,
                        tuning.hawk_enter_height, 0});
     appearedEagle = true;
-    events::play_sound("eagle");
+    events::play_sound(Sounds::eagle);
     start_routine(eagle_attack());
 }
 
@@ -58,7 +60,7 @@ void Play::action() {
         pd::Object& boomerang =
             world().spawn_at(booMeRangPrefab, theDog->position() + pd::Vec3{tuning.boomerang_start_ahead, 0, 0});
         if (auto* body = boomerang.get_component<pd::Body>()) body->add_force({tuning.boomerang_throw_force, 0});
-        events::play_sound("throw_boomerang");
+        events::play_sound(Sounds::throw_boomerang);
     }
     if (pd::Image* key = image_of(actionKeyObject)) key->set_color(kActionKeyRecharging);
     actionKeyCanUse = false;
@@ -102,6 +104,13 @@ void Play::hawk_follows_dog() {
     } else {
         hawk.x = approach(hawk.x, dog.x + static_cast<float>(eagleAndDogDistance), tuning.hawk_follow_rate_x);
         hawk.y = approach(hawk.y, dog.y + tuning.hawk_above_dog, tuning.hawk_follow_rate_y);
+        // between swoops it keeps under the top bar: where the dog runs high, so high above it
+        // would carry the hawk behind the counters and the score
+        if (const pd::Camera* camera = world().main_camera()) {
+            const float top = camera->object().position().y + camera->ortho_size;
+            const float ceiling = top - 2 * camera->ortho_size * tuning.hawk_ceiling - tuning.hawk_half_height;
+            hawk.y = std::min(hawk.y, ceiling);
+        }
     }
     hawk.z = 0;
     eagleObject->set_position(hawk);

@@ -1,8 +1,13 @@
 // The run controller: the score, the golds that fly to the counter, the game over and the finish
 // flag, and the results panel.
+#include <utility>
+
+#include "core/Data.h"
 #include "core/Events.h"
 #include "core/Game.h"
 #include "core/Records.h"
+#include "core/Sounds.h"
+#include "core/Stages.h"
 #include "core/TermKeys.h"
 #include "lobby/Achievement.h"
 #include "lobby/SlidingNumber.h"
@@ -18,6 +23,14 @@
 #include "run/PlayCommon.h"
 
 using namespace play_common;
+
+namespace {
+/// The results after a lost run are cooler and greyer than after a clear, so the two never look alike.
+constexpr pd::Color kLostPanel{0.84f, 0.86f, 0.92f, 1};
+constexpr pd::Color kClearPanel{1, 250 / 255.0f, 240 / 255.0f, 1};
+constexpr pd::Color kLostTitle{50 / 255.0f, 56 / 255.0f, 72 / 255.0f, 1};
+constexpr pd::Color kClearTitle{120 / 255.0f, 50 / 255.0f, 0, 1};
+}  // namespace
 
 // ---- score -------------------------------------------------------------------------------------
 
@@ -51,9 +64,10 @@ void Play::game_over(DeathTypes deathType) {
     if (isGameOver) return;
     set_dog_flag("IsDie", true);
     isGameOver = true;
+    death_type_ = deathType;
     show(gameOverObject, true);
     if (deathType == DeathTypes::fall) disappear_dog();
-    events::play_sound("game_over");
+    events::play_sound(Sounds::game_over);
     if (Game::Instance) Game::Instance->buzz(Game::kGameOverBuzzMs);
     keep_best_score();  // kept at once, even if the player leaves before the results
     pd::log::info("GAME OVER");
@@ -69,16 +83,12 @@ void Play::finish() {
     isFinish = true;
     show(finishObject, true);
     stop_routine(decreaseHpCoroutine);
-    events::play_sound("stage_clear");
+    events::play_sound(Sounds::stage_clear);
     keep_best_score();
-    if (Achievement::Instance) {
-        switch (current_stage()) {
-            case 1: Achievement::Instance->achievement_add(Achievement_ID::stage_a_clear, 1); break;
-            case 2: Achievement::Instance->achievement_add(Achievement_ID::stage_b_clear, 1); break;
-            case 3: Achievement::Instance->achievement_add(Achievement_ID::stage_c_clear, 1); break;
-            default: break;
-        }
-    }
+    // the clear counts toward the stage's own achievement, if the stage table names one
+    if (const stages::Stage* s = stages::find(current_stage()); s && Achievement::Instance)
+        if (const auto id = enum_from_name<Achievement_ID>(s->clear_achievement))
+            Achievement::Instance->achievement_add(*id, 1);
     pd::log::info("Finish");
     if (!results_scheduled_) {
         results_scheduled_ = true;
@@ -113,13 +123,15 @@ void Play::show_game_result() {
     show(gameResultStageClearBedge, false);
     keep_best_score();
     show(retryButton, true);
-    show(nextStageButton, isFinish && next_open_stage() != 0);
+    show_next_stage_button();
+    show_how_the_run_ended();
     if (recordText) {
-        const bool record = score > best_score_before;
+        // a record beats a best that was there before: the first run of a stage only sets one
+        const bool record = best_score_before > 0 && score > best_score_before;
         recordText->set_text(record ? world().localisation().text(terms::New_record)
                                     : world().localisation().text(terms::label_best_score) + " " +
                                           std::to_string(best_score_before));
-        recordText->object().set_active(record || best_score_before > 0);
+        recordText->object().set_active(best_score_before > 0);
     }
     show(gameResultObject, true);
     if (GameResults_SlidingNumber::Instance) {
@@ -143,11 +155,44 @@ void Play::ONCLICK_retry() {
     if (Game::Instance) Game::Instance->play_game(current_stage());
 }
 
+void Play::show_how_the_run_ended() {
+    const pd::Localisation& loc = world().localisation();
+    // a clear wins over a hurt that came after it: the stage counts as cleared
+    const bool lost = isGameOver && !isFinish;
+    if (gameResultTitleText) {
+        gameResultTitleText->set_text(loc.text(lost ? terms::label_game_over : terms::label_stage_clear));
+        gameResultTitleText->set_color(lost ? kLostTitle : kClearTitle);
+    }
+    if (gameResultCauseText) {
+        gameResultCauseText->set_text(
+            lost ? loc.text(death_type_ == DeathTypes::fall ? terms::label_lost_by_fall : terms::label_lost_health)
+                 : loc.text(terms::label_cleared_the_course));
+    }
+    if (gameResultBody) gameResultBody->set_color(lost ? kLostPanel : kClearPanel);
+    // the dog on the panel: down and dizzy after a lost run, standing proud after a clear
+    if (lost) {
+        for (auto [set, picture] : {std::pair{&gameResultMalteseSet, &gameResultMalteseLost},
+                                    std::pair{&gameResultBeagleSet, &gameResultBeagleLost}})
+            if (*set && !picture->empty())
+                if (auto* img = (*set)->get_component<pd::Image>()) img->set_sprite(*picture);
+    }
+}
+
+void Play::show_next_stage_button() {
+    const bool open = next_open_stage() != 0;
+    // after a clear of the second stage the third may still be locked: the button says what it costs
+    const bool locked = !open && current_stage() == 2;
+    show(nextStageButton, isFinish && (open || locked));
+    if (!nextStageButton) return;
+    if (auto* b = nextStageButton->get_component<pd::Button>()) b->set_interactable(open);
+    if (pd::Object* caption = nextStageButton->find_child("Text")) caption->set_active(open);
+    show(nextStageLockedSet, locked);
+    if (locked && nextStageCostText) nextStageCostText->set_text(std::to_string(Data::stage_c_cost_diamond));
+}
+
 int Play::next_open_stage() const {
-    const int next = current_stage() + 1;
-    if (next == 2) return 2;
-    if (next == 3 && Game::Instance && Game::Instance->unlock_stage_c) return 3;
-    return 0;
+    const stages::Stage* next = stages::find(current_stage() + 1);
+    return next && Game::Instance && Game::Instance->stage_open(*next) ? next->number : 0;
 }
 
 void Play::ONCLICK_next_stage() {

@@ -1,7 +1,9 @@
 // The lobby scene "Game": the long-lived controllers (Game, Data, Sound, Achievement, the menu
 // canvas with its panels and dialogs, the advert wrappers), the top bar with the counters, and
 // the lobby itself: the dog, its name and level, and the buttons that open the panels.
+#include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include "core/Functions.h"
 #include "core/Game.h"
 #include "core/Qna.h"
+#include "core/Stages.h"
 #include "core/TermKeys.h"
 #include "lobby/Achievement.h"
 #include "lobby/Achievement_display.h"
@@ -22,14 +25,16 @@
 #include "lobby/Lobby.h"
 #include "lobby/SlidingNumber.h"
 #include "lobby/top_btns.h"
-#include "platform/Audio.h"
+#include "platform/Assets.h"
 #include "platform/Camera.h"
 #include "platform/Localisation.h"
+#include "platform/Log.h"
 #include "platform/Sprite.h"
 #include "platform/Ui.h"
 #include "platform/World.h"
 #include "run/Coin.h"
 #include "run/Diamond.h"
+#include "scenes/BuildInfo.h"
 #include "scenes/GameData.h"
 #include "scenes/Scenes.h"
 
@@ -77,23 +82,14 @@ pd::Text& label(Object& parent, const std::string& name, const std::string& text
 }
 
 /// A stage's sky and skyline in a small window, so a card shows where the stage runs.
-void make_stage_picture(Object& card, int stage) {
-    const std::string folder = "stage" + std::to_string(stage) + "/";
+void make_stage_picture(Object& card, const stages::Stage& stage) {
+    const std::string folder = stage.art + "/";
     Object& frame = pd::ui::make_rect(card, "Picture", Anchor::Top, {0, 108}, {390, 165});
     frame.get_component<pd::RectTransform>()->clip_children = true;
-    // the layers the run scrolls, back to front, each at its own proportions
-    struct Layer {
-        const char* file;
-        Vec2 size;
-    };
-    const std::vector<Layer> layers =
-        stage == 1 ? std::vector<Layer>{{"far.svg", {800, 160}}, {"near_static.svg", {390, 71}}}
-        : stage == 2
-            ? std::vector<Layer>{{"layer1.svg", {800, 160}}, {"layer2.svg", {600, 120}}, {"layer3.svg", {480, 80}}}
-            : std::vector<Layer>{{"layer1.svg", {800, 160}}};
-    pd::ui::make_image(frame, "Sky", folder + "sky.svg", Anchor::Center, {}, {390, 213}).raycast_target = false;
-    for (const Layer& l : layers)
-        pd::ui::make_image(frame, l.file, folder + l.file, Anchor::Bottom, {}, l.size).raycast_target = false;
+    // the sky and the layers the run scrolls, back to front, each at its own proportions
+    pd::ui::make_image(frame, "Sky", folder + stage.sky.picture, Anchor::Center, {}, {390, 213}).raycast_target = false;
+    for (const stages::Layer& l : stage.layers)
+        pd::ui::make_image(frame, l.picture, folder + l.picture, Anchor::Bottom, {}, l.card).raycast_target = false;
 }
 
 /// A hidden panel on a dimmed backdrop, with a title and a close button.
@@ -228,6 +224,58 @@ void add_link_buttons(const MenuCanvas& m, Object& body) {
     }
 }
 
+/// The notices of this build, as the About page lists them; a missing file is said in the list itself.
+std::string read_notices() {
+    const std::string path = pd::notices_file();
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        pd::log::warning("about: the third-party notices are not at " + path);
+        return "The third-party notices of this build are missing: " + path + "\n";
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+/// The settings' About page: the game's name and version, and this build's third-party notices in
+/// a list that scrolls. It lies over the settings panel and closes back to it.
+void build_about_page(const MenuCanvas& m, Object& settings) {
+    Object& page = make_panel(settings, "About", terms::label_about, {1500, 960}, [](Game& g) { g.close_about(); });
+    Object& body = *page.find_child("Body");
+    pd::Text& name = label(body, "Name", "pawdash", Anchor::Top, {0, 195}, {800, 80}, 64);
+    name.set_bold(true);
+    pd::Text& caption =
+        localise(label(body, "VersionLabel", m.t(terms::label_version), Anchor::Top, {-260, 275}, {500, 56}, 38),
+                 terms::label_version);
+    caption.h_align = pd::HAlign::Right;
+    label(body, "Version", pawdash_version_text(), Anchor::Top, {260, 275}, {500, 56}, 38).h_align = pd::HAlign::Left;
+    localise(label(body, "NoticesTitle", m.t(terms::label_third_party_notices), Anchor::Top, {0, 340}, {1200, 60}, 42),
+             terms::label_third_party_notices)
+        .set_bold(true);
+    Object& view = pd::ui::make_rect(body, "Notices", Anchor::Top, {0, 405}, {1380, 490});
+    view.add_component<pd::Image>().set_color(Color::rgba8(244, 238, 226));  // and the list is dragged anywhere on it
+    pd::RectTransform& viewport = *view.get_component<pd::RectTransform>();
+    viewport.clip_children = true;
+    Object& content = pd::ui::make_rect(view, "Content", Anchor::Top, {}, {0, 0});
+    pd::RectTransform& content_rt = *content.get_component<pd::RectTransform>();
+    content_rt.anchor_min = {0, 0};
+    content_rt.anchor_max = {1, 0};
+    content_rt.pivot = {0.5f, 0};
+    pd::ScrollRect& scroll = view.add_component<pd::ScrollRect>();
+    scroll.content = &content_rt;
+    scroll.horizontal = false;
+    scroll.scroll_sensitivity = 120;
+    pd::LineList& lines = view.add_component<pd::LineList>();
+    lines.content = &content_rt;
+    lines.viewport = &viewport;
+    lines.line_height = 38;
+    lines.font_size = 28;
+    lines.color = kInk;
+    lines.set_text(read_notices());
+    page.set_active(false);
+    m.game.aboutObject = &page;
+}
+
 void build_settings_panel(const MenuCanvas& m) {
     Object& p = make_panel(m.canvas, "Settings", terms::label_settings_title, {1100, 880},
                            [](Game& g) { g.close_popup("Settings"); });
@@ -242,6 +290,11 @@ void build_settings_panel(const MenuCanvas& m) {
                                           "ui/icon_vibration.svg", &Canvas_common::vibration_on_off);
     add_jump_key_sides(m, body);
     add_link_buttons(m, body);
+    on_game(localise(button(body, "About", m.t(terms::label_about), Anchor::TopLeft, {30, 30}, {220, 84},
+                            "ui/button_blue.svg"),
+                     terms::label_about),
+            [](Game& g) { g.open_about(); });
+    build_about_page(m, p);
     m.game.settingsObject = &p;
 }
 
@@ -285,8 +338,10 @@ void build_golds_shop_panel(const MenuCanvas& m) {
     m.game.goldsShopObject = &p;
 }
 
-/// The third stage's unlock button: lock, title, then the price with its diamond, each in its own part of the button.
-void add_unlock_button(const MenuCanvas& m, Object& card) {
+/// A locked stage's unlock button: lock, title, then the price with its diamond, each in its own part of the button.
+/// `value` is what the question is asked about: "stage_c" for the third stage, the lock of a later one.
+Object& add_unlock_button(const MenuCanvas& m, Object& card, const std::string& value, pd::Ref<pd::Text>& cost,
+                          const std::string& price) {
     pd::Button& unlock = localise(
         button(card, "Unlock", m.t(terms::label_unlock), Anchor::Bottom, {0, -36}, {380, 104}, "ui/button_orange.svg"),
         terms::label_unlock);
@@ -294,51 +349,63 @@ void add_unlock_button(const MenuCanvas& m, Object& card) {
     if (Object* title = unlock.object().find_child("Text"))
         title->get_component<pd::RectTransform>()->stretch(76, 0, 128, 0);
     pd::ui::make_image(unlock.object(), "Diamond", "ui/icon_diamond.svg", Anchor::Right, {-74, 0}, {46, 46});
-    m.cc.stageC_cost =
-        &pd::ui::make_text(unlock.object(), "Cost", "30", Anchor::Right, {-18, 0}, {56, 70}, 38, Color::white());
-    ask(unlock, "UnlockStage", "stage_c");
-    m.cc.unlockStageC_btn = &unlock.object();
+    cost = &pd::ui::make_text(unlock.object(), "Cost", price, Anchor::Right, {-18, 0}, {56, 70}, 38, Color::white());
+    ask(unlock, "UnlockStage", value);
+    return unlock.object();
 }
 
 /// One stage's card: its name and picture, the stars and the clear count, the best score and Play.
-void add_stage_card(const MenuCanvas& m, Object& body, int stage) {
+void add_stage_card(const MenuCanvas& m, Object& body, const stages::Stage& s) {
+    const int stage = s.number;
     const int i = stage - 1;
-    const char* names[] = {terms::label_stage1_name, terms::label_stage2_name, terms::label_stage3_name};
     Canvas_common& cc = m.cc;
+    // the first three stages' cards fill the canvas's own fields, the others a card entry each
+    Canvas_common::StageCard* more = nullptr;
+    if (stage > 3) more = &cc.more_stage_cards.emplace_back(Canvas_common::StageCard{stage, {}, {}, {}, {}, {}, {}});
     pd::Ref<pd::Text>* counts[] = {&cc.stageA_clear_count_text, &cc.stageB_clear_count_text,
                                    &cc.stageC_clear_count_text};
     pd::Ref<pd::Image>* stars[] = {&cc.stageA_star_image, &cc.stageB_star_image, &cc.stageC_star_image};
     pd::Ref<pd::Text>* bests[] = {&cc.stageA_best_text, &cc.stageB_best_text, &cc.stageC_best_text};
+    pd::Ref<pd::Text>& count = more ? more->clear_count : *counts[i];
+    pd::Ref<pd::Image>& star = more ? more->stars : *stars[i];
+    pd::Ref<pd::Text>& best = more ? more->best : *bests[i];
     const std::string n = std::to_string(stage);
     Object& card =
         pd::ui::make_image(body, "Stage" + n, "ui/panel_small.svg", Anchor::Left, {100.0f + i * 480.0f, 45}, {440, 620})
             .object();
-    localise(label(card, "Name", m.t(names[i]), Anchor::Top, {0, 22}, {400, 66}, 44), names[i]);
-    make_stage_picture(card, stage);
-    *stars[i] = &pd::ui::make_image(card, "Stars", "", Anchor::Top, {0, 278}, {300, 70});
-    (*stars[i])->preserve_aspect = true;
+    const char* name = s.name_term.c_str();
+    localise(label(card, "Name", m.t(name), Anchor::Top, {0, 22}, {400, 66}, 44), name);
+    make_stage_picture(card, s);
+    star = &pd::ui::make_image(card, "Stars", "", Anchor::Top, {0, 278}, {300, 70});
+    star->preserve_aspect = true;
     // what the count counts, beside the count itself
     pd::Text& clears =
         localise(label(card, "Clears", m.t(terms::label_clear_count), Anchor::Top, {-95, 352}, {250, 54}, 34),
                  terms::label_clear_count);
     clears.h_align = pd::HAlign::Right;
-    *counts[i] = &label(card, "Count", "(0/5)", Anchor::Top, {100, 352}, {130, 54}, 34);
-    (*counts[i])->h_align = pd::HAlign::Left;
-    *bests[i] = &label(card, "Best", "", Anchor::Top, {0, 408}, {380, 50}, 32);
+    count = &label(card, "Count", "(0/5)", Anchor::Top, {100, 352}, {130, 54}, 34);
+    count->h_align = pd::HAlign::Left;
+    best = &label(card, "Best", "", Anchor::Top, {0, 408}, {380, 50}, 32);
     pd::Button& play =
         localise(button(card, "Play", m.t(terms::label_play), Anchor::Bottom, {0, -36}, {300, 104}), terms::label_play);
     on_game(play, [stage](Game& g) { g.ONCLICK_play_game(stage); });
+    if (more) more->play = &play.object();
     if (stage == 3) {
         cc.playStageC_btn = &play.object();
-        add_unlock_button(m, card);
+        cc.unlockStageC_btn = &add_unlock_button(m, card, "stage_c", cc.stageC_cost, "30");
+    } else if (more && !s.lock.empty()) {
+        more->unlock = &add_unlock_button(m, card, s.lock, more->cost, std::to_string(s.price));
     }
 }
 
 void build_stage_panel(const MenuCanvas& m) {
-    Object& p = make_panel(m.canvas, "Playgame", terms::label_stage_select_title, {1600, 840},
+    // a card per stage of the table, 480 wide each; a panel wider than the screen shrinks to fit it
+    const float width = 1600.0f + 480.0f * static_cast<float>(std::max(0, stages::count() - 3));
+    Object& p = make_panel(m.canvas, "Playgame", terms::label_stage_select_title, {width, 840},
                            [](Game& g) { g.close_popup("Playgame"); });
     Object& body = *p.find_child("Body");
-    for (int stage = 1; stage <= 3; ++stage) add_stage_card(m, body, stage);
+    m.cc.more_stage_cards.clear();
+    for (const stages::Stage& s : stages::all()) add_stage_card(m, body, s);
     // one picture per clear count: five stars, as many of them gold as the stage has clears (up to five)
     m.cc.star_sprites = {"ui/stars_0.svg", "ui/stars_1.svg", "ui/stars_2.svg",
                          "ui/stars_3.svg", "ui/stars_4.svg", "ui/stars_5.svg"};
@@ -383,18 +450,27 @@ void build_upgrade_panel(const MenuCanvas& m) {
     Object& p = make_panel(m.canvas, "Upgrade", terms::label_upgrade_title, {1200, 760},
                            [](Game& g) { g.close_popup("Upgrade"); });
     Object& body = *p.find_child("Body");
-    cc.levelText = &label(body, "Level", "", Anchor::Top, {0, 130}, {600, 90}, 60);
-    localise(label(body, "LevelLabel", m.t(terms::label_level), Anchor::TopLeft, {100, 250}, {300, 60}),
-             terms::label_level);
-    cc.levelSlider = &make_slider(body, "LevelSlider", Anchor::TopLeft, {400, 260}, {500, 40});
-    cc.levelCurrentText = &label(body, "LevelCurrent", "", Anchor::TopRight, {-60, 250}, {220, 60}, 34);
-    localise(label(body, "HpLabel", m.t(terms::label_max_health), Anchor::TopLeft, {100, 360}, {300, 60}),
-             terms::label_max_health);
-    cc.HP_Slider = &make_slider(body, "HpSlider", Anchor::TopLeft, {400, 370}, {500, 40});
-    cc.HP_CurrentText = &label(body, "HpCurrent", "", Anchor::TopRight, {-60, 360}, {220, 60}, 34);
-    pd::Button& up = button(body, "LevelUp", "", Anchor::Bottom, {0, -70}, {380, 120}, "ui/button_orange.svg");
-    pd::ui::make_image(up.object(), "Gold", "ui/icon_gold.svg", Anchor::Left, {30, 0}, {70, 70});
-    cc.levelUpCostText = &label(up.object(), "Cost", "500", Anchor::Right, {-40, 0}, {200, 90}, 48);
+    // the level under the title band, then the two rows, each named in words
+    cc.levelText = &label(body, "Level", "", Anchor::Top, {0, 165}, {600, 80}, 60);
+    localise(label(body, "LevelLabel", m.t(terms::label_user_level), Anchor::TopLeft, {100, 275}, {280, 60}),
+             terms::label_user_level)
+        .h_align = pd::HAlign::Right;
+    cc.levelSlider = &make_slider(body, "LevelSlider", Anchor::TopLeft, {410, 285}, {490, 40});
+    cc.levelCurrentText = &label(body, "LevelCurrent", "", Anchor::TopRight, {-50, 275}, {230, 60}, 34);
+    pd::Text& hp_label =
+        localise(label(body, "HpLabel", m.t(terms::label_max_health), Anchor::TopLeft, {100, 385}, {280, 60}),
+                 terms::label_max_health);
+    hp_label.h_align = pd::HAlign::Right;
+    cc.HP_Slider = &make_slider(body, "HpSlider", Anchor::TopLeft, {410, 395}, {490, 40});
+    cc.HP_CurrentText = &label(body, "HpCurrent", "", Anchor::TopRight, {-50, 385}, {230, 60}, 34);
+    // the button says what it does, then what it costs
+    pd::Button& up = button(body, "LevelUp", "", Anchor::Bottom, {0, -70}, {540, 120}, "ui/button_orange.svg");
+    pd::Text& caption = localise(pd::ui::make_text(up.object(), "Caption", m.t(terms::label_level_up), Anchor::Left,
+                                                   {34, -4}, {250, 84}, 44, Color::white()),
+                                 terms::label_level_up);
+    caption.set_bold(true);
+    pd::ui::make_image(up.object(), "Gold", "ui/icon_gold.svg", Anchor::Right, {-170, -4}, {64, 64});
+    cc.levelUpCostText = &label(up.object(), "Cost", "500", Anchor::Right, {-34, -4}, {130, 84}, 44);
     ask(up, "LevelUp", "");
     cc.levelUpBtn = &up;
     m.game.upgradeObject = &p;
@@ -446,12 +522,14 @@ void build_achievement_panel(const MenuCanvas& m) {
     m.game.achievementObject = &p;
 }
 
-/// A dialog of a text and an Ok button (Enter presses it): the question, and the confirmation above it.
+/// A dialog of a title, a text and an Ok button (Enter presses it): the question, and the confirmation above it.
+/// The game writes the title with the text, so each kind of question and notice says what it is about.
 void build_dialog(const MenuCanvas& m, const char* name, Vec2 size, float text_y, float text_height,
                   std::function<void(Game&)> on_close, std::function<void(Game&)> on_ok, pd::Ref<pd::Text>& text,
-                  pd::Ref<Object>& object) {
+                  pd::Ref<pd::Text>& title, pd::Ref<Object>& object) {
     Object& p = make_panel(m.canvas, name, "", size, std::move(on_close));
     Object& body = *p.find_child("Body");
+    title = &localise(*body.find_child("Title")->get_component<pd::Text>(), terms::label_title_notice);
     text = &label(body, "Text", "", Anchor::Center, {0, text_y}, {860, text_height}, 44);
     pd::Button& ok =
         localise(button(body, "Ok", m.t(terms::label_ok), Anchor::Bottom, {0, -50}, {320, 110}), terms::label_ok);
@@ -512,12 +590,15 @@ void build_menu_canvas(pd::World& w, Game& game) {
     build_shop_panel(m);
     build_achievement_panel(m);
     build_dialog(
-        m, "Qna", {1000, 560}, -40, 260, [](Game& g) { g.ONCLICK_qna_close(); }, [](Game& g) { g.ONCLICK_qna_ok(); },
-        game.qnaText, game.qnaObject);
+        m, "Qna", {1000, 560}, -60, 200, [](Game& g) { g.ONCLICK_qna_close(); }, [](Game& g) { g.ONCLICK_qna_ok(); },
+        game.qnaText, game.qnaTitle, game.qnaObject);
+    // what a purchase costs and gives, under the question in a smaller hand
+    game.qnaDetail = &label(*game.qnaObject->find_child("Body"), "Detail", "", Anchor::Center, {0, 75}, {860, 60}, 36);
+    game.qnaDetail->set_color(Color::rgba8(150, 84, 20));
     // the confirmation dialog, above the question
     build_dialog(
         m, "Confirm", {1000, 500}, -30, 220, [](Game& g) { g.ONCLICK_confirm_close(); },
-        [](Game& g) { g.ONCLICK_confirm_ok(); }, game.confirmText, game.confirmObject);
+        [](Game& g) { g.ONCLICK_confirm_ok(); }, game.confirmText, game.confirmTitle, game.confirmObject);
     build_exit_panel(m);
     Object& tokens = pd::ui::make_fill(canvas, "Tokens");
     if (auto* list = canvas.get_component<Achievement_display>()) {

@@ -24,15 +24,20 @@ function findChromium() {
   throw new Error('Chromium is not on PATH (Debian package chromium)');
 }
 
-/// The server and the browser; close() ends both.
-export async function start() {
-  const server = await serve(webDir);
-  const browser = await chromium.launch({
+/// The system's Chromium, headless.
+export function launchChromium() {
+  return chromium.launch({
     executablePath: findChromium(),
     headless: true,
     // WebGL without a GPU (headless Chromium lets sound start without a gesture, unlike a phone)
     args: ['--enable-unsafe-swiftshader', '--use-angle=swiftshader', '--ignore-gpu-blocklist'],
   });
+}
+
+/// The server and the browser; close() ends both.
+export async function start() {
+  const server = await serve(webDir);
+  const browser = await launchChromium();
   return { server, browser, close: async () => { await browser.close(); await server.close(); } };
 }
 
@@ -125,3 +130,43 @@ export async function tap(page, pathEnd) {
 // A run under way: the countdown is over and the dog is on the ground.
 export const running = (r) => r.scene === 'Play' && r.run && !r.run.isPause && !r.run.isGameOver &&
   !(r.run.panels && r.run.panels.countdown) && r.run.jump_count === 0 && typeof r.run.dog_y === 'number';
+
+/// For a test file: the server and the browser started before its tests and closed after them
+/// (the console lines kept in `lines` printed with PAWDASH_WEB_TEST_VERBOSE=1). Returns a getter.
+export function browserForTests(hooks, lines) {
+  let env;
+  hooks.before(async () => { env = await start(); });
+  hooks.after(async () => {
+    if (process.env.PAWDASH_WEB_TEST_VERBOSE) console.log(lines.join('\n'));
+    await env?.close();
+  });
+  return () => env;
+}
+
+/// Runs in the page (pass it as a function or its source): true once the lobby takes a tap, that is
+/// when the game's own hit test finds the lobby's Play button under a finger at its centre.
+export function lobbyTakesTap() {
+  const p = window.pawdash, c = document.getElementById('canvas');
+  if (!p || p.firstFrameMs === null || !c || !c.clientWidth) return false;
+  try {
+    const play = p.ui().find((e) => e.path.endsWith('Lobby/PlayButton'));
+    if (!play) return false;
+    const k = c.clientWidth / c.width, hit = p.hitPath((play.x + play.w / 2) * k, (play.y + play.h / 2) * k);
+    return hit === play.path || hit.startsWith(play.path + '/');
+  } catch (e) {
+    return false;  // the game is not running yet
+  }
+}
+
+/// Milliseconds from the page's load to the first animation frame in which the lobby takes a tap.
+export function lobbyTappableMs(page, timeoutMs = 60_000) {
+  return page.evaluate(([check, timeoutMs]) => new Promise((done, fail) => {
+    const takes = (0, eval)(`(${check})`), end = performance.now() + timeoutMs;
+    const tick = (now) => {
+      if (takes()) done(now);
+      else if (now > end) fail(new Error('the lobby took no tap'));
+      else requestAnimationFrame(tick);
+    };
+    requestAnimationFrame(tick);
+  }), [lobbyTakesTap.toString(), timeoutMs]);
+}

@@ -21,6 +21,7 @@
 #include "app/App.h"
 #include "app/Options.h"
 #include "platform/Audio.h"
+#include "platform/Haptics.h"
 #include "platform/Log.h"
 #include "platform/Report.h"
 #include "platform/Store.h"
@@ -319,6 +320,7 @@ int main(int, char**) {
     // the page's data file holds the assets, the rendered sounds and the fonts at fixed places
     setenv("PAWDASH_ASSETS_DIR", "/assets", 1);
     setenv("PAWDASH_GENERATED_DIR", "/generated", 1);
+    setenv("PAWDASH_NOTICES", "/NOTICES", 1);
     setenv("PAWDASH_FONT_DIR", "/assets/fonts", 1);
 
     std::vector<std::string> words{"pawdash"};
