@@ -1,6 +1,7 @@
 // The lobby scene "Game": the long-lived controllers (Game, Data, Sound, Achievement, the menu
 // canvas with its panels and dialogs, the advert wrappers), the top bar with the counters, and
 // the lobby itself: the dog, its name and level, and the buttons that open the panels.
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -30,6 +31,7 @@
 #include "platform/Localisation.h"
 #include "platform/Log.h"
 #include "platform/Sprite.h"
+#include "platform/TextEffect.h"
 #include "platform/Ui.h"
 #include "platform/World.h"
 #include "run/Coin.h"
@@ -303,7 +305,11 @@ void add_golds_pack(Object& content, GoldsShop& shop, size_t i) {
     const std::string n = std::to_string(i + 1);
     Object& card =
         pd::ui::make_image(content, "Pack" + n, "ui/panel_small.svg", Anchor::TopLeft, {}, {300, 420}).object();
-    pd::ui::make_image(card, "Icon", "ui/icon_gold.svg", Anchor::Top, {0, 30}, {140, 140});
+    // the picture grows with the pack: a coin, a handful, a stack, a chest (the last for any pack beyond)
+    const size_t picture = std::min<size_t>(i + 1, 4);
+    pd::ui::make_image(card, "Icon", "ui/golds_pack_" + std::to_string(picture) + ".svg", Anchor::Top, {0, 24},
+                       {160, 160})
+        .preserve_aspect = true;
     shop.goldsText.push_back(&label(card, "Golds", "", Anchor::Top, {0, 190}, {280, 60}, 40));
     pd::Button& buy = button(card, "Buy", "", Anchor::Bottom, {0, -30}, {240, 100}, "ui/button_orange.svg");
     pd::ui::make_image(buy.object(), "Diamond", "ui/icon_diamond.svg", Anchor::Left, {20, 0}, {60, 60});
@@ -343,7 +349,7 @@ void build_golds_shop_panel(const MenuCanvas& m) {
 Object& add_unlock_button(const MenuCanvas& m, Object& card, const std::string& value, pd::Ref<pd::Text>& cost,
                           const std::string& price) {
     pd::Button& unlock = localise(
-        button(card, "Unlock", m.t(terms::label_unlock), Anchor::Bottom, {0, -36}, {380, 104}, "ui/button_orange.svg"),
+        button(card, "Unlock", m.t(terms::label_unlock), Anchor::Bottom, {0, -62}, {360, 92}, "ui/button_orange.svg"),
         terms::label_unlock);
     pd::ui::make_image(unlock.object(), "Lock", "ui/icon_lock.svg", Anchor::Left, {18, 0}, {54, 54});
     if (Object* title = unlock.object().find_child("Text"))
@@ -386,8 +392,9 @@ void add_stage_card(const MenuCanvas& m, Object& body, const stages::Stage& s) {
     count = &label(card, "Count", "(0/5)", Anchor::Top, {100, 352}, {130, 54}, 34);
     count->h_align = pd::HAlign::Left;
     best = &label(card, "Best", "", Anchor::Top, {0, 408}, {380, 50}, 32);
+    // the buttons stand inside the card's inner frame, clear of its edge
     pd::Button& play =
-        localise(button(card, "Play", m.t(terms::label_play), Anchor::Bottom, {0, -36}, {300, 104}), terms::label_play);
+        localise(button(card, "Play", m.t(terms::label_play), Anchor::Bottom, {0, -62}, {300, 92}), terms::label_play);
     on_game(play, [stage](Game& g) { g.ONCLICK_play_game(stage); });
     if (more) more->play = &play.object();
     if (stage == 3) {
@@ -416,10 +423,11 @@ void build_stage_panel(const MenuCanvas& m) {
 Object& add_breed(const MenuCanvas& m, Object& body, const char* name, const char* picture, Anchor at, Vec2 offset,
                   const char* term, pd::Ref<Object>& check, pd::Ref<Object>& choose_btn,
                   void (Canvas_common::*choose)()) {
-    Object& dog = pd::ui::make_image(body, name, picture, at, offset, {360, 360}).object();
-    localise(label(dog, "Name", m.t(term), Anchor::Bottom, {0, 70}, {360, 60}), term);
+    // the dog, its name under it and the button under that, all inside the panel's inner frame
+    Object& dog = pd::ui::make_image(body, name, picture, at, offset, {300, 300}).object();
+    localise(label(dog, "Name", m.t(term), Anchor::Bottom, {0, 52}, {360, 60}), term);
     check = &pd::ui::make_image(dog, "Check", "ui/icon_check.svg", Anchor::TopRight, {}, {80, 80}).object();
-    pd::Button& b = localise(button(dog, "Choose", m.t(terms::label_choose), Anchor::Bottom, {0, 190}, {280, 100}),
+    pd::Button& b = localise(button(dog, "Choose", m.t(terms::label_choose), Anchor::Bottom, {0, 150}, {260, 92}),
                              terms::label_choose);
     on_canvas(b, [choose](Canvas_common& c) { (c.*choose)(); });
     choose_btn = &b.object();
@@ -432,11 +440,11 @@ void build_dogs_panel(const MenuCanvas& m) {
     Object& p =
         make_panel(m.canvas, "Dogs", terms::label_dogs_title, {1300, 760}, [](Game& g) { g.close_popup("Dogs"); });
     Object& body = *p.find_child("Body");
-    add_breed(m, body, "Maltese", "dogs/maltese_idle.svg", Anchor::Left, {150, 0}, terms::Maltese, cc.malteseCheck,
+    add_breed(m, body, "Maltese", "dogs/maltese_idle.svg", Anchor::Left, {180, -50}, terms::Maltese, cc.malteseCheck,
               cc.chooseMalteseBtn, &Canvas_common::ONCLICK_select_breed_maltese);
-    Object& beagle = add_breed(m, body, "Beagle", "dogs/beagle_idle.svg", Anchor::Right, {-150, 0}, terms::Beagle,
+    Object& beagle = add_breed(m, body, "Beagle", "dogs/beagle_idle.svg", Anchor::Right, {-180, -50}, terms::Beagle,
                                cc.beagleCheck, cc.chooseBeagleBtn, &Canvas_common::ONCLICK_select_breed_beagle);
-    pd::Button& buy = button(beagle, "Buy", "", Anchor::Bottom, {0, 190}, {280, 100}, "ui/button_orange.svg");
+    pd::Button& buy = button(beagle, "Buy", "", Anchor::Bottom, {0, 150}, {260, 92}, "ui/button_orange.svg");
     pd::ui::make_image(buy.object(), "Diamond", "ui/icon_diamond.svg", Anchor::Left, {20, 0}, {60, 60});
     cc.beagleCostText = &label(buy.object(), "Cost", "20", Anchor::Right, {-30, 0}, {140, 80}, 44);
     ask(buy, "BuyDog", "Beagle");
@@ -712,9 +720,11 @@ void build_name_dialog(pd::World& w, Object& canvas, Lobby& lobby) {
     // inside the header band, which is a fifth of the panel's height
     localise(label(body, "Title", t(terms::label_name_your_dog), Anchor::Top, {0, 14}, {760, 70}, 50),
              terms::label_name_your_dog);
+    // a framed field; the caret shows in it as the dialog opens, ready for the name
     Object& field_bg =
-        pd::ui::make_image(body, "Field", "", Anchor::Center, {0, -10}, {700, 100}, Color::white()).object();
-    pd::Text& field_text = label(field_bg, "Text", "", Anchor::Center, {}, {660, 90}, 48);
+        pd::ui::make_image(body, "Field", "ui/button_white.svg", Anchor::Center, {0, -10}, {700, 110}, Color::white())
+            .object();
+    pd::Text& field_text = label(field_bg, "Text", "", Anchor::Center, {0, -4}, {620, 86}, 48);
     pd::InputField& field = field_bg.add_component<pd::InputField>();
     field.text_component = &field_text;
     field.character_limit = Lobby::kNameLimit;
@@ -750,8 +760,12 @@ void build_lobby(pd::World& w) {
         &pd::ui::make_image(badge, "Maltese", "ui/handle_maltese.svg", Anchor::Left, {60, -6}, {110, 110}).object();
     lobby.beagleImage =
         &pd::ui::make_image(badge, "Beagle", "ui/handle_beagle.svg", Anchor::Left, {60, -6}, {110, 110}).object();
-    lobby.dogNameText = &pd::ui::make_text(badge, "Name", "", Anchor::Left, {180, -22}, {240, 60}, 44, Color::white());
-    lobby.levelText = &pd::ui::make_text(badge, "Level", "", Anchor::Left, {180, 26}, {240, 44}, 32, Color::white());
+    // the name and, under it, the level, both inside the ribbon's band, white on a dark rim
+    lobby.dogNameText = &pd::ui::make_text(badge, "Name", "", Anchor::Left, {180, -33}, {230, 48}, 42, Color::white());
+    lobby.levelText = &pd::ui::make_text(badge, "Level", "", Anchor::Left, {180, 8}, {230, 36}, 30, Color::white());
+    lobby.levelText->set_bold(true);
+    for (pd::Text* t : {lobby.dogNameText.get(), lobby.levelText.get()})
+        t->object().add_component<pd::TextEffect>().outline = 3;
     lobby.dogNameText->h_align = pd::HAlign::Left;
     lobby.dogNameText->rich_text = false;  // the player's own text, drawn as typed
     lobby.levelText->h_align = pd::HAlign::Left;
