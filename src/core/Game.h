@@ -17,6 +17,10 @@
 #include "platform/Store.h"
 #include "platform/ui/Graphic.h"
 
+namespace stages {
+struct Stage;
+}
+
 /// The player's state, loaded by load_data and handed to the store the moment it changes.
 struct PlayerState {
     int64_t golds = 0;
@@ -186,9 +190,15 @@ public:
     /// Pays a watched video: 5 to 9 diamonds, both ends possible.
     void watch_ad();
 
+    /// Whether the stage can be played: no lock, or its saved flag is set (the third stage's is
+    /// unlock_stage_c).
+    bool stage_open(const stages::Stage& stage) const;
+
 private:
     void buy_dog(breedList _breed);
     void unlock_stage(stageList _stage);
+    /// Opens a locked stage beyond the third for its price in diamonds, as unlock_stage the third.
+    void unlock_later_stage(const stages::Stage& stage);
     pd::Object* return_object_from_String(const std::string& objectName) const;
     pd::Object* panel(popupList p) const;
     std::string term(const char* key) const;

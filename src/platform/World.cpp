@@ -9,6 +9,7 @@
 #include "platform/Input.h"
 #include "platform/Localisation.h"
 #include "platform/Log.h"
+#include "platform/MainThread.h"
 #include "platform/MainThreadQueue.h"
 #include "platform/Outside.h"
 #include "platform/Physics.h"
@@ -29,7 +30,9 @@ World::World()
       localisation_(std::make_unique<Localisation>()),
       outside_(std::make_unique<RecordingOutside>()),
       haptics_(std::make_unique<RecordingHaptics>()),
-      main_queue_(std::make_unique<MainThreadQueue>()) {}
+      main_queue_(std::make_unique<MainThreadQueue>()) {
+    claim_main_thread();
+}
 
 World::~World() {
     // Components may reach services in on_destroy, so objects go first, children before parents.
@@ -415,6 +418,7 @@ void World::raise_app_event(AppEvent e) {
 
 void World::set_audio(std::unique_ptr<AudioBackend> a) { audio_ = std::move(a); }
 void World::set_store(std::unique_ptr<Store> s) { store_ = std::move(s); }
+std::unique_ptr<Store> World::release_store() { return std::move(store_); }
 void World::set_localisation(std::unique_ptr<Localisation> l) { localisation_ = std::move(l); }
 void World::set_outside(std::unique_ptr<Outside> o) { outside_ = std::move(o); }
 void World::set_haptics(std::unique_ptr<Haptics> h) { haptics_ = std::move(h); }

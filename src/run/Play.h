@@ -37,6 +37,15 @@ struct PlayCourse {
     pd::Ref<pd::Object> background1_stage3;
     /// Sky of stage 2, stage 1 and stage 3 respectively.
     pd::Ref<pd::Object> sky1, sky2, sky3;
+    /// A sky or layer of a stage's scenery (those above among them), as the stage table lists it:
+    /// shown in that stage's runs and scrolled at the run's "far", "middle" or "near" step.
+    struct SceneryLayer {
+        pd::Ref<pd::Object> object;
+        int stage = 0;
+        std::string scroll;
+        bool scaled = false;  ///< the repeat length follows the copies' own scale
+    };
+    std::vector<SceneryLayer> scenery;
     pd::Ref<pd::Slider> mapSlider;
     pd::Ref<pd::Object> block_begin;
     int32_t current_block = 0;
@@ -53,6 +62,10 @@ struct PlayCourse {
     float moveSpeed = 0;
     /// How far the camera's centre looks ahead of the dog (world units).
     float dogAndCameraDistance = 0;
+    /// Share of the view's height from its bottom edge up to the ground line, so that the ground runs
+    /// just above the keys and nothing on it passes under them; 0 leaves the camera at its usual
+    /// height. camera_fit keeps it for the screen.
+    float cameraGround = 0;
 };
 
 /// The dog and what the player holds: the jump and action keys, and the pause with its countdown.

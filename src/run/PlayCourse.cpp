@@ -120,14 +120,12 @@ void Play::scroll_scenery() {
     const float far = isSlow ? t.scenery_far_step_slow : t.scenery_far_step;
     const float middle = isSlow ? t.scenery_middle_step_slow : t.scenery_middle_step;
     const float near = isSlow ? t.scenery_near_step_slow : t.scenery_near_step;
-    if (stage == 1) {
-        scroll_layer(background1_stage2.get(), far, false);
-    } else if (stage == 2) {
-        scroll_layer(background1.get(), far, false);
-        scroll_layer(background2.get(), middle, false);
-        scroll_layer(background3.get(), near, false);
-    } else if (stage == 3) {
-        scroll_layer(background1_stage3.get(), far, true);
+    // stage 1 scrolls its far layer; stage 2 its three at three steps; stage 3 its far layer
+    for (const SceneryLayer& layer : scenery) {
+        if (layer.stage != stage) continue;
+        if (layer.scroll == "far") scroll_layer(layer.object.get(), far, layer.scaled);
+        if (layer.scroll == "middle") scroll_layer(layer.object.get(), middle, layer.scaled);
+        if (layer.scroll == "near") scroll_layer(layer.object.get(), near, layer.scaled);
     }
 }
 
@@ -153,6 +151,14 @@ void Play::follow_dog_with_camera() {
     camera->ortho_size = approach(camera->ortho_size, target, f);
     // the view grows upward, keeping its lower edge about where it was
     const float z = camera->object().position().z;
-    camera->object().set_position(
-        {dog.x + dogAndCameraDistance, (camera->ortho_size - t.camera_size_low) * 0.5f * t.camera_lift, z});
+    const float o = camera->ortho_size;
+    float y = (o - t.camera_size_low) * 0.5f * t.camera_lift;
+    if (cameraGround > 0) {
+        // lower, so that the ground runs this share of the view's height above its bottom edge, over
+        // the keys; but never so low that the dog, high up from a ledge, would leave the view
+        const float road = t.floor_top + o * (1 - 2 * cameraGround);
+        const float head = theDog->position().y + t.dog_height + 2 * o * t.top_band - o;
+        y = std::min(y, std::max(road, head));
+    }
+    camera->object().set_position({dog.x + dogAndCameraDistance, y, z});
 }

@@ -7,6 +7,7 @@
 #include "core/Game.h"
 #include "core/Records.h"
 #include "core/Sounds.h"
+#include "core/Stages.h"
 #include "core/TermKeys.h"
 #include "lobby/Achievement.h"
 #include "lobby/SlidingNumber.h"
@@ -84,14 +85,10 @@ void Play::finish() {
     stop_routine(decreaseHpCoroutine);
     events::play_sound(Sounds::stage_clear);
     keep_best_score();
-    if (Achievement::Instance) {
-        switch (current_stage()) {
-            case 1: Achievement::Instance->achievement_add(Achievement_ID::stage_a_clear, 1); break;
-            case 2: Achievement::Instance->achievement_add(Achievement_ID::stage_b_clear, 1); break;
-            case 3: Achievement::Instance->achievement_add(Achievement_ID::stage_c_clear, 1); break;
-            default: break;
-        }
-    }
+    // the clear counts toward the stage's own achievement, if the stage table names one
+    if (const stages::Stage* s = stages::find(current_stage()); s && Achievement::Instance)
+        if (const auto id = enum_from_name<Achievement_ID>(s->clear_achievement))
+            Achievement::Instance->achievement_add(*id, 1);
     pd::log::info("Finish");
     if (!results_scheduled_) {
         results_scheduled_ = true;
@@ -183,21 +180,21 @@ void Play::show_how_the_run_ended() {
 
 void Play::show_next_stage_button() {
     const bool open = next_open_stage() != 0;
-    // after a clear of the second stage the third may still be locked: the button says what it costs
-    const bool locked = !open && current_stage() == 2;
+    // after a clear the next stage may still be locked (the third, after the second): the button
+    // says what it costs
+    const stages::Stage* next = stages::find(current_stage() + 1);
+    const bool locked = !open && next && !next->lock.empty();
     show(nextStageButton, isFinish && (open || locked));
     if (!nextStageButton) return;
     if (auto* b = nextStageButton->get_component<pd::Button>()) b->set_interactable(open);
     if (pd::Object* caption = nextStageButton->find_child("Text")) caption->set_active(open);
     show(nextStageLockedSet, locked);
-    if (locked && nextStageCostText) nextStageCostText->set_text(std::to_string(Data::stage_c_cost_diamond));
+    if (locked && nextStageCostText) nextStageCostText->set_text(std::to_string(next->price));
 }
 
 int Play::next_open_stage() const {
-    const int next = current_stage() + 1;
-    if (next == 2) return 2;
-    if (next == 3 && Game::Instance && Game::Instance->unlock_stage_c) return 3;
-    return 0;
+    const stages::Stage* next = stages::find(current_stage() + 1);
+    return next && Game::Instance && Game::Instance->stage_open(*next) ? next->number : 0;
 }
 
 void Play::ONCLICK_next_stage() {

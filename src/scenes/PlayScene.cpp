@@ -4,8 +4,10 @@
 // window, results panel) and the shared top bar. Tunables come from assets/data/play.json.
 #include <string>
 
+#include "audio/Sound.h"
 #include "core/Game.h"
 #include "core/Qna.h"
+#include "core/Stages.h"
 #include "core/TermKeys.h"
 #include "platform/Animation.h"
 #include "platform/Assets.h"
@@ -123,22 +125,29 @@ void build_camera_and_scenery(pd::World& w, Play& play, float look_ahead) {
     // the scenery hangs from the camera, so it stays in view; the run scrolls the layers within it
     Object& scenery = w.create("Scenery", &cam);
     scenery.set_local_position({0, 0, 10});
+    // every stage's scenery, as the stage table lists it: the skies first, then the layers
     const Vec2 sky{44, 24};
-    play.sky2 = &make_static(scenery, "sky2", "stage1/sky.svg", sky, 0, pd::kLayerSky);
-    play.sky1 = &make_static(scenery, "sky1", "stage2/sky.svg", sky, 0, pd::kLayerSky);
-    play.sky3 = &make_static(scenery, "sky3", "stage3/sky.svg", sky, 0, pd::kLayerSky);
-    // stage 1 (the scenery names say "stage2", as they always have)
-    play.background1_stage2 =
-        &make_layer(scenery, "background1_stage2", "stage1/far.svg", {40, 8}, -4.2f, pd::kLayerFar);
-    play.background2_stage2 =
-        &make_static(scenery, "background2_stage2", "stage1/near_static.svg", {88, 4}, -2.4f, pd::kLayerNear, 22);
-    // stage 2
-    play.background1 = &make_layer(scenery, "background1", "stage2/layer1.svg", {40, 8}, -4.2f, pd::kLayerFar);
-    play.background2 = &make_layer(scenery, "background2", "stage2/layer2.svg", {30, 6}, -4.2f, pd::kLayerFar + 1);
-    play.background3 = &make_layer(scenery, "background3", "stage2/layer3.svg", {24, 4}, -4.2f, pd::kLayerNear);
-    // stage 3
-    play.background1_stage3 =
-        &make_layer(scenery, "background1_stage3", "stage3/layer1.svg", {40, 8}, -4.2f, pd::kLayerFar);
+    for (const stages::Stage& s : stages::all())
+        play.scenery.push_back({&make_static(scenery, s.sky.object, s.art + "/" + s.sky.picture, sky, 0, pd::kLayerSky),
+                                s.number, "", false});
+    for (const stages::Stage& s : stages::all())
+        for (const stages::Layer& l : s.layers) {
+            const std::string picture = s.art + "/" + l.picture;
+            Object& o = l.repeat ? make_layer(scenery, l.object, picture, l.size, l.y, l.sorting_layer)
+                                 : make_static(scenery, l.object, picture, l.size, l.y, l.sorting_layer, l.tile);
+            play.scenery.push_back({&o, s.number, l.scroll, l.scaled});
+        }
+    // the first three stages' scenery by the names the run has always had for it
+    auto named = [&](const char* name) { return scenery.find_child(name); };
+    play.sky1 = named("sky1");
+    play.sky2 = named("sky2");
+    play.sky3 = named("sky3");
+    play.background1_stage2 = named("background1_stage2");
+    play.background2_stage2 = named("background2_stage2");
+    play.background1 = named("background1");
+    play.background2 = named("background2");
+    play.background3 = named("background3");
+    play.background1_stage3 = named("background1_stage3");
 }
 
 Object& make_dog(pd::World& w, const std::string& breed, const Tunables& data) {
@@ -240,6 +249,7 @@ void load_courses(Play& play, int stage) {
         play.blocks_prefab_stage2 = std::move(c.blocks);
         play.block_end_prefab_stage2 = std::move(c.end);
     } else {
+        // the third stage and every later one of the table: make_block takes these for them
         play.block_start_prefab_stage3 = std::move(c.start);
         play.blocks_prefab_stage3 = std::move(c.blocks);
         play.block_end_prefab_stage3 = std::move(c.end);
@@ -283,15 +293,16 @@ Object& make_stock_icon(Object& canvas, const std::string& name, Anchor at, Vec2
     return icon;
 }
 
-/// A first-run hint: a dark bubble with the advice, its arrow pointing down at the key below it.
-/// It catches no pointers, so the key under its arrow still takes the tap.
+/// A first-run hint: a dark bubble with the advice, its arrow pointing sideways at the key beside it
+/// (run_hints places it). It catches no pointers.
 Object& make_hint(Object& canvas, const std::string& name, const char* term) {
-    pd::Image& bubble = pd::ui::make_image(canvas, name, "ui/top_bar.svg", Anchor::BottomLeft, {}, {560, 96});
+    pd::Image& bubble = pd::ui::make_image(canvas, name, "ui/top_bar.svg", Anchor::BottomLeft, {}, {420, 120});
     bubble.raycast_target = false;
     pd::Text& advice =
-        localise(label(bubble.object(), "Text", "", Anchor::Center, {}, {520, 80}, 38, Color::white()), term);
-    advice.wrap = false;
-    pd::ui::make_image(bubble.object(), "Arrow", "ui/hint_arrow.svg", Anchor::Bottom, {0, 56}, {64, 64})
+        localise(label(bubble.object(), "Text", "", Anchor::Center, {}, {380, 104}, 34, Color::white()), term);
+    advice.h_align = pd::HAlign::Center;
+    advice.v_align = pd::VAlign::Middle;
+    pd::ui::make_image(bubble.object(), "Arrow", "ui/hint_arrow_left.svg", Anchor::Left, {-56, 0}, {56, 56})
         .raycast_target = false;
     bubble.object().set_active(false);
     return bubble.object();
@@ -312,14 +323,16 @@ pd::Button& make_button(Object& parent, const std::string& name, const std::stri
 
 /// Health: the heart, the bar and the number.
 HealthUI& build_health(Object& canvas, Play& play, const Tunables& data) {
-    Object& health_ui = pd::ui::make_rect(canvas, "Health", Anchor::TopLeft, {30, 125}, {680, 100});
+    // at the bottom between the keys, over the progress bar and under the ground line: the sky stays
+    // free for the dog's double jump and the hawk's flight at every shape from 4:3 to 21:9
+    Object& health_ui = pd::ui::make_rect(canvas, "Health", Anchor::Bottom, {0, -124}, {600, 84});
     HealthUI& health = health_ui.add_component<HealthUI>();
     health.flashSpeed = data.get("flashSpeed", 0.6f);
     play.heartImage =
-        &pd::ui::make_image(health_ui, "Heart", "ui/icon_heart.svg", Anchor::Left, {0, 0}, {96, 96}).object();
-    pd::Slider& hp = make_bar(health_ui, "HealthBar", Anchor::Left, {110, 0}, {560, 60}, "ui/bar_fill_red.svg");
+        &pd::ui::make_image(health_ui, "Heart", "ui/icon_heart.svg", Anchor::Left, {6, 0}, {76, 76}).object();
+    pd::Slider& hp = make_bar(health_ui, "HealthBar", Anchor::Left, {100, 0}, {500, 56}, "ui/bar_fill_red.svg");
     health.healthSlider = &hp;
-    health.HP_text = &label(hp.object(), "HP", "0", Anchor::Center, {}, {400, 56}, 40, Color::white());
+    health.HP_text = &label(hp.object(), "HP", "0", Anchor::Center, {}, {380, 56}, 40, Color::white());
 
     return health;
 }
@@ -327,48 +340,50 @@ HealthUI& build_health(Object& canvas, Play& play, const Tunables& data) {
 /// Progress along the course with the dog's face on it, the score and the pause button.
 void build_progress_and_score(Object& canvas, Play& play, const pd::Localisation& loc) {
     auto t = [&loc](const char* k) { return loc.text(k); };
-    // progress along the course, with the dog's face on it: at the bottom between the two keys,
-    // where it stays clear of the health bar and the score on every screen from 4:3 to 21:9
+    // progress along the course, with the dog's face on it: at the bottom between the two keys, under
+    // the health bar, clear of the road and of the score on every screen from 4:3 to 21:9
     pd::Image* handle = nullptr;
-    play.mapSlider = &make_bar(canvas, "mapSlider", Anchor::Bottom, {0, -70}, {560, 44}, "ui/bar_fill_green.svg",
+    play.mapSlider = &make_bar(canvas, "mapSlider", Anchor::Bottom, {0, -58}, {560, 40}, "ui/bar_fill_green.svg",
                                &handle, "ui/handle_maltese.svg");
     play.map_handle = handle;
     play.map_handle_maltese_sprite = "ui/handle_maltese.svg";
     play.map_handle_beagle_sprite = "ui/handle_beagle.svg";
 
-    pd::Text& score = label(canvas, "Score", kZero + t(terms::label_points), Anchor::TopRight, {-160, 135}, {520, 80},
-                            52, Color::white());
+    // the score and the pause key in the top bar's row, left of the settings: above the hawk's flight
+    pd::Text& score = label(canvas, "Score", kZero + t(terms::label_points), Anchor::TopRight, {-240, 15}, {320, 80},
+                            50, Color::white());
     // outlined, so it reads over the day sky and the night one
     score.object().add_component<pd::TextEffect>().outline = 3;
     score.h_align = pd::HAlign::Right;
     play.scoreText = &score.object();
-    on_play(make_button(canvas, "Pause", "ui/icon_pause.svg", "", Anchor::TopRight, {-40, 125}, {96, 96}),
+    on_play(make_button(canvas, "Pause", "ui/icon_pause.svg", "", Anchor::TopRight, {-130, 12}, {86, 86}),
             &Play::ONCLICK_pause_game);
 }
 
 void build_keys(Object& canvas, Play& play) {
-    // the keys: jump on the left and action on the right as laid out; the setting may swap them
+    // the keys: jump on the left and action on the right as laid out; the setting may swap them. They sit
+    // low in the corners, and the camera keeps the ground above their tops (camera_fit)
     Object& jump =
-        pd::ui::make_image(canvas, "jump_key", "ui/key_jump.svg", Anchor::BottomLeft, {70, -70}, {220, 220}).object();
+        pd::ui::make_image(canvas, "jump_key", "ui/key_jump.svg", Anchor::BottomLeft, {60, -24}, {200, 200}).object();
     jump.add_component<jump_btn>();
     canvas.add_component<keyboard_keys>();
     canvas.add_component<camera_fit>();
     play.jumpKeyObject = &jump;
     Object& action =
-        pd::ui::make_image(canvas, "action_key", "ui/key_action.svg", Anchor::BottomRight, {-70, -70}, {220, 220})
+        pd::ui::make_image(canvas, "action_key", "ui/key_action.svg", Anchor::BottomRight, {-60, -24}, {200, 200})
             .object();
     action.add_component<action_btn>();
     play.actionKeyObject = &action;
     // the recharge: a dark disc over the key, seen through a window at the key's foot that shrinks as the key
     // recharges, so the shade stays inside the round key and the key itself keeps its colour
-    pd::Image& mask = pd::ui::make_image(action, "action_mask", "", Anchor::Bottom, {}, {220, 220}, Color::clear());
+    pd::Image& mask = pd::ui::make_image(action, "action_mask", "", Anchor::Bottom, {}, {200, 200}, Color::clear());
     mask.raycast_target = false;
     mask.rect_transform()->clip_children = true;
-    pd::ui::make_image(mask.object(), "shade", "ui/key_mask.svg", Anchor::Bottom, {}, {220, 220}, kMask)
+    pd::ui::make_image(mask.object(), "shade", "ui/key_mask.svg", Anchor::Bottom, {}, {200, 200}, kMask)
         .raycast_target = false;
     play.actionMask = &mask;
-    play.boomerangLeftObject = &make_stock_icon(canvas, "boomerang_left", Anchor::BottomLeft, {310, -130});
-    play.boomerangRightObject = &make_stock_icon(canvas, "boomerang_right", Anchor::BottomRight, {-310, -130});
+    play.boomerangLeftObject = &make_stock_icon(canvas, "boomerang_left", Anchor::BottomLeft, {300, -112});
+    play.boomerangRightObject = &make_stock_icon(canvas, "boomerang_right", Anchor::BottomRight, {-300, -112});
 }
 
 /// The first run's hints, the game-over and finish banners, and the resume countdown.
@@ -377,6 +392,8 @@ void build_hints_banners_and_countdown(Object& canvas, Play& play) {
     run_hints& hints = canvas.add_component<run_hints>();
     hints.jumpHint = &make_hint(canvas, "jumpHint", terms::label_hint_jump);
     hints.throwHint = &make_hint(canvas, "throwHint", terms::label_hint_throw);
+    hints.arrowLeft = "ui/hint_arrow_left.svg";
+    hints.arrowRight = "ui/hint_arrow_right.svg";
 
     play.gameOverObject = &make_banner(canvas, "gameOver", terms::label_game_over);
     play.finishObject = &make_banner(canvas, "finish", terms::label_finish);
@@ -570,6 +587,8 @@ void build_play(pd::World& w) {
     play.gameResultMapSliderSpeedTime = data.get("gameResultMapSliderSpeedTime", 2);
 
     build_camera_and_scenery(w, play, play.dogAndCameraDistance);
+    // the run's tune is the stage's own
+    if (Sound::Instance) Sound::Instance->playBgmClip = stages::find_or_first(stage).music;
     play.blocks = &w.create("blocks");
     load_courses(play, stage);
     play.maltese = &make_dog(w, "maltese", data);
