@@ -382,15 +382,18 @@ void add_stage_card(const MenuCanvas& m, Object& body, const stages::Stage& s) {
     const char* name = s.name_term.c_str();
     localise(label(card, "Name", m.t(name), Anchor::Top, {0, 22}, {400, 66}, 44), name);
     make_stage_picture(card, s);
-    star = &pd::ui::make_image(card, "Stars", "", Anchor::Top, {0, 278}, {300, 70});
-    star->preserve_aspect = true;
-    // what the count counts, beside the count itself
-    pd::Text& clears =
-        localise(label(card, "Clears", m.t(terms::label_clear_count), Anchor::Top, {-95, 352}, {250, 54}, 34),
-                 terms::label_clear_count);
-    clears.h_align = pd::HAlign::Right;
-    count = &label(card, "Count", "(0/5)", Anchor::Top, {100, 352}, {130, 54}, 34);
-    count->h_align = pd::HAlign::Left;
+    // the stars and the clears, for a stage whose clears an achievement counts
+    if (!s.clear_achievement.empty()) {
+        star = &pd::ui::make_image(card, "Stars", "", Anchor::Top, {0, 278}, {300, 70});
+        star->preserve_aspect = true;
+        // what the count counts, beside the count itself
+        pd::Text& clears =
+            localise(label(card, "Clears", m.t(terms::label_clear_count), Anchor::Top, {-95, 352}, {250, 54}, 34),
+                     terms::label_clear_count);
+        clears.h_align = pd::HAlign::Right;
+        count = &label(card, "Count", "(0/5)", Anchor::Top, {100, 352}, {130, 54}, 34);
+        count->h_align = pd::HAlign::Left;
+    }
     best = &label(card, "Best", "", Anchor::Top, {0, 408}, {380, 50}, 32);
     // the buttons stand inside the card's inner frame, clear of its edge
     pd::Button& play =
