@@ -43,6 +43,8 @@ public:
 
 private:
     void press_path(const std::string& path, int verb);
+    /// A button of the virtual pad goes down or up (scripts' "pad" and "pad-release").
+    void press_pad(pd::PadButton button, bool down);
 
     Options options_;
     pd::World world_;
@@ -62,6 +64,7 @@ private:
     };
     std::vector<Drag> drags_;
     int64_t next_drag_ = 0;
+    pd::Vec2 virtual_stick_;
 };
 
 /// Runs the game without a window: fixed 1/60 s frames. Returns the process exit code.

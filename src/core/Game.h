@@ -156,6 +156,10 @@ public:
     /// Whether any panel is open other than the exceptions.
     bool check_activeself_all(const std::vector<pd::Object*>& exceptions = {}) const;
     void on_escape();
+    /// Whether a game pad walks the menus now (its D-pad moves the focus, A presses, B goes back) rather
+    /// than plays the run: in the lobby, and in a run while a panel, a dialog, the pause window or the
+    /// results are up.
+    bool pad_walks_menus() const;
     void pre_exit();
     void application_quit();
     void ONCLICK_application_quit() { application_quit(); }

@@ -21,6 +21,7 @@
 #include "lobby/GoldsShop.h"
 #include "lobby/Lobby.h"
 #include "lobby/SlidingNumber.h"
+#include "lobby/pad_menus.h"
 #include "lobby/top_btns.h"
 #include "platform/Audio.h"
 #include "platform/Camera.h"
@@ -326,6 +327,7 @@ void add_stage_card(const MenuCanvas& m, Object& body, int stage) {
     pd::Button& play =
         localise(button(card, "Play", m.t(terms::label_play), Anchor::Bottom, {0, -36}, {300, 104}), terms::label_play);
     on_game(play, [stage](Game& g) { g.ONCLICK_play_game(stage); });
+    play.focus_first = stage == 1;  // a pad starts on the first stage
     if (stage == 3) {
         cc.playStageC_btn = &play.object();
         add_unlock_button(m, card);
@@ -502,6 +504,7 @@ void load_banners(Game& game) {
 void build_menu_canvas(pd::World& w, Game& game) {
     Object& canvas = pd::ui::make_canvas(w, "Canvas_common", 20);
     const MenuCanvas m{canvas, canvas.add_component<Canvas_common>(), game, w.localisation()};
+    canvas.add_component<pad_menus>();
     build_settings_panel(m);
     build_golds_shop_panel(m);
     build_stage_panel(m);
@@ -677,9 +680,11 @@ void build_lobby(pd::World& w) {
     on_lobby(rename, &Lobby::ONCLICK_open_nameDogPopup);
 
     const Vec2 size{300, 120};
-    on_lobby(localise(button(canvas, "PlayButton", t(terms::label_play), Anchor::BottomRight, {-40, -40}, {380, 150}),
-                      terms::label_play),
-             &Lobby::ONCLICK_play_game);
+    pd::Button& play =
+        localise(button(canvas, "PlayButton", t(terms::label_play), Anchor::BottomRight, {-40, -40}, {380, 150}),
+                 terms::label_play);
+    play.focus_first = true;  // a pad starts on Play
+    on_lobby(play, &Lobby::ONCLICK_play_game);
     on_lobby(localise(button(canvas, "DogsButton", t(terms::label_dogs_title), Anchor::BottomLeft, {40, -40}, size,
                              "ui/button_blue.svg"),
                       terms::label_dogs_title),
@@ -709,6 +714,13 @@ void build_lobby(pd::World& w) {
              &Lobby::ONCLICK_watch_AD);
 
     build_name_dialog(w, canvas, lobby);
+}
+
+/// The ring round the control a game pad would press, over every panel; made once and kept.
+void build_focus_ring(pd::World& w) {
+    Object& canvas = pd::ui::make_canvas(w, "Focus", 90);
+    canvas.add_component<pd::FocusRing>();
+    canvas.keep_across_loads();
 }
 
 /// The video advert's cover, over everything; made once and kept, like the networks it shows.
@@ -762,6 +774,7 @@ void build_game(pd::World& w) {
     // the first network's wrapper is made once for the application's life
     if (!Admob::Instance) w.create("Admob").add_component<Admob>();
     if (!AdvertScreen::Instance) build_advert_screen(w);
+    if (!w.find("Focus")) build_focus_ring(w);
     w.create("PlacementAds").add_component<PlacementAds>();
     w.create("Qna").add_component<Qna>();
     build_top_bar(w);

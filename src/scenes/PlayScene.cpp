@@ -32,6 +32,7 @@
 #include "run/camera_fit.h"
 #include "run/jump_btn.h"
 #include "run/keyboard_keys.h"
+#include "run/pad_keys.h"
 #include "run/run_hints.h"
 #include "scenes/CourseBuilder.h"
 #include "scenes/Scenes.h"
@@ -349,6 +350,7 @@ void build_keys(Object& canvas, Play& play) {
         pd::ui::make_image(canvas, "jump_key", "ui/key_jump.svg", Anchor::BottomLeft, {70, -70}, {220, 220}).object();
     jump.add_component<jump_btn>();
     canvas.add_component<keyboard_keys>();
+    canvas.add_component<pad_keys>();
     canvas.add_component<camera_fit>();
     play.jumpKeyObject = &jump;
     Object& action =
