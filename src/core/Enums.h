@@ -20,7 +20,8 @@ enum class saveList {
     Bought_beagle,
     Unlock_stage_c,
     User_level,
-    Vibration
+    Vibration,
+    Language
 };
 /// The store keys of the player's state (only the names reach the store).
 enum class StoreKeyList {
@@ -34,7 +35,8 @@ enum class StoreKeyList {
     Unlock_stage_c,
     User_level,
     Dog_name,
-    Vibration
+    Vibration,
+    Language
 };
 /// Which scene is running.
 enum class gameMunus { None = 0, Lobby = 1, Play = 2 };
@@ -100,9 +102,9 @@ struct EnumNames;
     }
 
 PD_ENUM_NAMES(saveList, "None", "Gold", "Diamond", "JumpKeyLeft", "Play_music", "Play_sound", "Breed", "Bought_beagle",
-              "Unlock_stage_c", "User_level", "Vibration");
+              "Unlock_stage_c", "User_level", "Vibration", "Language");
 PD_ENUM_NAMES(StoreKeyList, "Play_music", "Play_sound", "Diamonds", "Golds", "JumpKeyLeft", "Breed", "Bought_beagle",
-              "Unlock_stage_c", "User_level", "Dog_name", "Vibration");
+              "Unlock_stage_c", "User_level", "Dog_name", "Vibration", "Language");
 PD_ENUM_NAMES(gameMunus, "None", "Lobby", "Play");
 PD_ENUM_NAMES(breedList, "Maltese", "Beagle");
 PD_ENUM_NAMES(stageList, "stage_a", "stage_b", "stage_c");

@@ -27,6 +27,8 @@ struct PlayerState {
     std::string dog_name;
     /// Whether the phone buzzes on a hurt and at a game over (a setting).
     bool vibration = true;
+    /// The language chosen in the settings: "System" (the device's), "English" or "Korean".
+    std::string language = "System";
 };
 
 /// Where the player is: the running scene, the chosen stage, the menu panels and the exit panel.
@@ -99,6 +101,9 @@ public:
     void set_dog_name(const std::string& _new_name);
     /// Turns the buzzes on or off and keeps the choice; returns the new setting.
     bool vibration_on_off();
+    /// The player's choice of language (one of language_choice::kChoices; anything else is ignored):
+    /// kept, and every label shows it at once, hidden panels' too.
+    void set_language(const std::string& choice);
     /// How long the phone buzzes: a short one on a hurt, a long one at a game over, a tap when turned on.
     static constexpr int kHurtBuzzMs = 40, kGameOverBuzzMs = 300, kSettingBuzzMs = 25;
     /// A buzz of `ms` milliseconds where the device has one, unless the player turned them off.

@@ -52,7 +52,9 @@ void pad_menus::update() {
             const float before = held_for_[i];
             held_for_[i] += dt;
             // every time the held time passes the next beat of the repeat
-            auto beats = [](float t) { return t < kRepeatAfter ? 0 : 1 + static_cast<int>((t - kRepeatAfter) / kRepeatEvery); };
+            auto beats = [](float t) {
+                return t < kRepeatAfter ? 0 : 1 + static_cast<int>((t - kRepeatAfter) / kRepeatEvery);
+            };
             move = beats(held_for_[i]) > beats(before);
         } else {
             held_for_[i] = -1;

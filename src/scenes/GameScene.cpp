@@ -2,6 +2,7 @@
 // canvas with its panels and dialogs, the advert wrappers), the top bar with the counters, and
 // the lobby itself: the dog, its name and level, and the buttons that open the panels.
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "core/Data.h"
 #include "core/Functions.h"
 #include "core/Game.h"
+#include "core/LanguageChoice.h"
 #include "core/Qna.h"
 #include "core/TermKeys.h"
 #include "lobby/Achievement.h"
@@ -217,7 +219,7 @@ void add_link_buttons(const MenuCanvas& m, Object& body) {
     for (int i = 0; i < 4; ++i) {
         const Visit v = visits[i];
         pd::Button& b =
-            localise(button(body, v.name, m.t(v.term), Anchor::TopLeft, {70.0f + static_cast<float>(i) * 245.0f, 560},
+            localise(button(body, v.name, m.t(v.term), Anchor::TopLeft, {70.0f + static_cast<float>(i) * 245.0f, 680},
                             {225, 90}, "ui/button_green.svg"),
                      v.term);
         b.on_click.push_back([v] {
@@ -229,8 +231,26 @@ void add_link_buttons(const MenuCanvas& m, Object& body) {
     }
 }
 
+/// The language: the device's, or English or Korean whatever the device says; each language is named in itself.
+void add_language_choice(const MenuCanvas& m, Object& body) {
+    localise(label(body, "LanguageLabel", m.t(terms::label_language), Anchor::TopLeft, {120, 560}, {300, 80}),
+             terms::label_language);
+    const char* names[] = {nullptr, "English", "한국어"};
+    for (size_t i = 0; i < std::size(language_choice::kChoices); ++i) {
+        const std::string choice = language_choice::kChoices[i];
+        pd::Button& b =
+            button(body, "Language" + choice, names[i] ? names[i] : m.t(terms::label_language_system), Anchor::TopLeft,
+                   {430.0f + static_cast<float>(i) * 210.0f, 550}, {190, 100}, "ui/button_white.svg");
+        if (!names[i]) localise(b, terms::label_language_system);
+        if (Object* title = b.object().find_child("Text")) title->get_component<pd::Text>()->set_color(kInk);
+        pd::ui::make_image(b.object(), "check", "ui/icon_check.svg", Anchor::TopRight, {10, -10}, {50, 50});
+        on_canvas(b, [choice](Canvas_common& c) { c.change_language(choice); });
+        m.cc.languageButtons[i] = &b.object();
+    }
+}
+
 void build_settings_panel(const MenuCanvas& m) {
-    Object& p = make_panel(m.canvas, "Settings", terms::label_settings_title, {1100, 880},
+    Object& p = make_panel(m.canvas, "Settings", terms::label_settings_title, {1100, 1000},
                            [](Game& g) { g.close_popup("Settings"); });
     Object& body = *p.find_child("Body");
     m.cc.music_x_Object = &add_switch(m, body, "Music", terms::label_music, {120, 195}, 400, {560, 185},
@@ -240,6 +260,7 @@ void build_settings_panel(const MenuCanvas& m) {
     m.cc.vibration_x_Object = &add_switch(m, body, "Vibration", terms::label_vibration, {700, 310}, 230, {940, 300},
                                           "ui/icon_vibration.svg", &Canvas_common::vibration_on_off);
     add_jump_key_sides(m, body);
+    add_language_choice(m, body);
     add_link_buttons(m, body);
     m.game.settingsObject = &p;
 }
@@ -760,7 +781,7 @@ void build_advert_screen(pd::World& w) {
 }
 
 void build_game(pd::World& w) {
-    use_device_language_before_the_game(w);
+    use_players_language_before_the_game(w);
     // Order matters only for reading: the hooks run by each class's execution order.
     w.create("Sound").add_component<Sound>();
     Object& game_object = w.create("Game");
