@@ -18,7 +18,7 @@
 
 #include "BenchScenes.h"
 #include "BenchWindow.h"
-#include "platform/Audio.h"
+#include "platform/Assets.h"
 #include "platform/Log.h"
 #include "platform/sdl/Renderer.h"
 #include "platform/sdl/TextRenderer.h"

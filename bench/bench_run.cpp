@@ -8,11 +8,11 @@
 #include <cstdlib>
 
 #include "BenchWindow.h"
+#include "autopilot/Autopilot.h"
 #include "core/Game.h"
 #include "platform/Log.h"
 #include "platform/sdl/Renderer.h"
 #include "platform/sdl/Window.h"
-#include "run/Autopilot.h"
 #include "run/Play.h"
 #include "scenes/Scenes.h"
 

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "Check.h"
+#include "core/SaveKeys.h"
 #include "core/SavedState.h"
 #include "platform/Store.h"
 

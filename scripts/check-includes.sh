@@ -15,7 +15,7 @@ echo "folder graph of src/ (from -> to: includes)"
 awk '{ n[$1 " -> " $2]++ } END { for (k in n) print "  " k ": " n[k] }' <<<"$edges" | sort
 
 status=0
-upper='lobby|run|ads|audio|scenes|app'
+upper='lobby|run|autopilot|ads|audio|scenes|app'
 if bad="$(awk -v up="^($upper)\$" '$1 == "core" && $2 ~ up { print "  " $3 " includes " $2 "/" }' <<<"$edges" | sort -u)" && [[ -n "$bad" ]]; then
     echo "core/ calls a room above it (announce through core/Events.h instead):"
     echo "$bad"
@@ -27,13 +27,20 @@ if bad="$(awk '$1 == "platform" { print "  " $3 " includes " $2 "/" }' <<<"$edge
     status=1
 fi
 # the floors, lowest first; audio/ and ads/ share one and include neither each other nor anything above
-floors="platform:0 core:1 audio:2 ads:2 lobby:3 run:4 scenes:5 app:6"
+floors="platform:0 core:1 audio:2 ads:2 lobby:3 run:4 autopilot:5 scenes:6 app:7"
 if bad="$(awk -v floors="$floors" '
     BEGIN { n = split(floors, f, " "); for (i = 1; i <= n; ++i) { split(f[i], kv, ":"); floor[kv[1]] = kv[2] } }
     !($1 in floor) { print "  " $3 ": the folder " $1 "/ has no floor in scripts/check-includes.sh"; next }
     !($2 in floor) { print "  " $3 " includes " $2 "/, which has no floor in scripts/check-includes.sh"; next }
     floor[$2] >= floor[$1] { print "  " $3 " includes " $2 "/, not a floor below " $1 "/" }' <<<"$edges" | sort -u)" && [[ -n "$bad" ]]; then
     echo "an include that does not go down a floor:"
+    echo "$bad"
+    status=1
+fi
+# the autopilot sees a run as a player does: through run/RunView.h and nothing else of the game
+if bad="$(grep -rnE --include='*.h' --include='*.cpp' '^[[:space:]]*#[[:space:]]*include[[:space:]]+"(run|lobby|core|audio|ads)/' autopilot |
+    grep -v '"run/RunView.h"' | sed -E 's#^([^:]*):[0-9]+:.*include[[:space:]]+"([^"]+)".*#  \1 includes \2#')" && [[ -n "$bad" ]]; then
+    echo "the autopilot reaches the game past the player's view (run/RunView.h):"
     echo "$bad"
     status=1
 fi

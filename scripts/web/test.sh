@@ -20,6 +20,6 @@ fi
 export PAWDASH_WEB_DIR="${PAWDASH_WEB_DIR:-$WEB_ROOT/build/web}"
 export PAWDASH_WEB_TEST_DIR="$dir"
 # one file at a time: each drives its own browser
-for file in web/test/phone.test.mjs web/test/app.test.mjs; do
+for file in web/test/phone.test.mjs web/test/app.test.mjs web/test/scale.test.mjs; do
   node --test "$file"
 done

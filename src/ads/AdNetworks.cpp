@@ -1,6 +1,6 @@
 #include "ads/AdNetworks.h"
 
-#include "platform/Audio.h"
+#include "platform/Assets.h"
 
 AdNetworks& ad_networks() {
     static AdNetworks networks;

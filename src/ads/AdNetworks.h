@@ -6,6 +6,7 @@
 
 #include "ads/AdvertSettings.h"
 #include "platform/Adverts.h"
+#include "platform/headless/SimulatedAdverts.h"
 
 struct AdNetworks {
     std::unique_ptr<pd::RewardedAdNetwork> rewarded;

@@ -12,6 +12,7 @@
 #include "platform/Log.h"
 #include "platform/Report.h"
 #include "platform/World.h"
+#include "platform/headless/SimulatedAdverts.h"
 
 void AdvertScreen::awake() {
     if (!pd::Instance<AdvertScreen>::claim(Instance, *this)) return;

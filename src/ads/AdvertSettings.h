@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/Adverts.h"
+#include "platform/headless/SimulatedAdverts.h"
 
 struct AdvertSettings {
     std::string app_id;                         ///< the rewarded network's application id

@@ -5,24 +5,28 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 #include <utility>
 
 #include "ads/AdNetworks.h"
 #include "app/HeadlessFrames.h"
+#include "autopilot/Autopilot.h"
 #include "core/Game.h"
 #include "core/SaveFolder.h"
-#include "platform/Audio.h"
+#include "platform/Assets.h"
 #include "platform/Input.h"
 #include "platform/Localisation.h"
 #include "platform/Log.h"
+#include "platform/Numbers.h"
 #include "platform/Outside.h"
+#include "platform/ReadFile.h"
 #include "platform/Report.h"
 #include "platform/Store.h"
 #include "platform/Ui.h"
+#include "platform/headless/HeadlessAudio.h"
+#include "platform/headless/RecordingOutside.h"
 #include "platform/sdl/Backend.h"
+#include "platform/store/SqliteStore.h"
 #include "platform/ui/RectTransform.h"
-#include "run/Autopilot.h"
 #include "run/Play.h"
 #include "scenes/BuildInfo.h"
 #include "scenes/Scenes.h"
@@ -47,19 +51,14 @@ constexpr int64_t kScriptFinger = 9000;
 // a drag uses fingers of its own, so a tap during a drag does not end it
 constexpr int64_t kDragFinger = 9100;
 
+// the script's pixels were checked whole and within range when it was read
+float pixel(const std::string& text) { return static_cast<float>(pd::num::parse_int(text).value_or(0)); }
+
 volatile std::sig_atomic_t g_quit_signal = 0;
 
 extern "C" void on_quit_signal(int sig) {
     g_quit_signal = sig;
     std::signal(sig, SIG_DFL);  // a second signal ends the process at once
-}
-
-std::string read_file(const std::string& path, bool& ok) {
-    std::ifstream f(path, std::ios::binary);
-    ok = static_cast<bool>(f);
-    std::ostringstream ss;
-    ss << f.rdbuf();
-    return ss.str();
 }
 
 bool write_file(const std::string& path, const std::string& text) {
@@ -89,7 +88,9 @@ bool App::start(bool headless_services) {
                           ? pd::default_save_dir(save_folder::organisation, save_folder::application)
                           : options_.save_dir;
     if (!dir.empty()) {
-        w.set_store(pd::open_sqlite_store(dir));
+        pd::SqliteStoreOptions store_options;
+        store_options.commit_delay_ms = options_.save_wait_ms;
+        w.set_store(pd::open_sqlite_store(dir, store_options));
     } else {
         pd::log::error("store: no per-user data folder; progress will not be kept");
         w.set_store(pd::make_unsaved_store());
@@ -108,10 +109,9 @@ bool App::start(bool headless_services) {
     }
 
     if (!options_.script.empty()) {
-        bool ok = false;
-        const std::string text = read_file(options_.script, ok);
-        if (!ok) {
-            std::fprintf(stderr, "pawdash: cannot read script %s\n", options_.script.c_str());
+        std::string text, error;
+        if (!pd::read_file_limited(options_.script, text, error)) {
+            std::fprintf(stderr, "pawdash: the script %s %s\n", options_.script.c_str(), error.c_str());
             return false;
         }
         script_ = parse_script(text);
@@ -130,9 +130,11 @@ bool App::start(bool headless_services) {
         scene_ = name;
         if (name == "Play" && options_.autopilot) attach_autopilot(world_);
     });
-    // the system may stop the app soon after it loses the focus or goes to the background
+    // The system may stop the app soon after it loses the focus or goes to the background: everything set
+    // goes to disk. Coming back, the save's files may have been changed meanwhile (a sync tool, a cleaner):
+    // the flush also checks that they are still the ones the store writes to.
     w.on_app_event([this](pd::AppEvent e) {
-        if (e == pd::AppEvent::FocusLost || e == pd::AppEvent::WillEnterBackground) world_.store().flush();
+        if (e != pd::AppEvent::Resized) world_.store().flush();
     });
     // straight into a run: the lobby first (it loads the save), then the stage
     w.load_scene_now(options_.stage > 0 ? "Game" : "Logo");
@@ -215,14 +217,14 @@ void App::apply_actions() {
         } else if (a.verb == "text") {
             in.text_input(a.args[0]);
         } else if (a.verb == "touch") {
-            const pd::Vec2 at{std::strtof(a.args[0].c_str(), nullptr), std::strtof(a.args[1].c_str(), nullptr)};
+            const pd::Vec2 at{pixel(a.args[0]), pixel(a.args[1])};
             in.touch_down(kScriptFinger, at);
             in.touch_up(kScriptFinger, at);
         } else if (a.verb == "drag") {
             Drag d;
-            d.from = {std::strtof(a.args[0].c_str(), nullptr), std::strtof(a.args[1].c_str(), nullptr)};
-            d.to = {std::strtof(a.args[2].c_str(), nullptr), std::strtof(a.args[3].c_str(), nullptr)};
-            d.frames = std::max(1, static_cast<int>(std::strtol(a.args[4].c_str(), nullptr, 10)));
+            d.from = {pixel(a.args[0]), pixel(a.args[1])};
+            d.to = {pixel(a.args[2]), pixel(a.args[3])};
+            d.frames = std::max(1, static_cast<int>(pd::num::parse_int(a.args[4]).value_or(1)));
             d.finger = kDragFinger + next_drag_++;
             in.touch_down(d.finger, d.from);
             drags_.push_back(d);
@@ -234,6 +236,16 @@ void App::apply_actions() {
             screenshots_.push_back(a.args[0]);
         } else if (a.verb == "quit") {
             quit_ = true;
+        } else if (a.verb == "focus-lost") {
+            in.release_all();  // as the window does: no key or finger stays down while away
+            world_.raise_app_event(pd::AppEvent::FocusLost);
+        } else if (a.verb == "focus-gained") {
+            world_.raise_app_event(pd::AppEvent::FocusGained);
+        } else if (a.verb == "background") {
+            in.release_all();
+            world_.raise_app_event(pd::AppEvent::WillEnterBackground);
+        } else if (a.verb == "foreground") {
+            world_.raise_app_event(pd::AppEvent::DidEnterForeground);
         }
     }
 }

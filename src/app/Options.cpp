@@ -12,6 +12,8 @@ const char* usage_text() {
            "  --frame-jitter MS      headless frames uneven by up to MS ms, a long one now and then (0 to 100)\n"
            "  --seed S               seed of the random source (default 1)\n"
            "  --save-dir DIR         keep the save in DIR instead of the per-user data folder\n"
+           "  --save-wait MS         how long the save's writer lets changes gather before a commit (default 50;\n"
+           "                         0 to 60000; tests lengthen it to see what a flush writes)\n"
            "  --script FILE          play the timed actions of FILE (see docs/automation.md)\n"
            "  --report FILE          write a JSON report of the state when the run stops\n"
            "  --screenshot F:FILE    write a PNG of frame F (repeatable)\n"
@@ -22,6 +24,7 @@ const char* usage_text() {
            "  --size WxH             window or headless screen size, 16 to 8192 a side (default 1280x720)\n"
            "  --fullscreen           start in full screen\n"
            "  --uncapped             do not wait for vsync or the frame rate (benchmarks)\n"
+           "  --renderer R           auto (OpenGL on a GPU, else software), gl or software\n"
            "  --version, --help\n";
 }
 
@@ -82,12 +85,21 @@ Options parse_options(int argc, char** argv) {
             if (number(n, 1, 3)) o.stage = static_cast<int>(n);
         } else if (a == "--level") {
             if (number(n, 0, 50)) o.level = static_cast<int>(n);
+        } else if (a == "--save-wait") {
+            if (number(n, 0, 60000)) o.save_wait_ms = static_cast<int>(n);
         } else if (a == "--save-dir") {
             if (value(v)) o.save_dir = v;
         } else if (a == "--script") {
             if (value(v)) o.script = v;
         } else if (a == "--report") {
             if (value(v)) o.report = v;
+        } else if (a == "--renderer") {
+            if (value(v)) {
+                if (v == "auto" || v == "gl" || v == "software")
+                    o.renderer = v;
+                else
+                    o.error = "--renderer takes auto, gl or software: " + std::string(v);
+            }
         } else if (a == "--language") {
             if (value(v)) o.language = v;
         } else if (a == "--size") {

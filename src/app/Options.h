@@ -9,7 +9,8 @@ struct Options {
     bool headless = false;
     int frames = -1;  ///< stop after this many frames (-1: run until quit / the autopilot's run ends)
     uint64_t seed = 1;
-    std::string save_dir;  ///< empty: the per-user data folder
+    std::string save_dir;   ///< empty: the per-user data folder
+    int save_wait_ms = 50;  ///< ms: how long the save's writer lets changes gather before it commits them
     std::string script;
     std::string report;
     bool uncapped = false;
@@ -23,6 +24,7 @@ struct Options {
     int width = 1280;
     int height = 720;
     bool fullscreen = false;
+    std::string renderer = "auto";  ///< "auto", "gl" or "software" (the window's renderer)
     bool show_help = false;
     bool show_version = false;
     std::string error;  ///< set when the command line could not be read

@@ -9,7 +9,7 @@
 #include "platform/Utf8.h"
 
 namespace {
-constexpr double kTouchRange = 100000;
+constexpr std::int64_t kTouchRange = 100000;
 
 std::vector<std::string> split_words(const std::string& line, std::string& error) {
     std::vector<std::string> words;
@@ -50,10 +50,11 @@ bool known(const std::string& verb, size_t args, std::string& error) {
         const char* name;
         size_t min, max;
     };
-    static const Verb verbs[] = {{"tap", 1, 1},        {"press", 1, 1},      {"release", 1, 1}, {"key", 1, 1},
-                                 {"text", 1, 1},       {"touch", 2, 2},      {"drag", 5, 5},    {"report", 1, 1},
-                                 {"dump-ui", 1, 1},    {"screenshot", 1, 1}, {"quit", 0, 0},    {"pad", 1, 1},
-                                 {"pad-release", 1, 1}};
+    static const Verb verbs[] = {
+        {"tap", 1, 1},   {"press", 1, 1},      {"release", 1, 1},      {"key", 1, 1},        {"text", 1, 1},
+        {"touch", 2, 2}, {"drag", 5, 5},       {"report", 1, 1},       {"dump-ui", 1, 1},    {"screenshot", 1, 1},
+        {"quit", 0, 0},  {"focus-lost", 0, 0}, {"focus-gained", 0, 0}, {"background", 0, 0}, {"foreground", 0, 0},
+        {"pad", 1, 1},   {"pad-release", 1, 1}};
     for (const Verb& v : verbs)
         if (verb == v.name) {
             if (args < v.min || args > v.max) error = verb + " takes " + std::to_string(v.min) + " argument(s)";
@@ -62,16 +63,12 @@ bool known(const std::string& verb, size_t args, std::string& error) {
     error = "unknown action " + verb;
     return false;
 }
-/// Screen pixels, as a finger gives them: the screen is at most 8192 a side, a finger a little off it is still a
-/// finger.
+/// Screen pixels, as a finger gives them: whole numbers read as strictly as the command line's (no '+', no
+/// fraction, no exponent); the screen is at most 8192 a side, a finger a little off it is still a finger.
 void check_pixels(const std::string& verb, const std::vector<std::string>& args, size_t count, std::string& error) {
     for (size_t i = 0; i < count && i < args.size() && error.empty(); ++i) {
-        const auto v = pd::num::parse_real(args[i]);
-        if (!v)
-            error = verb + ": not a number: " + args[i];
-        else if (*v < -kTouchRange || *v > kTouchRange)
-            error = verb + ": " + args[i] + " is not within -" + std::to_string(static_cast<int>(kTouchRange)) +
-                    " to " + std::to_string(static_cast<int>(kTouchRange));
+        std::int64_t v = 0;
+        pd::num::read_int(verb, args[i], -kTouchRange, kTouchRange, v, error);
     }
 }
 }  // namespace

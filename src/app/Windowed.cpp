@@ -1,15 +1,31 @@
 // The window loop: events, the frame, drawing, screenshots, presenting, frame pacing.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
 
 #include "app/App.h"
-#include "platform/Audio.h"
 #include "platform/Log.h"
 #include "platform/Store.h"
 #include "platform/World.h"
 #include "platform/sdl/MixerAudio.h"
 #include "platform/sdl/Renderer.h"
 #include "platform/sdl/Window.h"
+
+namespace {
+
+/// With PAWDASH_FIRST_FRAME_STAMP set, prints when the first frame was presented (realtime clock,
+/// nanoseconds), for bench/first_frame.sh to set beside the process's start.
+void stamp_first_frame() {
+    if (!std::getenv("PAWDASH_FIRST_FRAME_STAMP")) return;
+    timespec t{};
+    clock_gettime(CLOCK_REALTIME, &t);
+    std::printf("first-frame %lld\n", static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec);
+    std::fflush(stdout);
+}
+
+}  // namespace
 
 int run_windowed(App& app) {
     pd::World& world = app.world();
@@ -20,6 +36,9 @@ int run_windowed(App& app) {
     wo.fullscreen = opts.fullscreen;
     wo.vsync = !opts.uncapped;
     wo.title = "pawdash";
+    wo.renderer = opts.renderer == "gl"         ? pd::sdl::RendererChoice::Gl
+                  : opts.renderer == "software" ? pd::sdl::RendererChoice::Software
+                                                : pd::sdl::RendererChoice::Auto;
     pd::sdl::Window window(wo);
     if (!window.ok()) return 1;
     window.attach(world);
@@ -41,6 +60,7 @@ int run_windowed(App& app) {
     double last = now();
     double deadline = last;
     pd::sdl::Renderer& renderer = window.renderer();
+    bool first_frame_stamped = false;
 
     while (!app.done()) {
         if (!window.pump(world)) break;
@@ -59,10 +79,18 @@ int run_windowed(App& app) {
         app.after_frame();
 
         const std::vector<std::string> shots = app.take_screenshot_requests();
+        // a frame whose picture is the last one's is neither drawn nor presented: the lobby at
+        // rest costs its input, timers and sound, not a frame's rasterising
+        bool drawn = false;
         if (!window.minimised() || !shots.empty()) {
-            renderer.draw(world);
-            for (const std::string& file : shots) renderer.save_png(file);
-            window.present();
+            if (!shots.empty()) renderer.invalidate();
+            drawn = renderer.draw_if_changed(world);
+            if (drawn) {
+                for (const std::string& file : shots) renderer.save_png(file);
+                window.present();
+                if (!first_frame_stamped) stamp_first_frame();
+                first_frame_stamped = true;
+            }
         }
         if (window.minimised()) {
             pd::sdl::Window::sleep_until(now() + 0.05);  // nothing shows: do not spin
@@ -72,8 +100,9 @@ int run_windowed(App& app) {
         if (opts.uncapped) continue;
         // a display refreshing at about the target rate paces the loop through vsync; otherwise
         // (no vsync, or a faster display) wait for the next frame's time
+        // (a frame that presented nothing waits for its time: no vsync held it)
         const int hz = window.refresh_rate();
-        if (window.vsync() && hz > 0 && hz <= rate + rate / 10 + 1) {
+        if (drawn && window.vsync() && hz > 0 && hz <= rate + rate / 10 + 1) {
             deadline = now();
             continue;
         }

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "core/Enums.h"
 #include "core/Events.h"
 #include "core/ExecutionOrder.h"
+#include "core/Sounds.h"
 #include "platform/Audio.h"
 #include "platform/Object.h"
 

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string>
 
-#include "core/Enums.h"
 #include "core/ExecutionOrder.h"
+#include "core/GameEnums.h"
 #include "platform/Numbers.h"
 #include "platform/Object.h"
 

@@ -9,9 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "core/Enums.h"
 #include "core/ExecutionOrder.h"
+#include "core/GameEnums.h"
 #include "core/LinkSettings.h"
+#include "core/SaveKeys.h"
 #include "platform/Object.h"
 #include "platform/Store.h"
 #include "platform/ui/Graphic.h"

@@ -4,8 +4,8 @@
 #include <charconv>
 #include <string>
 
-#include "core/Enums.h"
 #include "core/Events.h"
+#include "core/GameEnums.h"
 #include "platform/Object.h"
 
 namespace game_common {

@@ -8,6 +8,7 @@
 #include "core/Functions.h"
 #include "core/Game.h"
 #include "core/GameCommon.h"
+#include "core/Sounds.h"
 #include "core/TermKeys.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
@@ -79,7 +80,7 @@ void Game::qna_close() {
 void Game::confirm_popup(const std::string& displayText, bool playSound) {
     show(confirmObject.get());
     if (confirmText) confirmText->set_text(displayText);
-    if (playSound) events::play_sound("error");
+    if (playSound) events::play_sound(Sounds::error);
 }
 
 void Game::confirm_ok() { close("Confirm"); }

@@ -6,6 +6,7 @@
 #include "core/Events.h"
 #include "core/Game.h"
 #include "core/GameCommon.h"
+#include "core/Sounds.h"
 #include "core/TermKeys.h"
 #include "platform/Log.h"
 #include "platform/Store.h"
@@ -34,7 +35,7 @@ bool Game::use_gold(int64_t amount, bool _playSound) {
     golds -= amount;
     set_gold();
     save(saveList::Gold);
-    if (_playSound) events::play_sound("purchase");
+    if (_playSound) events::play_sound(Sounds::purchase);
     return true;
 }
 
@@ -46,7 +47,7 @@ bool Game::use_diamond(int amount) {
     diamonds -= amount;
     set_diamond();
     save(saveList::Diamond);
-    events::play_sound("purchase");
+    events::play_sound(Sounds::purchase);
     return true;
 }
 
@@ -113,7 +114,7 @@ void Game::purchase(purchaseList kind, int num) {
         ++user_level;
         save(saveList::User_level);
         if (events::MenuPanels* menu = events::menu.get()) menu->apply_level();
-        events::play_sound("bonus");
+        events::play_sound(Sounds::bonus);
         if (events::LobbyView* lobby = events::lobby.get()) lobby->apply_dog_name();
     }
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Hides objects meant for the other phone platform; the game is built for Android phones.
-#include "core/Enums.h"
 #include "platform/Object.h"
+
+enum class objectForDevice { Android_on = 0, Iphone_on = 1 };
 
 class IphoneOrAndroid final : public pd::Component {
 public:

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
-#include "core/Enums.h"
+#include "core/SaveKeys.h"
 #include "platform/Localisation.h"
 #include "platform/Log.h"
 #include "platform/StoredValue.h"

@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "core/SaveKeys.h"
 #include "platform/Log.h"
 #include "platform/StoredValue.h"
 

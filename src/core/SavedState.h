@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/Enums.h"
+#include "core/GameEnums.h"
 
 namespace pd {
 class Store;

@@ -1,7 +1,8 @@
 #pragma once
 // Term keys of the localisation data (assets/lang/<Language>.json).
 //
-// The message terms are what the game puts into its dialogs and achievement names; a message
+// The message terms are what the game puts into its dialogs (the achievements name theirs in
+// lobby/AchievementRows.h); a message
 // made of a front and an end term is joined as front + value + end with nothing in between,
 // so the spaces a sentence needs live inside the terms. The label_ keys are the fixed texts
 // of the screens.
@@ -28,11 +29,6 @@ inline constexpr const char* Watch_AD_and_take_diamonds_first = "Watch_AD_and_ta
 inline constexpr const char* Watch_AD_and_take_diamonds_end = "Watch_AD_and_take_diamonds_end";
 inline constexpr const char* You_got_diamonds_first = "You_got_diamonds_first";
 inline constexpr const char* You_got_diamonds_end = "You_got_diamonds_end";
-inline constexpr const char* Collide_with_obstacles = "Collide_with_obstacles";
-inline constexpr const char* Stage1_clear = "Stage1_clear";
-inline constexpr const char* Stage2_clear = "Stage2_clear";
-inline constexpr const char* Stage3_clear = "Stage3_clear";
-inline constexpr const char* Kill_hawk = "Kill_hawk";
 inline constexpr const char* New_record = "New_record";
 inline constexpr const char* Leave_run_question = "Leave_run_question";
 // what the player is told about the save
@@ -62,11 +58,6 @@ inline constexpr const char* message_terms[] = {
     Watch_AD_and_take_diamonds_end,
     You_got_diamonds_first,
     You_got_diamonds_end,
-    Collide_with_obstacles,
-    Stage1_clear,
-    Stage2_clear,
-    Stage3_clear,
-    Kill_hawk,
     New_record,
     Leave_run_question,
     Progress_cannot_be_saved,

@@ -1,7 +1,7 @@
 #include "lobby/Achievement.h"
 
 #include "core/Events.h"
-#include "core/TermKeys.h"
+#include "core/Sounds.h"
 #include "platform/Localisation.h"
 #include "platform/Log.h"
 #include "platform/Report.h"
@@ -11,35 +11,26 @@
 namespace {
 struct RecordTable {
     Achievement_ID id;
-    const char* term;
+    Achievement_list Achievement::*record;
     RewardList type;
+    const char* term;
     std::vector<int> reward_at;
     std::vector<int> reward;
 };
 
-const RecordTable kRecords[] = {
-    {Achievement_ID::collide_with_obstacle,
-     terms::Collide_with_obstacles,
-     RewardList::Gold,
-     {5, 10, 30, 50, 100},
-     {500, 500, 2000, 2000, 5000}},
-    {Achievement_ID::stage_a_clear,
-     terms::Stage1_clear,
-     RewardList::Diamond,
-     {5, 10, 15, 20, 25},
-     {20, 20, 20, 20, 20}},
-    {Achievement_ID::stage_b_clear,
-     terms::Stage2_clear,
-     RewardList::Diamond,
-     {5, 10, 15, 20, 25},
-     {20, 20, 20, 20, 20}},
-    {Achievement_ID::stage_c_clear,
-     terms::Stage3_clear,
-     RewardList::Diamond,
-     {5, 10, 15, 20, 25},
-     {20, 20, 20, 20, 20}},
-    {Achievement_ID::kill_hawk, terms::Kill_hawk, RewardList::Gold, {5, 10, 15, 25, 50}, {750, 750, 750, 1500, 3750}},
-};
+#define PD_ROW_LIST_(...) __VA_ARGS__
+#define PD_ACHIEVEMENT_ROW_(id, record, type, term, reward_at, reward) \
+    {Achievement_ID::id, &Achievement::record, RewardList::type, term, {PD_ROW_LIST_ reward_at}, {PD_ROW_LIST_ reward}},
+const RecordTable kRecords[] = {PD_ACHIEVEMENTS(PD_ACHIEVEMENT_ROW_)};
+#undef PD_ACHIEVEMENT_ROW_
+#undef PD_ROW_LIST_
+static_assert(static_cast<int>(std::size(kRecords)) == enum_count<Achievement_ID>());
+
+/// The row of ID, or nothing for a number outside the enumeration.
+const RecordTable* row_of(Achievement_ID ID) {
+    const auto i = static_cast<size_t>(ID);
+    return i < std::size(kRecords) ? &kRecords[i] : nullptr;
+}
 }  // namespace
 
 void Achievement::awake() {
@@ -91,25 +82,25 @@ void Achievement::build_records() {
     }
 }
 
-template <class Self>
-auto* Achievement::record_of(Self& self, Achievement_ID ID) {
-    switch (ID) {
-        case Achievement_ID::collide_with_obstacle: return &self.collider_with_obstacle;
-        case Achievement_ID::stage_a_clear: return &self.stage_a_clear;
-        case Achievement_ID::stage_b_clear: return &self.stage_b_clear;
-        case Achievement_ID::stage_c_clear: return &self.stage_c_clear;
-        case Achievement_ID::kill_hawk: return &self.kill_hawk;
-    }
-    return static_cast<decltype(&self.kill_hawk)>(nullptr);
+const Achievement_list* Achievement::record(Achievement_ID ID) const {
+    const RecordTable* row = row_of(ID);
+    return row ? &(this->*(row->record)) : nullptr;
 }
 
-const Achievement_list* Achievement::record(Achievement_ID ID) const { return record_of(*this, ID); }
-Achievement_list* Achievement::record(Achievement_ID ID) { return record_of(*this, ID); }
+Achievement_list* Achievement::record(Achievement_ID ID) {
+    const RecordTable* row = row_of(ID);
+    return row ? &(this->*(row->record)) : nullptr;
+}
 
 Achievement_list& Achievement::return_achievement_list(Achievement_ID ID) {
     if (Achievement_list* r = record(ID)) return *r;
     empty_ = Achievement_list{};
     return empty_;
+}
+
+const char* Achievement::name_term(Achievement_ID ID) {
+    const RecordTable* row = row_of(ID);
+    return row ? row->term : "";
 }
 
 std::string Achievement::get_current_value_key_ID(Achievement_ID ID) {
@@ -133,7 +124,7 @@ void Achievement::achievement_reward_get(Achievement_ID achievement_id, int rewa
     Achievement_list& r = return_achievement_list(achievement_id);
     r.already_got_reward_value = reward_at;
     world().store().set_int(get_already_got_reward_value_key_ID(achievement_id), r.already_got_reward_value);
-    events::play_sound("coin");
+    events::play_sound(Sounds::coin);
 }
 
 void Achievement::get_reward(Achievement_ID ID, int value) {

@@ -1,12 +1,12 @@
 #pragma once
-// The five achievements: counts of obstacle hits, clears of each stage and hawks killed, each
-// paying a reward at five thresholds. Both numbers of every record are kept in the store.
+// The achievements (lobby/AchievementRows.h): counts of obstacle hits, clears of each stage and
+// hawks killed, each paying a reward at five thresholds. Both numbers of every record are kept in the store.
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "core/Enums.h"
 #include "core/ExecutionOrder.h"
+#include "lobby/AchievementRows.h"
 #include "platform/Object.h"
 
 /// One achievement record.
@@ -30,11 +30,10 @@ public:
     static constexpr int execution_order = order::Achievement;
     static inline pd::Ref<Achievement> Instance;
 
-    Achievement_list collider_with_obstacle;
-    Achievement_list stage_a_clear;
-    Achievement_list stage_b_clear;
-    Achievement_list stage_c_clear;
-    Achievement_list kill_hawk;
+// One record per row of PD_ACHIEVEMENTS: collider_with_obstacle, stage_a_clear, ... kill_hawk.
+#define PD_ACHIEVEMENT_RECORD_(id, record, ...) Achievement_list record;
+    PD_ACHIEVEMENTS(PD_ACHIEVEMENT_RECORD_)
+#undef PD_ACHIEVEMENT_RECORD_
 
     void awake() override;
     void on_destroy() override;
@@ -51,6 +50,8 @@ public:
     int check_new_achievement_reward_all() const;
     /// The record of ID (an empty record for a number outside the enumeration).
     Achievement_list& return_achievement_list(Achievement_ID ID);
+    /// The term of the achievement's name, "" for a number outside the enumeration.
+    static const char* name_term(Achievement_ID ID);
     static std::string get_current_value_key_ID(Achievement_ID ID);
     static std::string get_already_got_reward_value_key_ID(Achievement_ID ID);
 
@@ -58,8 +59,6 @@ private:
     int check_new_achievement_reward(Achievement_ID achievement_ID) const;
     const Achievement_list* record(Achievement_ID ID) const;
     Achievement_list* record(Achievement_ID ID);
-    template <class Self>
-    static auto* record_of(Self& self, Achievement_ID ID);
     void build_records();
     Achievement_list empty_;
     uint64_t names_generation_ = 0;

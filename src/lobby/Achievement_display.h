@@ -2,8 +2,8 @@
 // The achievement list: one row per achievement with the lowest reward not yet collected, the
 // progress toward it and a collect button. Collecting records the tier and sends a flying coin or
 // diamond from the button to the top bar's counter, which pays the reward when it arrives.
-#include "core/Enums.h"
 #include "core/ExecutionOrder.h"
+#include "lobby/AchievementRows.h"
 #include "platform/Object.h"
 #include "platform/World.h"
 

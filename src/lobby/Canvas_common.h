@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "core/Enums.h"
 #include "core/Events.h"
 #include "core/ExecutionOrder.h"
+#include "core/GameEnums.h"
 #include "platform/Math.h"
 #include "platform/Object.h"
 #include "platform/ui/Graphic.h"

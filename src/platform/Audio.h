@@ -1,10 +1,8 @@
 #pragma once
 // Audio players. A player is a component with a clip, a loop flag and a start-on-creation flag;
 // playing cuts off what the player was playing. Clips are named by file under the generated audio
-// folder ("coin.wav"). The backend (SDL_mixer, or headless for tests) does the mixing.
-#include <memory>
+// folder ("coin.wav"). The backend (SDL_mixer, or platform/headless for tests) does the mixing.
 #include <string>
-#include <vector>
 
 #include "platform/Object.h"
 
@@ -27,44 +25,6 @@ public:
     virtual void unlock() {}
 };
 
-/// A backend without a sound device: a player counts as playing for its clip's length in
-/// real time, and everything played is recorded for tests.
-class HeadlessAudio final : public AudioBackend {
-public:
-    struct Played {
-        int player;
-        std::string clip;
-        double at;             ///< real seconds since the backend was made
-        bool cut_off = false;  ///< a later play or a stop ended it early
-        bool stopped = false;
-    };
-    /// Clip lengths are read from the WAV headers in `audio_dir` (or 1 s when missing).
-    explicit HeadlessAudio(std::string audio_dir = "");
-    int create_player() override;
-    void destroy_player(int player) override;
-    void play(int player, const std::string& clip, bool loop) override;
-    void stop(int player) override;
-    bool is_playing(int player) const override;
-    float clip_length(const std::string& clip) override;
-    void advance(float unscaled_seconds) override;
-    const std::vector<Played>& history() const { return history_; }
-    void set_clip_length(const std::string& clip, float seconds);
-
-private:
-    struct Player {
-        bool alive = true;
-        bool playing = false;
-        bool loop = false;
-        double ends_at = 0;
-        int history_index = -1;
-    };
-    std::string dir_;
-    double now_ = 0;
-    std::vector<Player> players_;
-    std::vector<Played> history_;
-    std::vector<std::pair<std::string, float>> lengths_;
-};
-
 class AudioPlayer final : public Component {
 public:
     static constexpr int execution_order = -8000;
@@ -83,10 +43,5 @@ public:
 private:
     int id_ = -1;
 };
-
-/// The folder the synthesiser renders clips into.
-std::string generated_audio_dir();
-/// The source assets folder (pictures, data, languages, courses).
-std::string assets_dir();
 
 }  // namespace pd

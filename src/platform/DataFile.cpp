@@ -2,14 +2,13 @@
 
 #include <charconv>
 #include <cstdint>
-#include <fstream>
 #include <optional>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/Log.h"
 #include "platform/Numbers.h"
+#include "platform/ReadFile.h"
 #include "platform/Utf8.h"
 
 namespace pd {
@@ -86,14 +85,12 @@ DataFile DataFile::parse(std::string_view text) {
 
 DataFile DataFile::load(const std::string& path, std::string_view log_prefix) {
     const std::string prefix(log_prefix);
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        log::error(prefix + ": cannot read " + path);
+    std::string text, error;
+    if (!read_file_limited(path, text, error)) {
+        log::error(prefix + ": " + path + " " + error);
         return DataFile();
     }
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    DataFile f = parse(ss.str());
+    DataFile f = parse(text);
     f.impl_->source = path;
     if (!f.loaded()) log::error(prefix + ": " + path + " is not a JSON object");
     return f;

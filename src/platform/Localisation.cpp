@@ -6,11 +6,10 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "platform/Log.h"
+#include "platform/ReadFile.h"
 #include "platform/Utf8.h"
 
 namespace pd {
@@ -52,10 +51,13 @@ bool Localisation::load(const std::string& lang_dir) {
         for (const auto& entry : it) {
             if (!entry.is_regular_file(ec) || entry.path().extension() != ".json") continue;
             const std::string language = entry.path().stem().string();
-            std::ifstream in(entry.path(), std::ios::binary);
-            std::ostringstream text;
-            text << in.rdbuf();
-            add_language(language, text.str(), entry.path().string());
+            std::string text, error;
+            if (!read_file_limited(entry.path().string(), text, error)) {
+                log::error("localisation: " + entry.path().string() + " " + error + "; " + language +
+                           " falls back to English");
+                continue;
+            }
+            add_language(language, text, entry.path().string());
         }
     }
 

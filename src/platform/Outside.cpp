@@ -1,9 +1,5 @@
 #include "platform/Outside.h"
 
-#include <SDL_error.h>
-#include <SDL_events.h>
-#include <SDL_misc.h>
-
 #include <cctype>
 
 #include "platform/Log.h"
@@ -43,25 +39,6 @@ bool Outside::is_web_address(std::string_view url) {
     const std::string_view rest = url.substr(host_start);
     const size_t host_end = rest.find_first_of("/?#");
     return (host_end == std::string_view::npos ? rest.size() : host_end) > 0;
-}
-
-void SdlOutside::open_web_address(const std::string& url) {
-    if (SDL_OpenURL(url.c_str()) != 0) log::warning("outside: could not open " + url + ": " + SDL_GetError());
-}
-
-void SdlOutside::quit() {
-    SDL_Event event{};
-    event.type = SDL_QUIT;
-    if (SDL_PushEvent(&event) < 0) log::error(std::string("outside: could not ask to quit: ") + SDL_GetError());
-}
-
-void RecordingOutside::open_web_address(const std::string& url) { opened_.push_back(url); }
-
-void RecordingOutside::quit() { ++quit_requests_; }
-
-void RecordingOutside::clear() {
-    opened_.clear();
-    quit_requests_ = 0;
 }
 
 }  // namespace pd

@@ -2,7 +2,6 @@
 // The world outside the game: the device's browser and the application's end.
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace pd {
 
@@ -22,34 +21,6 @@ public:
 protected:
     /// Called with addresses that passed is_web_address.
     virtual void open_web_address(const std::string& url) = 0;
-};
-
-/// The device's browser through SDL; quit pushes SDL_QUIT onto the event queue.
-class SdlOutside final : public Outside {
-public:
-    void quit() override;
-
-protected:
-    void open_web_address(const std::string& url) override;
-};
-
-/// Opens nothing: remembers what was asked (tests, automation, headless runs).
-class RecordingOutside final : public Outside {
-public:
-    void quit() override;
-
-    /// Addresses opened so far, oldest first.
-    const std::vector<std::string>& opened() const { return opened_; }
-    bool quit_requested() const { return quit_requests_ > 0; }
-    int quit_requests() const { return quit_requests_; }
-    void clear();
-
-protected:
-    void open_web_address(const std::string& url) override;
-
-private:
-    std::vector<std::string> opened_;
-    int quit_requests_ = 0;
 };
 
 }  // namespace pd

@@ -110,11 +110,14 @@ bool decode_flag(const StoredValue& v, std::string_view key, bool fallback) {
 std::string decode_text(const StoredValue& v, std::string_view key, std::string_view fallback, int max_chars) {
     switch (v.kind) {
         case StoredValue::Kind::Absent: return std::string(fallback);
-        case StoredValue::Kind::Integer: changed(key, v, "read as its digits", true); return std::to_string(v.integer);
+        case StoredValue::Kind::Integer:
         case StoredValue::Kind::Text: {
-            std::string clean = utf8::sanitize(v.text);
+            // digits stored as a number are still a name, held to the same length as a typed one
+            const std::string text = v.kind == StoredValue::Kind::Integer ? std::to_string(v.integer) : v.text;
+            std::string clean = utf8::sanitize(text);
             if (utf8::length(clean) > max_chars) clean = std::string(utf8::prefix(clean, max_chars));
-            if (clean != v.text) changed(key, v, "read as \"" + clean + "\"", true);
+            if (clean != v.text || v.kind == StoredValue::Kind::Integer)
+                changed(key, v, "read as \"" + clean + "\"", true);
             return clean;
         }
         case StoredValue::Kind::Other: break;

@@ -2,14 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <limits>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/Log.h"
 #include "platform/Numbers.h"
+#include "platform/ReadFile.h"
 
 namespace pd {
 
@@ -291,16 +290,14 @@ TiledMap parse_tiled_map(std::string_view json_text, std::string_view source) {
 }
 
 TiledMap load_tiled_map(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        log::error("course: " + path + ": cannot be read");
+    std::string text, error;
+    if (!read_file_limited(path, text, error)) {
+        log::error("course: " + path + ": " + error);
         TiledMap empty;
         empty.source = path;
         return empty;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return parse_tiled_map(ss.str(), path);
+    return parse_tiled_map(text, path);
 }
 
 }  // namespace pd

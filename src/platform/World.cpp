@@ -14,6 +14,9 @@
 #include "platform/Physics.h"
 #include "platform/Store.h"
 #include "platform/Ui.h"
+#include "platform/headless/HeadlessAudio.h"
+#include "platform/headless/RecordingHaptics.h"
+#include "platform/headless/RecordingOutside.h"
 
 namespace pd {
 

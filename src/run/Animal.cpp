@@ -2,6 +2,7 @@
 
 #include "core/Data.h"
 #include "core/Events.h"
+#include "core/Sounds.h"
 #include "platform/Physics.h"
 #include "platform/Sprite.h"
 #include "platform/World.h"
@@ -19,7 +20,7 @@ void Animal::on_trigger_enter(const pd::Contact& contact) {
     if (contact.other_name == Eagle::boomerang_name) {
         if (pd::Object* boomerang = contact.other.get()) boomerang->destroy();
         if (contact.other_collider) contact.other_collider->set_shape_enabled(false);
-        events::play_sound("hit1");
+        events::play_sound(Sounds::hit1);
         switch_off_box();
         start_routine(die());
     }
@@ -31,7 +32,7 @@ void Animal::on_trigger_enter(const pd::Contact& contact) {
 }
 
 pd::Routine Animal::die() {
-    events::play_sound("mouse");
+    events::play_sound(Sounds::mouse);
     const pd::Color a = animalImage1 ? animalImage1->color : pd::Color::white();
     return fade_out_and_destroy(object(), {{a, {animalImage1, animalImage2}}});
 }

@@ -2,6 +2,7 @@
 
 #include "core/Data.h"
 #include "core/Events.h"
+#include "core/Sounds.h"
 #include "lobby/Achievement.h"
 #include "platform/Physics.h"
 #include "platform/World.h"
@@ -16,7 +17,7 @@ void Dog::on_trigger_enter(const pd::Contact& contact) {
     if (contact.other_tag == "Food") {
         play->pickup_food();
         if (other) other->destroy();
-        events::play_sound("eat_food");
+        events::play_sound(Sounds::eat_food);
         play->set_score(Data::food_score);
         play->heal(random.range(Data::min_food_heal, Data::max_food_heal));
     } else if (contact.other_tag == "Obstacle") {
@@ -28,7 +29,7 @@ void Dog::on_trigger_enter(const pd::Contact& contact) {
         play->game_over(Play::DeathTypes::fall);
     } else if (contact.other_tag == "Coin") {
         if (other) play->pickup_gold(*other);
-        events::play_sound("coin");
+        events::play_sound(Sounds::coin);
         if (other) other->destroy();
         play->set_score(Data::coin_score);
     } else if (contact.other_name == "end_flag") {

@@ -2,6 +2,7 @@
 
 #include "core/Data.h"
 #include "core/Events.h"
+#include "core/Sounds.h"
 #include "lobby/Achievement.h"
 #include "platform/Physics.h"
 #include "platform/Sprite.h"
@@ -33,12 +34,12 @@ void Eagle::on_trigger_enter(const pd::Contact& contact) {
         isDamaged = true;
         if (pd::Object* boomerang = contact.other.get()) boomerang->destroy();
         if (contact.other_collider) contact.other_collider->set_shape_enabled(false);
-        events::play_sound("hit1");
+        events::play_sound(Sounds::hit1);
         HP -= world().random().range(Data::min_boomerang_damage, Data::max_boomerang_damage);
         if (HP <= 0)
             start_routine(die());
         else
-            events::play_sound("eagle_damaged");
+            events::play_sound(Sounds::eagle_damaged);
     }
     if (contact.other_tag == "Dog" && !play->dog_damaged_by_eagle) {
         play->damaged(world().random().range(Data::min_eagle_damage, Data::max_eagle_damage));
@@ -49,7 +50,7 @@ void Eagle::on_trigger_enter(const pd::Contact& contact) {
 pd::Routine Eagle::die() {
     if (Play::Instance) Play::Instance->eagleDead = true;
     if (Achievement::Instance) Achievement::Instance->achievement_add(Achievement_ID::kill_hawk, 1);
-    events::play_sound("eagle_die");
+    events::play_sound(Sounds::eagle_die);
     const pd::Color a = eagleImage1 ? eagleImage1->color : pd::Color::white();
     const pd::Color b = eagleAttackImage1 ? eagleAttackImage1->color : pd::Color::white();
     return fade_out_and_destroy(object(), {{a, {eagleImage1, eagleImage2}}, {b, {eagleAttackImage1}}});

@@ -1,17 +1,18 @@
 #pragma once
 // What the files of the run controller share: the colours of the keys, the labels and pictures
 // of scene objects, the running stage and breed, and a plain step toward a target.
-#include "core/Enums.h"
 #include "core/Game.h"
+#include "core/GameEnums.h"
 #include "platform/Math.h"
 #include "platform/Object.h"
 #include "platform/Ui.h"
 
 namespace play_common {
 
-/// The green of a pressed jump key and the grey of a recharging action key.
+/// The green of a pressed jump key and the grey of a recharging action key. The grey is opaque: a
+/// half-clear key let the course behind it show through and read as a hole in the screen.
 inline constexpr pd::Color kJumpKeyPressed{44 / 255.0f, 164 / 255.0f, 51 / 255.0f, 1};
-inline constexpr pd::Color kActionKeyRecharging{200 / 255.0f, 200 / 255.0f, 200 / 255.0f, 128 / 255.0f};
+inline constexpr pd::Color kActionKeyRecharging{200 / 255.0f, 200 / 255.0f, 200 / 255.0f, 1};
 
 inline pd::Text* text_of(const pd::Ref<pd::Object>& o) { return o ? o->get_component<pd::Text>() : nullptr; }
 inline pd::Image* image_of(const pd::Ref<pd::Object>& o) { return o ? o->get_component<pd::Image>() : nullptr; }

@@ -5,6 +5,7 @@
 #include "core/Data.h"
 #include "core/Events.h"
 #include "core/Records.h"
+#include "core/Sounds.h"
 #include "core/TermKeys.h"
 #include "platform/Animation.h"
 #include "platform/Localisation.h"
@@ -34,7 +35,7 @@ void Play::jump() {
     set_dog_flag("IsJump", true);
     set_dog_flag("IsDoubleJump", jump_count > 1);
     isJumped = true;
-    events::play_sound(jump_count > 1 ? "double_jump" : "jump");
+    events::play_sound(jump_count > 1 ? Sounds::double_jump : Sounds::jump);
 }
 
 void Play::ONPOINTERUP_jump_key() {

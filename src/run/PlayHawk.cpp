@@ -4,6 +4,7 @@
 
 #include "core/Data.h"
 #include "core/Events.h"
+#include "core/Sounds.h"
 #include "platform/Animation.h"
 #include "platform/Compiler.h"
 #include "platform/Physics.h"
@@ -22,7 +23,7 @@ void Play::get_eagle() {
     hawk.set_position({theDog->position().x + static_cast<float>(eagleAndDogDistance) + tuning.hawk_enter_ahead,
                        tuning.hawk_enter_height, 0});
     appearedEagle = true;
-    events::play_sound("eagle");
+    events::play_sound(Sounds::eagle);
     start_routine(eagle_attack());
 }
 
@@ -58,7 +59,7 @@ void Play::action() {
         pd::Object& boomerang =
             world().spawn_at(booMeRangPrefab, theDog->position() + pd::Vec3{tuning.boomerang_start_ahead, 0, 0});
         if (auto* body = boomerang.get_component<pd::Body>()) body->add_force({tuning.boomerang_throw_force, 0});
-        events::play_sound("throw_boomerang");
+        events::play_sound(Sounds::throw_boomerang);
     }
     if (pd::Image* key = image_of(actionKeyObject)) key->set_color(kActionKeyRecharging);
     actionKeyCanUse = false;

@@ -5,6 +5,7 @@
 #include "core/Data.h"
 #include "core/Events.h"
 #include "core/Game.h"
+#include "core/Sounds.h"
 #include "platform/Physics.h"
 #include "platform/Random.h"
 #include "platform/World.h"
@@ -45,7 +46,7 @@ void Play::damaged(int amount) {
     }
     if (HealthUI::Instance) HealthUI::Instance->damaged();
     if (Game::Instance && !isGameOver) Game::Instance->buzz(Game::kHurtBuzzMs);  // the game over buzzes longer
-    events::play_sound(world().random().range(0, 2) == 1 ? "collision2" : "collision1");
+    events::play_sound(world().random().range(0, 2) == 1 ? Sounds::collision2 : Sounds::collision1);
     start_routine(slow());
 }
 

@@ -3,6 +3,7 @@
 #include "core/Events.h"
 #include "core/Game.h"
 #include "core/Records.h"
+#include "core/Sounds.h"
 #include "core/TermKeys.h"
 #include "lobby/Achievement.h"
 #include "lobby/SlidingNumber.h"
@@ -53,7 +54,7 @@ void Play::game_over(DeathTypes deathType) {
     isGameOver = true;
     show(gameOverObject, true);
     if (deathType == DeathTypes::fall) disappear_dog();
-    events::play_sound("game_over");
+    events::play_sound(Sounds::game_over);
     if (Game::Instance) Game::Instance->buzz(Game::kGameOverBuzzMs);
     keep_best_score();  // kept at once, even if the player leaves before the results
     pd::log::info("GAME OVER");
@@ -69,7 +70,7 @@ void Play::finish() {
     isFinish = true;
     show(finishObject, true);
     stop_routine(decreaseHpCoroutine);
-    events::play_sound("stage_clear");
+    events::play_sound(Sounds::stage_clear);
     keep_best_score();
     if (Achievement::Instance) {
         switch (current_stage()) {

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "platform/Animation.h"
-#include "platform/Audio.h"
+#include "platform/Assets.h"
 #include "platform/Log.h"
 #include "platform/Physics.h"
 #include "platform/Sprite.h"

@@ -25,7 +25,7 @@
 #include "lobby/SlidingNumber.h"
 #include "lobby/pad_menus.h"
 #include "lobby/top_btns.h"
-#include "platform/Audio.h"
+#include "platform/Assets.h"
 #include "platform/Camera.h"
 #include "platform/Localisation.h"
 #include "platform/Sprite.h"

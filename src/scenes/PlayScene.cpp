@@ -8,7 +8,7 @@
 #include "core/Qna.h"
 #include "core/TermKeys.h"
 #include "platform/Animation.h"
-#include "platform/Audio.h"
+#include "platform/Assets.h"
 #include "platform/Camera.h"
 #include "platform/DataFile.h"
 #include "platform/Localisation.h"
@@ -277,7 +277,10 @@ pd::Slider& make_bar(Object& parent, const std::string& name, Anchor at, Vec2 of
 Object& make_stock_icon(Object& canvas, const std::string& name, Anchor at, Vec2 offset) {
     Object& icon = pd::ui::make_image(canvas, name, "ui/icon_boomerang.svg", at, offset, {80, 80}).object();
     icon.get_component<pd::Image>()->raycast_target = false;
-    label(icon, "count", "X15", Anchor::Bottom, {0, 44}, {120, 50}, 38, Color::white());
+    // bold, white on a dark rim: it reads over the day sky, the dusk and the night alike
+    pd::Text& count = label(icon, "count", "X15", Anchor::Bottom, {0, 52}, {140, 60}, 46, Color::white());
+    count.set_bold(true);
+    count.object().add_component<pd::TextEffect>().outline = 4;
     return icon;
 }
 
@@ -358,8 +361,13 @@ void build_keys(Object& canvas, Play& play) {
             .object();
     action.add_component<action_btn>();
     play.actionKeyObject = &action;
-    pd::Image& mask = pd::ui::make_image(action, "action_mask", "ui/white.svg", Anchor::Bottom, {}, {220, 220}, kMask);
+    // the recharge: a dark disc over the key, seen through a window at the key's foot that shrinks as the key
+    // recharges, so the shade stays inside the round key and the key itself keeps its colour
+    pd::Image& mask = pd::ui::make_image(action, "action_mask", "", Anchor::Bottom, {}, {220, 220}, Color::clear());
     mask.raycast_target = false;
+    mask.rect_transform()->clip_children = true;
+    pd::ui::make_image(mask.object(), "shade", "ui/key_mask.svg", Anchor::Bottom, {}, {220, 220}, kMask)
+        .raycast_target = false;
     play.actionMask = &mask;
     play.boomerangLeftObject = &make_stock_icon(canvas, "boomerang_left", Anchor::BottomLeft, {310, -130});
     play.boomerangRightObject = &make_stock_icon(canvas, "boomerang_right", Anchor::BottomRight, {-310, -130});

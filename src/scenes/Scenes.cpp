@@ -1,6 +1,6 @@
 #include "scenes/Scenes.h"
 
-#include "platform/Audio.h"
+#include "platform/Assets.h"
 #include "scenes/GameData.h"
 
 const pd::DataFile& game_data() {

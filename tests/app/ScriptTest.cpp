@@ -1,10 +1,15 @@
 // Reading automation scripts and command lines.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
 
 #include "app/Options.h"
 #include "app/Script.h"
+#include "platform/StoreTestSupport.h"
 
 namespace {
 
@@ -19,10 +24,10 @@ TEST(Script, TimedActionsAreReadInFrameOrder) {
         "at 400\n"
         "key up\n"
         "screenshot a.png\n"
-        "at 500 drag 1500 600 100.5 600 30\n");
+        "at 500 drag 1500 600 100 600 30\n");
     ASSERT_TRUE(s.errors.empty()) << s.errors[0];
     ASSERT_EQ(s.actions.size(), 8u);
-    EXPECT_EQ(s.actions[7].args, (std::vector<std::string>{"1500", "600", "100.5", "600", "30"}));
+    EXPECT_EQ(s.actions[7].args, (std::vector<std::string>{"1500", "600", "100", "600", "30"}));
     EXPECT_EQ(s.actions[0].verb, "text");
     EXPECT_EQ(s.actions[0].args[0], "초코 \"멍멍\"");
     EXPECT_EQ(s.actions[1].frame, 120);
@@ -47,7 +52,7 @@ TEST(Script, BadLinesAreReportedWithTheirNumbers) {
                           {"touch 1", "takes 2"},
                           {"drag 1 2 3 4", "takes 5"},
                           {"drag 1 2 3 4 0", "FRAMES must be"},
-                          {"drag 1 2 x 4 10", "drag: not a number"}};
+                          {"drag 1 2 x 4 10", "drag: not a whole number: x"}};
     for (const Case& c : cases) {
         const Script s = parse_script(c.text);
         ASSERT_EQ(s.errors.size(), 1u) << c.text;
@@ -154,16 +159,22 @@ TEST(Script, NumbersOutOfRangeAreErrorsNamingTheInput) {
         {"at 99999999999999999999999 tap a", "frame: 99999999999999999999999 is not within"},
         {"at -3 key space", "frame: -3 is not within"},
         {"at 1e3 key space", "frame: not a whole number: 1e3"},
-        {"at 5 touch 1e40 10", "touch: 1e40 is not within"},
-        {"at 5 touch nan 10", "touch: not a number: nan"},
-        {"at 5 touch 0x10 10", "touch: not a number: 0x10"},
+        {"at 5 touch 100001 10", "touch: 100001 is not within -100000 to 100000"},
+        {"at 5 touch 1e40 10", "touch: not a whole number: 1e40"},
+        {"at 5 touch nan 10", "touch: not a whole number: nan"},
+        {"at 5 touch 0x10 10", "touch: not a whole number: 0x10"},
+        // the same strict reading as frame numbers and the command line
+        {"at 5 touch +10 10", "touch: not a whole number: +10"},
+        {"at 5 touch 1e2 10", "touch: not a whole number: 1e2"},
+        {"at 5 touch 10.0 10", "touch: not a whole number: 10.0"},
+        {"at 5 drag 1 2 3 +4 10", "drag: not a whole number: +4"},
     };
     for (const Case& c : cases) {
         const Script s = parse_script(c.text);
         ASSERT_EQ(s.errors.size(), 1u) << c.text;
         EXPECT_NE(s.errors[0].find(c.error), std::string::npos) << c.text << " -> " << s.errors[0];
     }
-    const Script last = parse_script("at 2147483647 touch -12.5 3e2");
+    const Script last = parse_script("at 2147483647 touch -100000 100000");
     ASSERT_TRUE(last.errors.empty()) << last.errors[0];
     EXPECT_EQ(last.actions[0].frame, 2147483647);
 }
@@ -176,3 +187,26 @@ TEST(Script, TypedTextIsReadableWhateverTheFileHolds) {
 }
 
 }  // namespace
+
+// A script larger than any script could be (a wrong path, a device) stops the game at once with a clear
+// error, instead of taking all the memory there is.
+TEST(Script, AFileBeyondTheLimitIsRefusedWithAClearError) {
+    pd::test::TempDir dir;
+    ASSERT_FALSE(dir.path().empty());
+    const std::string big = dir.file("big.txt");
+    pd::test::write_file(big, "");
+    std::filesystem::resize_file(big, 100u * 1024 * 1024);  // 100 MB (of zeros, without the disk space)
+    for (const std::string& script : {big, std::string("/dev/zero")}) {
+        SCOPED_TRACE(script);
+        const std::string log = dir.file("log.txt");
+        const std::string cmd = std::string(PAWDASH_BINARY) + " --headless --frames 10 --save-dir " + dir.path() +
+                                " --script " + script + " 2>" + log;
+        const int status = std::system(cmd.c_str());
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_NE(WEXITSTATUS(status), 0);
+        EXPECT_NE(pd::test::read_file(log).find("the script " + script +
+                                                " is larger than 4 MB, the most such a file may hold"),
+                  std::string::npos)
+            << pd::test::read_file(log);
+    }
+}

@@ -13,13 +13,13 @@
 #include "lobby/Achievement.h"
 #include "lobby/Canvas_common.h"
 #include "lobby/SlidingNumber.h"
-#include "platform/Audio.h"
 #include "platform/Input.h"
 #include "platform/Localisation.h"
 #include "platform/Log.h"
-#include "platform/Outside.h"
 #include "platform/Store.h"
 #include "platform/World.h"
+#include "platform/headless/HeadlessAudio.h"
+#include "platform/headless/RecordingOutside.h"
 #include "scenes/Scenes.h"
 
 class GameWorld : public ::testing::Test {

@@ -185,6 +185,15 @@ TEST(TamperedSave, HostileNamesStayBoundedLiteralAndValidInTheReport) {
     }
 }
 
+// A name stored as a number (by hand, or by another tool) is still a name: its digits, as long as a typed one.
+TEST(TamperedSave, ANumericNameIsHeldToTheLengthOfATypedOne) {
+    const Played p = play([](pd::Store&) {}, 400, /*stage=*/false, "",
+                          "INSERT OR REPLACE INTO kv(key, value) VALUES('Dog_name', -9223372036854775807)");
+    EXPECT_EQ(p.report["player"]["dog_name"], "-92233720368");
+    EXPECT_EQ(ui_text(p.ui, "Lobby/Badge/Name"), "-92233720368");
+    EXPECT_NE(p.log.find("store: \"Dog_name\" holds the integer"), std::string::npos) << p.log;
+}
+
 // The player renames the dog through the dialog, as on a phone: the popup opens empty, the name
 // is held to 12 characters and the badge shows its tags as letters.
 TEST(TamperedSave, ANameTypedWithMarkUpIsShownAsTyped) {

@@ -4,6 +4,7 @@
 
 #include "core/GameWorld.h"
 #include "core/TermKeys.h"
+#include "lobby/Achievement.h"
 #include "platform/Ui.h"
 
 namespace {
@@ -24,6 +25,8 @@ public:
         std::set<std::string> out;
         std::vector<const char*> keys(std::begin(terms::labels), std::end(terms::labels));
         keys.insert(keys.end(), std::begin(terms::message_terms), std::end(terms::message_terms));
+        for (int i = 0; i < enum_count<Achievement_ID>(); ++i)
+            keys.push_back(Achievement::name_term(Achievement_ID(i)));
         for (const char* k : keys) {
             loc.set_current_language("English");
             const std::string en = loc.text(k);
@@ -74,7 +77,7 @@ TEST_F(Language, AChangeOfLanguageRewritesTheLabelsOnScreen) {
     frame();
     EXPECT_EQ(
         world.find("Canvas_common/Achievement/Body/List/Content/kill_hawk/name")->get_component<pd::Text>()->text(),
-        text(terms::Kill_hawk));
+        text(Achievement::name_term(Achievement_ID::kill_hawk)));
     EXPECT_EQ(english_labels(), 0);
     world.localisation().set_current_language("English");
     frame();

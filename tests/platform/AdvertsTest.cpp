@@ -1,4 +1,5 @@
 #include "platform/Adverts.h"
+#include "platform/headless/SimulatedAdverts.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,14 @@
 // a line naming the file, the path and the value.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+
 #include "platform/DataFile.h"
+#include "platform/Localisation.h"
 #include "platform/Log.h"
+#include "platform/ReadFile.h"
+#include "platform/StoreTestSupport.h"
 
 namespace {
 
@@ -45,3 +51,29 @@ TEST(DataFile, ValuesOutOfRangeFallBackWithALineNamingThem) {
 }
 
 }  // namespace
+
+// A data or language file is read up to a limit: a device or a huge file is an error naming it, never all the
+// memory there is; the game plays on with the defaults (or English).
+TEST(DataFile, FilesBeyondTheReadLimitAreRefused) {
+    pd::log::set_echo(false);
+    pd::log::clear();
+    EXPECT_FALSE(pd::DataFile::load("/dev/zero", "data").loaded());
+    EXPECT_TRUE(
+        pd::log::contains("data: /dev/zero is larger than 4 MB, the most such a file may hold", pd::LogLevel::Error));
+
+    pd::test::TempDir dir;
+    ASSERT_FALSE(dir.path().empty());
+    pd::test::write_file(dir.file("English.json"), R"({"Yes": "Yes"})");
+    pd::test::write_file(dir.file("Korean.json"), "");
+    std::filesystem::resize_file(dir.file("Korean.json"), pd::kReadLimitBytes + 1);
+    pd::log::clear();
+    pd::Localisation loc;
+    EXPECT_TRUE(loc.load(dir.path()));
+    EXPECT_TRUE(pd::log::contains("Korean.json is larger than 4 MB", pd::LogLevel::Error));
+    std::string text, error;
+    EXPECT_FALSE(pd::read_file_limited(dir.file("Korean.json"), text, error));
+    EXPECT_TRUE(text.empty());
+    pd::test::write_file(dir.file("exact.txt"), std::string(pd::kReadLimitBytes, 'x'));
+    EXPECT_TRUE(pd::read_file_limited(dir.file("exact.txt"), text, error)) << error;
+    EXPECT_EQ(text.size(), pd::kReadLimitBytes);
+}

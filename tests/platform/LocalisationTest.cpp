@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/TermKeys.h"
+#include "lobby/Achievement.h"
 #include "platform/Log.h"
 
 namespace pd {
@@ -22,6 +23,7 @@ const std::string kLangDir = std::string(PAWDASH_ASSETS_DIR) + "/lang";
 std::vector<const char*> all_keys() {
     std::vector<const char*> keys(std::begin(terms::message_terms), std::end(terms::message_terms));
     keys.insert(keys.end(), std::begin(terms::labels), std::end(terms::labels));
+    for (int i = 0; i < enum_count<Achievement_ID>(); ++i) keys.push_back(Achievement::name_term(Achievement_ID(i)));
     return keys;
 }
 

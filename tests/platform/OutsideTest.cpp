@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/Log.h"
+#include "platform/headless/RecordingOutside.h"
 
 namespace pd {
 namespace {

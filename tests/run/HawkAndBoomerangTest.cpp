@@ -3,7 +3,7 @@
 
 namespace {
 
-const pd::Color kGrey{200 / 255.0f, 200 / 255.0f, 200 / 255.0f, 128 / 255.0f};
+const pd::Color kGrey{200 / 255.0f, 200 / 255.0f, 200 / 255.0f, 1};
 
 class Hawk : public RunWorld {
 public:

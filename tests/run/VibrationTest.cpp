@@ -2,7 +2,7 @@
 // in the settings panel (a choice kept in the save).
 #include "core/SavedState.h"
 #include "lobby/Canvas_common.h"
-#include "platform/Haptics.h"
+#include "platform/headless/RecordingHaptics.h"
 #include "run/RunWorld.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/Animation.h"
-#include "platform/Audio.h"
+#include "platform/Assets.h"
 #include "platform/Log.h"
 #include "platform/Physics.h"
 #include "platform/Sprite.h"

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Audio.h"
+#include "core/Sounds.h"
 
 namespace pd::synth {
 
@@ -19,34 +20,11 @@ const std::vector<ClipSpec>& all_clips();
 /// The clip as the game ships it: rendered, then levelled to the common loudness.
 Audio finished(const ClipSpec& clip);
 
-// Effects (Effects.cpp): mono, 44100 Hz.
-Audio eat_food();
-Audio collision1();
-Audio collision2();
-Audio coin();
-Audio purchase();
-Audio error();
-Audio eagle();
-Audio eagle_damaged();
-Audio eagle_die();
-Audio hit1();
-Audio train1();
-Audio car_horn1();
-Audio car_horn2();
-Audio truck_horn();
-Audio mouse();
-Audio bonus();
-Audio click();
-Audio jump();
-Audio double_jump();
-Audio throw_boomerang();
-Audio game_over();
-Audio stage_clear();
-
-// Music (Music.cpp): stereo. The jingle is 44100 Hz; the tunes are 22050 Hz loops to keep
-// the web download small.
-Audio logo_jingle();
-Audio lobby_bgm();
-Audio play_bgm();
+// One render function per clip of the game's list (src/core/Sounds.h), named as the clip: the
+// effects live in Effects.cpp (mono, 44100 Hz), the jingle and the tunes in Music.cpp (stereo; the
+// jingle is 44100 Hz, the tunes 22050 Hz loops to keep the web download small).
+#define PD_SYNTH_RENDER_(name) Audio name();
+PD_CLIPS(PD_SYNTH_RENDER_)
+#undef PD_SYNTH_RENDER_
 
 }  // namespace pd::synth

@@ -101,3 +101,15 @@ export async function tap(page, pathEnd) {
 // A run under way: the countdown is over and the dog is on the ground.
 export const running = (r) => r.scene === 'Play' && r.run && !r.run.isPause && !r.run.isGameOver &&
   !(r.run.panels && r.run.panels.countdown) && r.run.jump_count === 0 && typeof r.run.dog_y === 'number';
+
+/// For a test file: the server and the browser started before its tests and closed after them
+/// (the console lines kept in `lines` printed with PAWDASH_WEB_TEST_VERBOSE=1). Returns a getter.
+export function browserForTests(hooks, lines) {
+  let env;
+  hooks.before(async () => { env = await start(); });
+  hooks.after(async () => {
+    if (process.env.PAWDASH_WEB_TEST_VERBOSE) console.log(lines.join('\n'));
+    await env?.close();
+  });
+  return () => env;
+}

@@ -19,7 +19,6 @@
 
 #include "app/App.h"
 #include "app/Options.h"
-#include "platform/Audio.h"
 #include "platform/Haptics.h"
 #include "platform/Log.h"
 #include "platform/Report.h"

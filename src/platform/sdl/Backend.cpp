@@ -11,11 +11,11 @@
 
 #include "platform/Haptics.h"
 #include "platform/Log.h"
-#include "platform/Outside.h"
 #include "platform/Ui.h"
 #include "platform/World.h"
 #include "platform/sdl/MixerAudio.h"
 #include "platform/sdl/Renderer.h"
+#include "platform/sdl/SdlOutside.h"
 #include "platform/sdl/TextRenderer.h"
 
 namespace pd::sdl {

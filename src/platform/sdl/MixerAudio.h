@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Audio.h"
+#include "platform/Assets.h"
+#include "platform/headless/HeadlessAudio.h"
 
 struct Mix_Chunk;
 struct _Mix_Music;

@@ -630,6 +630,12 @@ void PictureCache::release_old_scene() {
 }
 
 void PictureCache::end_frame() {
+    take_finished();
+    if (now_ < next_sweep_) return;
+    sweep();
+}
+
+void PictureCache::take_finished() {
     now_ = clock_now();
     // without threads, preloads take a few milliseconds of each frame
     std::vector<Done> made;
@@ -672,7 +678,9 @@ void PictureCache::end_frame() {
         }
         wake_.notify_all();
     }
-    if (now_ < next_sweep_) return;
+}
+
+void PictureCache::sweep() {
     next_sweep_ = now_ + 0.25;
     // drop what has not been drawn for a while
     const bool scene_over = scene_changed_at_ >= 0 && now_ - scene_changed_at_ > kSceneSeconds;

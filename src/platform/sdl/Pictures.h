@@ -100,6 +100,9 @@ public:
     void set_synchronous(bool on) { synchronous_ = on; }
     /// Takes the pictures the worker finished and drops textures unused for a while. Once per frame.
     void end_frame();
+    /// Takes the pictures the worker finished (and makes a few preloads on the main thread), and
+    /// drops nothing: for a frame that draws nothing, whose pictures are as much in use as before.
+    void take_finished();
     /// A new scene began: what it does not draw within a second goes. The last scene's pictures
     /// stay until release_old_scene(), for the new scene's first look to claim what it draws too.
     void scene_changed();
@@ -190,6 +193,8 @@ private:
     static SDL_Surface* rasterise(const std::string& bytes, int w, int h, int native_w, int native_h, bool tiled);
     static SDL_Surface* rasterise_exact(const std::string& bytes, int w, int h, int native_w, int native_h);
     void worker_loop();
+    /// Drops the textures nothing drew for a while.
+    void sweep();
     static size_t job_pixels(const Job& j);
     /// Forgets the sizes of a picture still waiting for the worker. Under the lock.
     void drop_queued_sizes(const std::string& path, bool tiled);

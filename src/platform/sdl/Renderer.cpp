@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/Audio.h"
+#include "platform/Assets.h"
 #include "platform/Camera.h"
 #include "platform/DataFile.h"
 #include "platform/Log.h"
@@ -76,6 +76,44 @@ void prepare(const Picture& pic, Color c) {
 
 bool whole(float v) { return v == std::floor(v); }
 
+/// FNV-1a over what makes up a picture.
+class Signature final {
+public:
+    template <class T>
+    void add(const T& v) {
+        static_assert(std::is_trivially_copyable_v<T>);
+        const auto* b = reinterpret_cast<const unsigned char*>(&v);
+        for (size_t i = 0; i < sizeof(T); ++i) h_ = (h_ ^ b[i]) * 1099511628211ull;
+    }
+    void add(const std::string& s) {
+        add(s.size());
+        for (const char c : s) h_ = (h_ ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    }
+    void add(const Rect& r) {
+        for (const float f : {r.x, r.y, r.w, r.h}) add(f);
+    }
+    void add(const Color& c) {
+        for (const float f : {c.r, c.g, c.b, c.a}) add(f);
+    }
+    void add(const Vec2& v) {
+        add(v.x);
+        add(v.y);
+    }
+    void add(const Vec3& v) {
+        add(v.x);
+        add(v.y);
+        add(v.z);
+    }
+    template <class... Ts>
+    void all(const Ts&... v) {
+        (add(v), ...);
+    }
+    uint64_t value() const { return h_ == 0 ? 1 : h_; }
+
+private:
+    uint64_t h_ = 1469598103934665603ull;
+};
+
 }  // namespace
 
 // ---- frame statistics ---------------------------------------------------------------------
@@ -100,6 +138,16 @@ struct Renderer::SpriteItem {
     Vec2 offset;  // interpolation: drawn position minus the object's position
     int seq;
     bool with_camera;  // hangs from the camera: where it shows on the screen stays put
+};
+
+/// Where the camera shows the world in this frame.
+struct Renderer::SpriteView {
+    Object* cam_obj;
+    Vec2 cam_offset;  // interpolation: the camera's drawn position minus its position
+    Rect view;        // the world on the screen
+    Rect ahead;       // and what the run is about to reach, whose pictures are made ahead of time
+    float ppu;        // screen pixels per world unit
+    float sw, sh;     // the screen
 };
 
 Renderer::Renderer(SDL_Renderer* renderer) : renderer_(renderer) {
@@ -212,6 +260,76 @@ void Renderer::placeholder(const Rect& r, Color c) {
     SDL_RenderDrawRectF(renderer_, &f);
 }
 
+bool Renderer::draw_if_changed(World& world) {
+    const uint64_t sig = frame_signature(world);
+    if (sig != 0 && signed_ && sig == signature_) {
+        gathered_ = false;
+        ++frames_kept_;
+        // what the workers finished is taken now, so a frame soon shows it (the signature counts it)
+        pictures_->take_finished();
+        return false;
+    }
+    draw(world);
+    signature_ = sig;
+    signed_ = sig != 0;
+    ++frames_drawn_;
+    return true;
+}
+
+uint64_t Renderer::frame_signature(World& world) {
+    gathered_ = false;
+    if (show_stats || pictures_->old_scene_waiting() || world.ui().focused_field()) return 0;
+    Signature sig;
+    int ow = 0, oh = 0;
+    SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+    sig.all(ow, oh, world.screen_width(), world.screen_height());
+    // a picture the workers finished may stand in for a stand-in drawn last time
+    sig.add(textures_created());
+    sig.add(static_cast<const void*>(world.ui().selected()));
+    if (Camera* cam = world.main_camera()) {
+        gathered_view_ = std::make_unique<SpriteView>(camera_view(world));
+        const SpriteView& v = *gathered_view_;
+        gather_sprites(world, v);
+        sig.all(cam->background, v.view, sprites_.size());
+        for (const SpriteItem& item : sprites_) {
+            const SpriteRenderer& sp = *item.sprite;
+            const Object& o = sp.object();
+            sig.all(static_cast<const void*>(&sp), sp.picture, sp.color, o.position(), item.offset, o.lossy_scale(),
+                    sp.size, sp.pivot, sp.tile, sp.flip_x, sp.flip_y);
+            if (item.with_camera) sig.add(o.position() - v.cam_obj->position());
+        }
+    } else {
+        sprites_.clear();
+    }
+    ui_items_ = world.ui().draw_list();
+    sig.add(ui_items_.size());
+    for (const UiDrawItem& item : ui_items_) {
+        const Graphic* g = item.graphic;
+        sig.add(static_cast<const void*>(g));
+        if (!g) continue;
+        sig.all(g->revision(), g->draw_color(), item.rect, item.clipped);
+        if (item.clipped) sig.add(item.clip);
+        if (auto* image = dynamic_cast<const Image*>(g)) {
+            sig.all(image->sprite, image->type, image->fill_method, image->fill_origin, image->fill_amount,
+                    image->preserve_aspect, image->border);
+            if (const RectTransform* rt = image->rect_transform(); rt && image->type == Image::Type::Sliced)
+                sig.add(rt->placement().pixels_per_unit);
+        } else if (auto* text = dynamic_cast<const Text*>(g)) {
+            sig.all(text->font, text->h_align, text->v_align, text->wrap, text->best_fit, text->min_font_size,
+                    text->rich_text);
+            if (const RectTransform* rt = text->rect_transform()) {
+                sig.add(rt->placement().pixels_per_unit);
+                if (const Canvas* canvas = rt->canvas()) sig.add(canvas->scale_factor());
+            }
+            if (const auto* fx = text->object().get_component<TextEffect>()) {
+                sig.all(fx->outline, fx->outline_color, fx->shadow_offset, fx->shadow_color);
+            }
+        }
+    }
+    gathered_ = true;
+    return sig.value();
+}
+
 void Renderer::draw(World& world) {
     counters_ = {};
     labels_drawn_.clear();
@@ -260,16 +378,6 @@ void Renderer::draw(World& world) {
     pictures_->end_frame();
     text_->end_frame();
 }
-
-/// Where the camera shows the world in this frame.
-struct Renderer::SpriteView {
-    Object* cam_obj;
-    Vec2 cam_offset;  // interpolation: the camera's drawn position minus its position
-    Rect view;        // the world on the screen
-    Rect ahead;       // and what the run is about to reach, whose pictures are made ahead of time
-    float ppu;        // screen pixels per world unit
-    float sw, sh;     // the screen
-};
 
 Renderer::SpriteView Renderer::camera_view(World& world) {
     Camera* cam = world.main_camera();
@@ -336,8 +444,9 @@ void Renderer::gather_sprites(World& world, const SpriteView& v) {
 }
 
 void Renderer::draw_sprites(World& world) {
-    const SpriteView v = camera_view(world);
-    gather_sprites(world, v);
+    // what frame_signature() gathered for this frame, or gathered now
+    const SpriteView v = gathered_ && gathered_view_ ? *gathered_view_ : camera_view(world);
+    if (!gathered_ || !gathered_view_) gather_sprites(world, v);
     next_still_.clear();
     for (const SpriteItem& item : sprites_) draw_sprite(item, v);
     still_on_camera_.swap(next_still_);
@@ -466,7 +575,9 @@ void Renderer::draw_tiles(const Picture& pic, Color color, const Rect& screen, f
 
 void Renderer::draw_ui(World& world) {
     bool clipping = false;
-    for (const UiDrawItem& item : world.ui().draw_list()) {
+    if (!gathered_) ui_items_ = world.ui().draw_list();
+    gathered_ = false;  // the next look gathers afresh
+    for (const UiDrawItem& item : ui_items_) {
         if (!item.graphic) continue;
         if (item.clipped) {
             const SDL_Rect clip{static_cast<int>(std::floor(item.clip.x)), static_cast<int>(std::floor(item.clip.y)),
@@ -657,6 +768,15 @@ void Renderer::draw_stats() {
     if (t.texture) {
         const SDL_FRect dst{x0 + 6 * scale, y0 + 3 * scale, static_cast<float>(t.w), static_cast<float>(t.h)};
         SDL_RenderCopyF(renderer_, t.texture, nullptr, &dst);
+    }
+    // which renderer draws, under the graph
+    if (renderer_name.empty()) return;
+    fill({x0, y0 + 26 * scale + gh, gw * 1.6f, 22 * scale}, Color{0, 0, 0, 0.6f});
+    const LabelTexture& r =
+        text_->string(renderer_name.substr(0, 48), static_cast<int>(14 * scale), Color{1, 1, 1, 1}, true);
+    if (r.texture) {
+        const SDL_FRect dst{x0 + 6 * scale, y0 + 28 * scale + gh, static_cast<float>(r.w), static_cast<float>(r.h)};
+        SDL_RenderCopyF(renderer_, r.texture, nullptr, &dst);
     }
 }
 

@@ -11,6 +11,7 @@
 
 #include "platform/Math.h"
 #include "platform/Object.h"
+#include "platform/Ui.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -22,7 +23,6 @@ class World;
 class Image;
 class Text;
 class SpriteRenderer;
-struct UiDrawItem;
 }  // namespace pd
 
 namespace pd::sdl {
@@ -78,11 +78,22 @@ public:
 
     /// Clears to the camera's background and draws the whole frame (not presented).
     void draw(World& world);
+    /// Draws the frame (as draw()) unless its picture would be the one drawn last: the same
+    /// sprites, pictures, colours and places, the same UI, the same screen. True when drawn (then
+    /// present it); false when the last picture still stands (present nothing).
+    bool draw_if_changed(World& world);
+    /// The next draw_if_changed() draws whatever it finds (the window was exposed or resized).
+    void invalidate() { signed_ = false; }
+    /// Frames draw_if_changed() drew and left as they were, since the renderer was made.
+    uint64_t frames_drawn() const { return frames_drawn_; }
+    uint64_t frames_kept() const { return frames_kept_; }
     /// Writes what was drawn last (call before presenting) as a PNG. False on failure (logged).
     bool save_png(const std::string& file);
 
     FrameStats& stats() { return stats_; }
     bool show_stats = false;
+    /// What draws ("software", "opengl: llvmpipe ..."), shown under the frame times.
+    std::string renderer_name;
 
     PictureCache& pictures() { return *pictures_; }
     TextRenderer& text() { return *text_; }
@@ -105,6 +116,9 @@ private:
     struct SpriteItem;
     struct SpriteView;
     void draw_sprites(World& world);
+    /// What the picture of this frame is made of, as one number; 0 when it must be drawn whatever
+    /// it holds (the frame-time overlay, a blinking caret, a scene's first frame).
+    uint64_t frame_signature(World& world);
     /// Where the camera shows the world in this frame (between its last two steps when only they moved it).
     SpriteView camera_view(World& world);
     /// The enabled sprites of active objects into sprites_, in drawing order, each with the interpolation
@@ -137,6 +151,12 @@ private:
     std::vector<std::pair<std::string, std::vector<PictureRequest>>> preloads_;  // while scene, at 1080 px
     bool preloads_read_ = false;
     std::vector<SpriteItem> sprites_;
+    std::vector<UiDrawItem> ui_items_;
+    bool gathered_ = false;  // sprites_ and ui_items_ hold this frame's, gathered by frame_signature()
+    std::unique_ptr<SpriteView> gathered_view_;
+    uint64_t signature_ = 0;
+    bool signed_ = false;  // signature_ is the picture on the screen
+    uint64_t frames_drawn_ = 0, frames_kept_ = 0;
     // where each sprite hanging from the camera sat relative to it in the last frame, and this one
     std::map<const SpriteRenderer*, Vec3> still_on_camera_, next_still_;
     std::map<std::string, int> copies_on_camera_;  // sprites hanging from the camera, by picture

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "platform/Audio.h"
+#include "platform/Assets.h"
 #include "platform/Log.h"
 #include "platform/TextEffect.h"
 #include "platform/ui/Graphic.h"

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -65,6 +66,73 @@ bool pad_button_from_sdl(int button, PadButton& out) {
     }
 }
 
+bool is_software_rasteriser(const std::string& gl_renderer) {
+    std::string name;
+    for (const char c : gl_renderer) name += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (const char* soft : {"llvmpipe", "softpipe", "swiftshader", "software rasterizer"})
+        if (name.find(soft) != std::string::npos) return true;
+    return false;
+}
+
+namespace {
+
+/// The index of SDL's render driver of that name, or -1.
+int render_driver(const char* name) {
+    for (int i = 0, n = SDL_GetNumRenderDrivers(); i < n; ++i) {
+        SDL_RendererInfo info{};
+        if (SDL_GetRenderDriverInfo(i, &info) == 0 && std::string(info.name) == name) return i;
+    }
+    return -1;
+}
+
+/// GL_RENDERER of the current GL context ("" when it cannot be read).
+std::string gl_renderer_string() {
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    constexpr unsigned int kGlRenderer = 0x1F01;
+    const unsigned char* s = get ? get(kGlRenderer) : nullptr;
+    return s ? reinterpret_cast<const char*>(s) : "";
+}
+
+}  // namespace
+
+bool Window::make_renderer(RendererChoice choice, bool vsync) {
+    const Uint32 rflags = vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
+#ifdef __EMSCRIPTEN__
+    // the page draws with WebGL, which the browser runs on the GPU when it has one
+    (void)choice;
+    sdl_renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | rflags);
+    if (!sdl_renderer_) sdl_renderer_ = SDL_CreateRenderer(window_, -1, rflags);
+    renderer_name_ = "webgl";
+    return sdl_renderer_ != nullptr;
+#else
+    const bool gl_window = (SDL_GetWindowFlags(window_) & SDL_WINDOW_OPENGL) != 0;
+    if (choice != RendererChoice::Software && gl_window) {
+        const int gl = render_driver("opengl");
+        if (gl >= 0) sdl_renderer_ = SDL_CreateRenderer(window_, gl, SDL_RENDERER_ACCELERATED | rflags);
+        if (!sdl_renderer_) log::warning(std::string("render: no OpenGL renderer: ") + SDL_GetError());
+    }
+    if (sdl_renderer_) {
+        const std::string driver = gl_renderer_string();
+        if (choice == RendererChoice::Auto && is_software_rasteriser(driver)) {
+            // the CPU would rasterise every GL draw: SDL's own renderer draws the same for far less
+            log::info("render: OpenGL runs on " + driver + ", a software rasteriser: SDL's software renderer draws");
+            SDL_DestroyRenderer(sdl_renderer_);
+            sdl_renderer_ = nullptr;
+        } else {
+            renderer_name_ = "opengl: " + (driver.empty() ? std::string("unknown driver") : driver);
+            return true;
+        }
+    }
+    // drawn into the window's own surface, handed to the display as it is (never through a GL texture)
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    const int soft = render_driver("software");
+    sdl_renderer_ = SDL_CreateRenderer(window_, soft, (soft >= 0 ? SDL_RENDERER_SOFTWARE : 0) | rflags);
+    renderer_name_ = "software";
+    return sdl_renderer_ != nullptr;
+#endif
+}
+
 Window::Window(const WindowOptions& o) {
     SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
 #if SDL_VERSION_ATLEAST(2, 24, 0)
@@ -83,17 +151,30 @@ Window::Window(const WindowOptions& o) {
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     if (o.hidden) flags |= SDL_WINDOW_HIDDEN;
+    choice_ = o.renderer;
+    // a test or tool that asks SDL for its software renderer gets it
+    if (const char* hint = SDL_GetHint(SDL_HINT_RENDER_DRIVER); hint && std::string(hint) == "software")
+        choice_ = RendererChoice::Software;
+#ifndef __EMSCRIPTEN__
+    // made once with what its renderer needs: a GL renderer on a window made without GL would
+    // destroy it and open another
+    const Uint32 gl = choice_ == RendererChoice::Software ? 0 : SDL_WINDOW_OPENGL;
+#else
+    const Uint32 gl = 0;
+#endif
     window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, std::max(1, o.width),
-                               std::max(1, o.height), flags);
+                               std::max(1, o.height), flags | gl);
+    if (!window_ && gl) {
+        log::warning(std::string("render: no OpenGL window: ") + SDL_GetError());
+        window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   std::max(1, o.width), std::max(1, o.height), flags);
+    }
     if (!window_) {
         log::error(std::string("render: cannot open a window: ") + SDL_GetError());
         return;
     }
     SDL_SetWindowMinimumSize(window_, 320, 180);
-    const Uint32 rflags = o.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
-    sdl_renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | rflags);
-    if (!sdl_renderer_) sdl_renderer_ = SDL_CreateRenderer(window_, -1, rflags);
-    if (!sdl_renderer_) {
+    if (!make_renderer(choice_, o.vsync)) {
         log::error(std::string("render: no renderer: ") + SDL_GetError());
         return;
     }
@@ -104,9 +185,10 @@ Window::Window(const WindowOptions& o) {
         // (a browser paces its own frames; a finish there would stall the page)
         if (std::string(info.name).rfind("opengl", 0) == 0) gl_finish_ = SDL_GL_GetProcAddress("glFinish");
 #endif
-        log::info(std::string("render: ") + info.name + (vsync_ ? " with vsync" : " without vsync"));
+        log::info("render: " + renderer_name_ + (vsync_ ? " with vsync" : " without vsync"));
     }
     renderer_ = std::make_unique<Renderer>(sdl_renderer_);
+    renderer_->renderer_name = renderer_name_;
     // text input runs only while a text field has the focus (on phones it opens the keyboard)
     SDL_StopTextInput();
     SDL_AddEventWatch(&Window::event_watch, this);
@@ -310,14 +392,13 @@ bool Window::remake_renderer() {
     const bool show_stats = renderer_ && renderer_->show_stats;
     renderer_.reset();
     if (sdl_renderer_) SDL_DestroyRenderer(sdl_renderer_);
-    const Uint32 rflags = vsync_ ? SDL_RENDERER_PRESENTVSYNC : 0;
-    sdl_renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | rflags);
-    if (!sdl_renderer_) sdl_renderer_ = SDL_CreateRenderer(window_, -1, rflags);
-    if (!sdl_renderer_) {
+    sdl_renderer_ = nullptr;
+    if (!make_renderer(choice_, vsync_)) {
         log::error(std::string("render: cannot make the renderer again: ") + SDL_GetError());
         return false;
     }
     renderer_ = std::make_unique<Renderer>(sdl_renderer_);
+    renderer_->renderer_name = renderer_name_;
     renderer_->show_stats = show_stats;
     log::info("render: the renderer was made again");
     return true;
@@ -335,7 +416,10 @@ void Window::handle(World& world, const SDL_Event& e) {
                     break;
                 case SDL_WINDOWEVENT_FOCUS_GAINED: world.raise_app_event(AppEvent::FocusGained); break;
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
-                case SDL_WINDOWEVENT_RESIZED: update_drawable_size(&world); break;
+                case SDL_WINDOWEVENT_RESIZED:
+                    update_drawable_size(&world);
+                    if (renderer_) renderer_->invalidate();
+                    break;
                 case SDL_WINDOWEVENT_MINIMIZED:
                 case SDL_WINDOWEVENT_HIDDEN: minimised_ = true; break;
                 case SDL_WINDOWEVENT_RESTORED:
@@ -344,6 +428,8 @@ void Window::handle(World& world, const SDL_Event& e) {
                 case SDL_WINDOWEVENT_MAXIMIZED:
                     minimised_ = false;
                     update_drawable_size(&world);
+                    // what the window showed may be gone: the next frame is drawn whole
+                    if (renderer_) renderer_->invalidate();
                     break;
                 default: break;
             }
@@ -353,7 +439,10 @@ void Window::handle(World& world, const SDL_Event& e) {
         case SDL_RENDER_TARGETS_RESET:
         case SDL_RENDER_DEVICE_RESET:
             // textures were lost with the device: make them again as they are drawn
-            if (renderer_) renderer_->reset_textures();
+            if (renderer_) {
+                renderer_->reset_textures();
+                renderer_->invalidate();
+            }
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {

@@ -22,6 +22,17 @@ namespace pd::sdl {
 
 class Renderer;
 
+/// Which SDL renderer draws: OpenGL where a real GPU runs it, SDL's own software renderer where
+/// the GL driver is a software rasteriser (it draws the same picture for a small part of the CPU).
+enum class RendererChoice {
+    Auto,      ///< OpenGL on a GPU; software when GL is a software rasteriser or cannot be had
+    Gl,        ///< OpenGL whatever runs it (software when there is none)
+    Software,  ///< SDL's software renderer
+};
+
+/// Whether a GL_RENDERER string names a software rasteriser (llvmpipe, softpipe, SwiftShader).
+bool is_software_rasteriser(const std::string& gl_renderer);
+
 struct WindowOptions {
     int width = 1280;  ///< window size in screen coordinates (landscape)
     int height = 720;
@@ -29,6 +40,7 @@ struct WindowOptions {
     bool vsync = true;
     bool hidden = false;  ///< no visible window (tests)
     std::string title;    ///< the window's caption
+    RendererChoice renderer = RendererChoice::Auto;
 };
 
 /// The Key a game reads for an SDL keycode (Key::Other for the rest).
@@ -51,6 +63,8 @@ public:
     /// Pixels of the drawing surface (larger than the window size on high-DPI screens).
     int drawable_width() const { return drawable_w_; }
     int drawable_height() const { return drawable_h_; }
+    /// What draws, for the frame-time overlay and the log: "software", or "opengl: " and the GL driver.
+    const std::string& renderer_name() const { return renderer_name_; }
     /// Whether presenting waits for the display's refresh.
     bool vsync() const { return vsync_; }
     /// Refresh rate of the window's display (0 when unknown).
@@ -92,12 +106,16 @@ private:
     void handle_pad(World& world, const SDL_Event& e);
     void close_pads();
     void update_drawable_size(World* world);
+    /// Makes the SDL renderer the choice asks for (see RendererChoice); false when none could be made.
+    bool make_renderer(RendererChoice choice, bool vsync);
     Vec2 to_pixels(float x, float y) const;
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* sdl_renderer_ = nullptr;
     std::unique_ptr<Renderer> renderer_;
     int drawable_w_ = 0, drawable_h_ = 0;
+    RendererChoice choice_ = RendererChoice::Auto;
+    std::string renderer_name_;
     bool vsync_ = false;
     void* gl_finish_ = nullptr;  // glFinish of a GL renderer, to keep one frame in the driver
     bool minimised_ = false;

@@ -1,9 +1,8 @@
 // The store for tests and for playing on when the save folder is unusable: nothing outlives the process.
-#include <map>
 #include <mutex>
-#include <variant>
 
 #include "platform/Store.h"
+#include "platform/store/ValueMap.h"
 
 namespace pd {
 namespace {
@@ -16,48 +15,37 @@ public:
 
     int get_int(std::string_view key, int fallback) const override {
         std::lock_guard<std::mutex> lock(mutex_);
-        const auto it = values_.find(key);
-        if (it == values_.end()) return fallback;
-        const int* value = std::get_if<int>(&it->second);
-        return value ? *value : fallback;
+        return values_.get_int(key, fallback);
     }
 
-    // only set_int writes integers here, so each one fits in 32 bits
     std::int64_t get_int64(std::string_view key, std::int64_t fallback) const override {
         std::lock_guard<std::mutex> lock(mutex_);
-        const auto it = values_.find(key);
-        if (it == values_.end()) return fallback;
-        const int* value = std::get_if<int>(&it->second);
-        return value ? *value : fallback;
+        return values_.get_int64(key, fallback);
     }
 
     std::string get_string(std::string_view key, std::string_view fallback) const override {
         std::lock_guard<std::mutex> lock(mutex_);
-        const auto it = values_.find(key);
-        if (it == values_.end()) return std::string(fallback);
-        const std::string* value = std::get_if<std::string>(&it->second);
-        return value ? *value : std::string(fallback);
+        return values_.get_string(key, fallback);
     }
 
     bool has_key(std::string_view key) const override {
         std::lock_guard<std::mutex> lock(mutex_);
-        return values_.find(key) != values_.end();
+        return values_.has_key(key);
     }
 
     void set_int(std::string_view key, int value) override {
         std::lock_guard<std::mutex> lock(mutex_);
-        values_.insert_or_assign(std::string(key), Value(value));
+        values_.set(key, store::Value(static_cast<std::int64_t>(value)));
     }
 
     void set_string(std::string_view key, std::string_view value) override {
         std::lock_guard<std::mutex> lock(mutex_);
-        values_.insert_or_assign(std::string(key), Value(std::string(value)));
+        values_.set(key, store::Value(std::string(value)));
     }
 
     void delete_key(std::string_view key) override {
         std::lock_guard<std::mutex> lock(mutex_);
-        const auto it = values_.find(key);
-        if (it != values_.end()) values_.erase(it);
+        values_.erase(key);
     }
 
     // Memory has nothing to wait for: every change is whole the moment it is made.
@@ -82,9 +70,8 @@ public:
     }
 
 private:
-    using Value = std::variant<int, std::string>;
     mutable std::mutex mutex_;
-    std::map<std::string, Value, std::less<>> values_;
+    store::ValueMap values_;
     std::vector<StoreNotice> notices_;
     const bool unsaved_;
 };

@@ -1,4 +1,4 @@
-#include "run/Autopilot.h"
+#include "autopilot/Autopilot.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,7 +10,6 @@
 #include "platform/Sprite.h"
 #include "platform/Ui.h"
 #include "platform/World.h"
-#include "run/Play.h"
 
 namespace {
 
@@ -86,20 +85,19 @@ void Autopilot::on_destroy() { pd::reporters().remove(report_id_); }
 // ---- what lies ahead ---------------------------------------------------------------------------
 
 void Autopilot::look_ahead() {
-    Play& play = *Play::Instance;
     tops_.clear();
     walls_.clear();
     pits_.clear();
     things_.clear();
     floor_min_ = 1e9f;
-    if (!play.blocks) return;
-    const float from = dog_.x - 3, to = dog_.x + play.moveSpeed * kHorizon + 6;
+    if (!run_.course) return;
+    const float from = dog_.x - 3, to = dog_.x + run_.dog.run_speed * kHorizon + 6;
     const pd::Camera* camera = world().main_camera();
     const float view_right = camera ? camera->view_rect().x + camera->view_rect().w : dog_.x + 16;
 
-    std::vector<pd::Object*> pending(play.blocks->children().begin(), play.blocks->children().end());
+    std::vector<const pd::Object*> pending(run_.course->children().begin(), run_.course->children().end());
     while (!pending.empty()) {
-        pd::Object* o = pending.back();
+        const pd::Object* o = pending.back();
         pending.pop_back();
         if (!o->active_self() || o->destroying()) continue;
         for (pd::Object* c : o->children()) pending.push_back(c);
@@ -154,7 +152,7 @@ void Autopilot::look_ahead() {
                 const pd::Object* one = o->find_child("1");
                 if (!s && one) s = one->get_component<pd::SpriteRenderer>();
                 const float left = s ? s->world_bounds().x : b.x;
-                start = std::max(0.0f, (left - view_right) / std::max(1.0f, play.moveSpeed));
+                start = std::max(0.0f, (left - view_right) / std::max(1.0f, run_.dog.run_speed));
             }
             const pd::Vec3 here = track_at(*anim, now), later = track_at(*anim, now + 0.25f * rate);
             h.velocity = {(later.x - here.x) / 0.25f, (later.y - here.y) / 0.25f};
@@ -290,16 +288,16 @@ void Autopilot::meet_things(Flight& f, float t, const pd::Rect& was, const pd::R
     }
 }
 
-void Autopilot::meet_hawk(Flight& f, const Play& play, const pd::Rect& was, const pd::Rect& dog) const {
+void Autopilot::meet_hawk(Flight& f, const pd::Rect& was, const pd::Rect& dog) const {
     // the hawk, flown by the rules it follows
     if (!f.hawk || f.hawk_hit) return;
     const PlayTuning& t = *f.tuning;
     if (f.swoop_left > kStep * 0.5f) {
         f.hawk_at.x += (f.x - t.swoop_behind_dog - f.hawk_at.x) * t.swoop_rate_x;
-        f.hawk_at.y += (play.eagleAttackPosition.y - f.hawk_at.y) * t.swoop_rate_y;
+        f.hawk_at.y += (run_.hawk.swoop_to.y - f.hawk_at.y) * t.swoop_rate_y;
         f.swoop_left -= kStep;
     } else {
-        f.hawk_at.x += (f.x + static_cast<float>(play.eagleAndDogDistance) - f.hawk_at.x) * t.hawk_follow_rate_x;
+        f.hawk_at.x += (f.x + run_.hawk.distance_ahead - f.hawk_at.x) * t.hawk_follow_rate_x;
         f.hawk_at.y += (f.y + t.hawk_above_dog - f.hawk_at.y) * t.hawk_follow_rate_y;
     }
     const pd::Rect box{f.hawk_at.x - 0.7f, f.hawk_at.y - 0.1f, 1.4f, 0.8f};
@@ -323,9 +321,9 @@ void Autopilot::risk_swoop(Flight& f, float t) const {
 }
 
 float Autopilot::next_swoop_in() const {
-    const Play& play = *Play::Instance;
-    if (!play.eagleObject || play.eagleDead || play.eagleAttack || hawk_seen_at_ < -1e8) return 1e9f;
-    const PlayTuning& t = play.tuning;
+    const RunView::Hawk& hawk = run_.hawk;
+    if (!hawk.present || hawk.dead || hawk.swooping || hawk_seen_at_ < -1e8) return 1e9f;
+    const PlayTuning& t = *run_.tuning;
     // the first swoop comes at least the shortest wait after the hawk appears; each later one at
     // least the climb back and the shortest wait after the last one ended
     const double earliest = swoop_ended_at_ > hawk_seen_at_
@@ -335,18 +333,17 @@ float Autopilot::next_swoop_in() const {
 }
 
 float Autopilot::evaluate(const Plan& plan) const {
-    const Play& play = *Play::Instance;
-    const pd::Body* body = play.dog_body();
-    const float mass = body ? std::max(0.01f, body->get_mass()) : 1.0f;
+    const RunView::Dog& dog = run_.dog;
+    const PlayTuning& tuning = *run_.tuning;
     Flight f;
-    f.tuning = &play.tuning;
-    f.g = world().physics().gravity().y * (body ? body->gravity_scale : 1.0f);
-    f.lift = static_cast<float>(play.jumpPower) / mass * world().time().fixed_delta;
-    f.vx = play.moveSpeed;
-    f.hawk = play.eagleObject && !play.eagleDead && !play.dog_damaged_by_eagle;
-    f.hawk_at = f.hawk ? play.eagleObject->position().xy() : pd::Vec2{};
+    f.tuning = &tuning;
+    f.g = world().physics().gravity().y * dog.gravity_scale;
+    f.lift = dog.jump_power / dog.mass * world().time().fixed_delta;
+    f.vx = dog.run_speed;
+    f.hawk = run_.hawk.present && !run_.hawk.dead && !run_.hawk.hurt_dog;
+    f.hawk_at = f.hawk ? run_.hawk.position : pd::Vec2{};
     f.swoop_left =
-        play.eagleAttack && swoop_elapsed_ >= 0 ? std::max(0.0f, play.tuning.swoop_seconds - swoop_elapsed_) : 0;
+        run_.hawk.swooping && swoop_elapsed_ >= 0 ? std::max(0.0f, tuning.swoop_seconds - swoop_elapsed_) : 0;
     f.swoop_may_in = next_swoop_in();
     f.x = dog_.x;
     f.y = dog_.y;
@@ -354,7 +351,7 @@ float Autopilot::evaluate(const Plan& plan) const {
     f.grounded = support(f, f.x, f.y - 0.15f, f.y + 0.05f) > -1e8f && std::fabs(f.vy) < 0.5f;
     if (plan.jump_at >= 0) f.cost += kJumpCost;
     if (plan.double_at >= 0) f.cost += kJumpCost;
-    f.slow_left = play.isSlow ? std::max(0.0f, play.tuning.slow_seconds - slow_elapsed_) : 0.0f;
+    f.slow_left = dog.slowed ? std::max(0.0f, tuning.slow_seconds - slow_elapsed_) : 0.0f;
     f.hit.assign(things_.size(), 0);
 
     const int steps = static_cast<int>(kHorizon / kStep);
@@ -369,7 +366,7 @@ float Autopilot::evaluate(const Plan& plan) const {
         const pd::Rect dog{f.x - kHalfWidth, f.y, kHalfWidth * 2, kHeight};
         if (falls(dog, f.y)) return f.cost + kFall + static_cast<float>(steps - i);
         meet_things(f, t, was, dog);
-        meet_hawk(f, play, was, dog);
+        meet_hawk(f, was, dog);
         risk_swoop(f, t);
     }
     return f.cost;
@@ -378,34 +375,31 @@ float Autopilot::evaluate(const Plan& plan) const {
 // ---- the keys ----------------------------------------------------------------------------------
 
 void Autopilot::press_jump() {
-    Play& play = *Play::Instance;
-    if (!play.jumpKeyObject) return;
-    world().ui().press(*play.jumpKeyObject);
+    if (!run_.keys.jump) return;
+    world().ui().press(*run_.keys.jump);
     holding_ = true;
     last_press_at_ = world().time().scaled_time;
     ++jumps;
 }
 
 void Autopilot::throw_boomerang() {
-    Play& play = *Play::Instance;
-    if (!play.actionKeyObject) return;
-    world().ui().tap(*play.actionKeyObject);
+    if (!run_.keys.action) return;
+    world().ui().tap(*run_.keys.action);
     ++throws;
 }
 
 bool Autopilot::boomerang_would_hit(float later) const {
-    const Play& play = *Play::Instance;
-    const PlayTuning& tune = play.tuning;
-    const float vx = play.moveSpeed;
+    const PlayTuning& tune = *run_.tuning;
+    const float vx = run_.dog.run_speed;
     // a throw spawns the boomerang ahead of the dog's feet, flying at the height of its body; its
     // mass (1) and gravity scale (0.15) are those the run scene gives it
     const float speed = tune.boomerang_throw_force / 1.0f * world().time().fixed_delta;
     const float fall = -world().physics().gravity().y * 0.15f;
     const pd::Vec2 from{dog_.x + vx * later + tune.boomerang_start_ahead, dog_.y + 0.6f};
-    const bool hawk = play.eagleObject && !play.eagleDead;
-    pd::Vec2 hawk_at = hawk ? play.eagleObject->position().xy() : pd::Vec2{};
+    const bool hawk = run_.hawk.present && !run_.hawk.dead;
+    pd::Vec2 hawk_at = hawk ? run_.hawk.position : pd::Vec2{};
     float swoop_left =
-        play.eagleAttack && swoop_elapsed_ >= 0 ? std::max(0.0f, tune.swoop_seconds - swoop_elapsed_) : 0;
+        run_.hawk.swooping && swoop_elapsed_ >= 0 ? std::max(0.0f, tune.swoop_seconds - swoop_elapsed_) : 0;
     const float lifetime = 100.0f / 60.0f;
     // the tap lands in the next frame, whose first physics step sends the boomerang off
     const float tap_delay = 1.0f / 60.0f;
@@ -416,11 +410,10 @@ bool Autopilot::boomerang_would_hit(float later) const {
         if (hawk) {
             if (swoop_left > kStep * 0.5f) {
                 hawk_at.x += (dog_x - tune.swoop_behind_dog - hawk_at.x) * tune.swoop_rate_x;
-                hawk_at.y += (play.eagleAttackPosition.y - hawk_at.y) * tune.swoop_rate_y;
+                hawk_at.y += (run_.hawk.swoop_to.y - hawk_at.y) * tune.swoop_rate_y;
                 swoop_left -= kStep;
             } else {
-                hawk_at.x +=
-                    (dog_x + static_cast<float>(play.eagleAndDogDistance) - hawk_at.x) * tune.hawk_follow_rate_x;
+                hawk_at.x += (dog_x + run_.hawk.distance_ahead - hawk_at.x) * tune.hawk_follow_rate_x;
                 hawk_at.y += (dog_.y + tune.hawk_above_dog - hawk_at.y) * tune.hawk_follow_rate_y;
             }
             if (overlaps(b, {hawk_at.x - 0.6f, hawk_at.y, 1.2f, 0.6f})) return true;
@@ -454,39 +447,36 @@ bool Autopilot::throw_now() const {
 }
 
 void Autopilot::update() {
-    Play* play = Play::Instance.get();
-    if (!play) return;
+    if (!look_at_run(run_)) return;
     // a press lasts one frame; letting go at once means the next press can jump again
-    if (holding_ && play->jumpKeyObject) world().ui().release(*play->jumpKeyObject);
+    if (holding_ && run_.keys.jump) world().ui().release(*run_.keys.jump);
     holding_ = false;
     recent_frames_[recent_next_] = world().time().delta;
     recent_next_ = (recent_next_ + 1) % kRecentFrames;
-    if (!play->going() || !play->theDog) return;
-    const pd::Body* body = play->dog_body();
-    if (!body) return;
+    if (!run_.going || !run_.dog.present) return;
 
-    dog_ = play->theDog->position().xy();
-    dog_vy_ = body->velocity().y;
-    jumps_left_ = std::max(0, 2 - play->jump_count);
+    dog_ = run_.dog.position;
+    dog_vy_ = run_.dog.velocity.y;
+    jumps_left_ = std::max(0, 2 - run_.dog.jumps_used);
     const double now_s = world().time().scaled_time;
-    if (!play->eagleObject)
+    const RunView::Hawk& hawk = run_.hawk;
+    if (!hawk.present)
         hawk_seen_at_ = swoop_ended_at_ = -1e9;
     else if (hawk_seen_at_ < -1e8)
         hawk_seen_at_ = now_s;
-    if (!play->eagleAttack && swoop_elapsed_ >= 0) swoop_ended_at_ = now_s;
-    if (play->eagleAttack)
+    if (!hawk.swooping && swoop_elapsed_ >= 0) swoop_ended_at_ = now_s;
+    if (hawk.swooping)
         // the swoop began in the routines of the last frame: its first step is already behind
         swoop_elapsed_ = (swoop_elapsed_ < 0 ? 0 : swoop_elapsed_) + world().time().delta;
     else
         swoop_elapsed_ = -1;
     // a hurt or a swoop changes what every plan meets: they are looked at again at once
-    if ((play->isSlow && slow_elapsed_ <= 0) || (play->eagleAttack && swoop_elapsed_ <= world().time().delta))
+    if ((run_.dog.slowed && slow_elapsed_ <= 0) || (hawk.swooping && swoop_elapsed_ <= world().time().delta))
         next_plan_at_ = 0;
-    slow_elapsed_ = play->isSlow ? slow_elapsed_ + world().time().delta : 0.0f;
+    slow_elapsed_ = run_.dog.slowed ? slow_elapsed_ + world().time().delta : 0.0f;
     look_ahead();
 
-    if (play->actionKeyCanUse && play->boomerang_count > 0 && play->action_mask_height_percent <= 0 && throw_now())
-        throw_boomerang();
+    if (run_.keys.action_ready && run_.keys.boomerangs > 0 && throw_now()) throw_boomerang();
 
     // a jump's force waits for the next physics step: a second press before it would add to it
     // (three frames at 60 a second, less half a frame against rounding)

@@ -9,8 +9,8 @@
 #include <sstream>
 #include <string>
 
-#include "RunWorld.h"
-#include "run/Autopilot.h"
+#include "autopilot/Autopilot.h"
+#include "run/RunWorld.h"
 
 namespace fs = std::filesystem;
 

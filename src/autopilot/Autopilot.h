@@ -8,12 +8,11 @@
 
 #include "platform/Math.h"
 #include "platform/Object.h"
+#include "run/RunView.h"
 
 namespace pd {
 class World;
 }
-class Play;
-struct PlayTuning;
 
 class Autopilot final : public pd::Component {
 public:
@@ -71,7 +70,7 @@ private:
     void rise_or_land(Flight& f, float prev_y) const;
     bool falls(const pd::Rect& dog, float y) const;
     void meet_things(Flight& f, float t, const pd::Rect& was, const pd::Rect& dog) const;
-    void meet_hawk(Flight& f, const Play& play, const pd::Rect& was, const pd::Rect& dog) const;
+    void meet_hawk(Flight& f, const pd::Rect& was, const pd::Rect& dog) const;
     /// A swoop that may begin while the dog is over a pit with no jump left would slow it into the pit.
     void risk_swoop(Flight& f, float t) const;
     /// Seconds until the hawk may begin its next swoop, or a huge number if it cannot within the look-ahead.
@@ -85,6 +84,7 @@ private:
     void press_jump();
     void throw_boomerang();
 
+    RunView run_;  // what the player sees of the run, as this frame began
     std::vector<Segment> tops_;
     std::vector<pd::Rect> walls_;
     std::vector<pd::Rect> pits_;

@@ -1,0 +1,68 @@
+// Losing the focus or going to the background writes the save at once: a phone's system may end the app any
+// moment after. The game runs with a writer that would wait a minute before committing, so only the flush
+// can put the level on disk before the kill.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "platform/Log.h"
+#include "platform/Store.h"
+#include "platform/StoreTestSupport.h"
+
+namespace {
+
+/// The "User_level" the file itself holds now (read beside the running game), or 0.
+int level_on_disk(const std::string& file) {
+    sqlite3* db = nullptr;
+    int level = 0;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT value FROM kv WHERE key = 'User_level'", -1, &stmt, nullptr) == SQLITE_OK &&
+            sqlite3_step(stmt) == SQLITE_ROW)
+            level = sqlite3_column_int(stmt, 0);
+        sqlite3_finalize(stmt);
+    }
+    sqlite3_close(db);
+    return level;
+}
+
+TEST(LifeCycle, FocusLostAndBackgroundPutTheSaveOnDiskBeforeAKill) {
+    pd::log::set_echo(false);
+    for (const char* action : {"focus-lost", "background"}) {
+        SCOPED_TRACE(action);
+        pd::test::TempDir dir;
+        ASSERT_FALSE(dir.path().empty());
+        pd::test::write_file(dir.file("s.txt"), std::string("at 240 ") + action + "\n");
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            // --level is set at start and would wait a minute for the writer; the game goes on for minutes
+            const std::string script = dir.file("s.txt");
+            execl(PAWDASH_BINARY, PAWDASH_BINARY, "--headless", "--save-dir", dir.path().c_str(), "--save-wait",
+                  "60000", "--level", "7", "--script", script.c_str(), "--frames", "100000000",
+                  static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        int level = 0;
+        while (level != 7 && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            level = level_on_disk(dir.file("save.db"));
+        }
+        kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the game stopped by itself with status " << status;
+        EXPECT_EQ(level, 7) << "the level reached the file while the game ran";
+        const auto store = pd::open_sqlite_store(dir.path());
+        EXPECT_EQ(store->get_int("User_level", 1), 7);
+    }
+}
+
+}  // namespace
