@@ -255,6 +255,7 @@ void build_settings_panel(const MenuCanvas& m) {
     Object& body = *p.find_child("Body");
     m.cc.music_x_Object = &add_switch(m, body, "Music", terms::label_music, {120, 195}, 400, {560, 185},
                                       "ui/icon_music.svg", &Canvas_common::music_on_off);
+    body.find_child("Music")->get_component<pd::Button>()->focus_first = true;  // a pad starts at the top
     m.cc.sound_x_Object = &add_switch(m, body, "Sound", terms::label_sound_effects, {120, 310}, 400, {560, 300},
                                       "ui/icon_sound.svg", &Canvas_common::sound_on_off);
     m.cc.vibration_x_Object = &add_switch(m, body, "Vibration", terms::label_vibration, {700, 310}, 230, {940, 300},

@@ -8,8 +8,8 @@ namespace pd {
 void FocusRing::awake() {
     Image& ring = ui::make_image(object(), "Ring", "ui/focus_ring.svg", Anchor::TopLeft, {}, {100, 100});
     ring.type = Image::Type::Sliced;
-    ring.border = {48, 48, 48, 48};
-    ring.raycast_target = false;  // it shows the focus, it never takes a finger
+    ring.border = {54, 54, 54, 54};  // past the corners' arcs: only straight strokes stretch
+    ring.raycast_target = false;     // it shows the focus, it never takes a finger
     ring_ = &ring.object();
     ring.object().set_active(false);
 }
