@@ -440,6 +440,12 @@ Selectable* pressable(const Object& o) {
     return nullptr;
 }
 Vec2 centre(const Rect& r) { return {r.x + r.w / 2, r.y + r.h / 2}; }
+/// The scroll list the object lies in, if any.
+ScrollRect* scroll_list_of(const Object& o) {
+    for (Object* p = o.parent(); p; p = p->parent())
+        if (auto* s = p->get_component<ScrollRect>(); s && live(*s)) return s;
+    return nullptr;
+}
 }  // namespace
 
 bool Ui::is_focusable(const World& world, const Object& o) const {
@@ -448,11 +454,17 @@ bool Ui::is_focusable(const World& world, const Object& o) const {
     const auto* rt = o.get_component<RectTransform>();
     if (!rt) return false;
     const Rect r = rt->screen_rect();
+    if (r.w <= 0 || r.h <= 0) return false;
+    const Rect screen{0, 0, static_cast<float>(world.screen_width()), static_cast<float>(world.screen_height())};
     const Vec2 c = centre(r);
-    if (r.w <= 0 || r.h <= 0 || c.x < 0 || c.y < 0 || c.x > static_cast<float>(world.screen_width()) ||
-        c.y > static_cast<float>(world.screen_height()))
-        return false;
-    return reaches(o, c);
+    if (screen.contains(c) && reaches(o, c)) return true;
+    // a row scrolled out of its list is there all the same, when the list itself can be reached: the
+    // focus scrolls it into view
+    const ScrollRect* list = scroll_list_of(o);
+    if (!list) return false;
+    const Rect view = list->clip_rect();
+    if (view.contains(c)) return false;  // in view, yet covered
+    return screen.contains(centre(view)) && reaches(list->object(), centre(view));
 }
 
 std::vector<Object*> Ui::focusable(const World& world) const {
@@ -469,6 +481,8 @@ std::vector<Object*> Ui::focusable(const World& world) const {
 void Ui::set_focus(Object* o) {
     focused_ = o;
     if (!o) return;
+    if (ScrollRect* list = scroll_list_of(*o))
+        if (const auto* rt = o->get_component<RectTransform>()) list->scroll_into_view(rt->screen_rect());
     focus_history_.erase(std::remove_if(focus_history_.begin(), focus_history_.end(),
                                         [o](const Ref<Object>& r) { return !r || r.get() == o; }),
                          focus_history_.end());

@@ -820,6 +820,31 @@ TEST_F(UiScene, APanelOnTopHoldsTheFocusAndGivesItBackWhenItCloses) {
     EXPECT_EQ(ui.focused()->name(), "shop") << "back where it was before the panel opened";
 }
 
+TEST_F(UiScene, TheFocusScrollsAListToTheRowItReaches) {
+    Object& view = ui::make_rect(*canvas, "view", Anchor::TopLeft, {100, 100}, {400, 300});
+    view.add_component<Image>().set_color(Color::clear());
+    Object& content = ui::make_rect(view, "content", Anchor::Top, {}, {400, 1200});
+    content.get_component<RectTransform>()->pivot = {0.5f, 0};
+    ScrollRect& list = view.add_component<ScrollRect>();
+    list.content = content.get_component<RectTransform>();
+    for (int i = 0; i < 6; ++i) button("row" + std::to_string(i), {100, 20.0f + 200.0f * i}, {200, 100}, &content);
+    step();
+    Ui& ui = w.ui();
+    ui.keep_focus(w);
+    ASSERT_TRUE(ui.focused());
+    ui.move_focus(w, {0, -1});
+    ui.move_focus(w, {0, -1});
+    EXPECT_EQ(ui.focused()->name(), "row0");
+    for (int i = 0; i < 5; ++i) EXPECT_TRUE(ui.move_focus(w, {0, 1})) << "to the row below, out of view or not";
+    EXPECT_EQ(ui.focused()->name(), "row5");
+    step();
+    const Rect row = ui.focused()->get_component<RectTransform>()->screen_rect();
+    EXPECT_TRUE(list.clip_rect().contains({row.x + row.w / 2, row.y + row.h / 2})) << "scrolled into view";
+    EXPECT_LT(list.vertical_normalized_position(), 0.5f);
+    EXPECT_TRUE(ui.press_focus(w));
+    EXPECT_EQ(clicks, std::vector<std::string>{"row5"});
+}
+
 TEST_F(UiScene, TheRingFollowsTheFocusWhileItIsShown) {
     button("a", {100, 100});
     Object& top = ui::make_canvas(w, "Focus", 90);
