@@ -77,7 +77,13 @@ void BM_RenderedRunFrame(benchmark::State& state) {
     state.counters["ui_items"] = r.counters().ui_items;
     state.counters["labels"] = r.counters().labels;
 }
-BENCHMARK(BM_RenderedRunFrame)->Args({1920, 1080})->Unit(benchmark::kMillisecond)->Iterations(600);
+BENCHMARK(BM_RenderedRunFrame)
+    ->Args({1280, 720})
+    ->Args({1920, 1080})
+    ->Args({2560, 1440})
+    ->Args({3840, 2160})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(600);
 
 }  // namespace
 

@@ -64,15 +64,18 @@ target_link_options(pawdash PRIVATE
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
   "SHELL:--preload-file ${PAWDASH_WEB_OGG_DIR}@/generated/audio"
   "SHELL:--preload-file ${PAWDASH_WEB_FONTS}/NanumGothic.ttf@/assets/fonts/NanumGothic.ttf"
-  "SHELL:--preload-file ${PAWDASH_WEB_FONTS}/NanumGothicBold.ttf@/assets/fonts/NanumGothicBold.ttf")
+  "SHELL:--preload-file ${PAWDASH_WEB_FONTS}/NanumGothicBold.ttf@/assets/fonts/NanumGothicBold.ttf"
+  # the About page's list: the notices of what the page carries
+  "SHELL:--preload-file ${PAWDASH_NOTICES}@/NOTICES")
 # beside the page: its manifest, icons, the offline worker (versioned by what it caches), the full fonts
 add_custom_command(TARGET pawdash POST_BUILD
   COMMAND bash ${CMAKE_SOURCE_DIR}/scripts/web/page-files.sh ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR} ${PAWDASH_WEB_FONT_DIR}
+          ${PROJECT_VERSION}
   VERBATIM)
 # the page is linked again when what it packs changes
 set_property(TARGET pawdash APPEND PROPERTY LINK_DEPENDS
   ${CMAKE_SOURCE_DIR}/web/shell.html ${CMAKE_SOURCE_DIR}/web/link-options.rsp ${CMAKE_SOURCE_DIR}/web/library.js
   ${CMAKE_SOURCE_DIR}/web/sw.js ${CMAKE_SOURCE_DIR}/web/pawdash.webmanifest)
 file(GLOB_RECURSE PAWDASH_WEB_ASSET_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*)
-set_property(TARGET pawdash APPEND PROPERTY LINK_DEPENDS ${PAWDASH_WEB_ASSET_FILES} ${PAWDASH_WEB_OGG_FILES}
+set_property(TARGET pawdash APPEND PROPERTY LINK_DEPENDS ${PAWDASH_WEB_ASSET_FILES} ${PAWDASH_WEB_OGG_FILES} ${PAWDASH_NOTICES}
   ${PAWDASH_WEB_FONTS}/NanumGothic.ttf ${PAWDASH_WEB_FONTS}/NanumGothicBold.ttf)

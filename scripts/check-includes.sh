@@ -1,15 +1,20 @@
 #!/usr/bin/env bash
 # The floors of the house, from the includes of src/: no circle between folders, core/ including
-# nothing from the rooms above it, platform/ including no game code, and every folder including
-# only the floors below it (docs/architecture.md). Prints the folder graph; fails with the
-# offending includes when a rule is broken.
+# nothing from the rooms above it, platform/ including no game code, every folder including only
+# the floors below it, and the libraries (SDL, Box2D, SQLite, nlohmann-json, utf8proc) included
+# only by platform/ (docs/architecture.md). Includes count in either form, "quotes" or <angle
+# brackets>. Prints the folder graph; fails with the offending includes when a rule is broken.
+#
+#   scripts/check-includes.sh [SRC]   checks SRC (default: the src/ beside this script)
 set -euo pipefail
-cd "$(dirname "$0")/../src"
+cd "${1:-$(dirname "$0")/../src}"
 
+# the folders of src/, the only ones an include can name as a floor
+folders="$(find . -mindepth 1 -maxdepth 1 -type d -printf '%f\n' | paste -sd'|')"
 # one line per include across folders: "from to file"
-edges="$(grep -rE --include='*.h' --include='*.cpp' '^[[:space:]]*#[[:space:]]*include[[:space:]]+"[A-Za-z_]+/' . |
-    sed -E 's#^\./([^/]+)/[^:]*:.*include[[:space:]]+"([^/]+)/.*#\1 \2 &#' |
-    awk '$1 != $2 { file = $3; sub(/:.*/, "", file); sub(/^\.\//, "", file); print $1, $2, file }')"
+edges="$(grep -rE --include='*.h' --include='*.cpp' '^[[:space:]]*#[[:space:]]*include[[:space:]]*["<][A-Za-z_]+/' . |
+    sed -E 's#^\./([^/]+)/[^:]*:.*include[[:space:]]*["<]([^/]+)/.*#\1 \2 &#' |
+    awk -v known="^($folders)\$" '$1 != $2 && $2 ~ known { file = $3; sub(/:.*/, "", file); sub(/^\.\//, "", file); print $1, $2, file }')"
 
 echo "folder graph of src/ (from -> to: includes)"
 awk '{ n[$1 " -> " $2]++ } END { for (k in n) print "  " k ": " n[k] }' <<<"$edges" | sort
@@ -37,9 +42,17 @@ if bad="$(awk -v floors="$floors" '
     echo "$bad"
     status=1
 fi
+# the libraries stay behind platform/'s interfaces
+libraries='(SDL[A-Za-z0-9_]*\.h|SDL2/|box2d/|sqlite3(ext)?\.h|nlohmann/|utf8proc\.h)'
+if bad="$(grep -rnE --include='*.h' --include='*.cpp' "^[[:space:]]*#[[:space:]]*include[[:space:]]*[\"<]$libraries" . |
+        grep -v '^\./platform/' | sed -E 's#^\./##; s#^([^:]*):[0-9]+:[[:space:]]*#  \1: #' | sort -u)" && [[ -n "$bad" ]]; then
+    echo "a library header outside platform/ (reach it through an interface of platform/):"
+    echo "$bad"
+    status=1
+fi
 # the autopilot sees a run as a player does: through run/RunView.h and nothing else of the game
-if bad="$(grep -rnE --include='*.h' --include='*.cpp' '^[[:space:]]*#[[:space:]]*include[[:space:]]+"(run|lobby|core|audio|ads)/' autopilot |
-    grep -v '"run/RunView.h"' | sed -E 's#^([^:]*):[0-9]+:.*include[[:space:]]+"([^"]+)".*#  \1 includes \2#')" && [[ -n "$bad" ]]; then
+if bad="$(grep -rnE --include='*.h' --include='*.cpp' '^[[:space:]]*#[[:space:]]*include[[:space:]]*["<](run|lobby|core|audio|ads)/' autopilot |
+    grep -v '"run/RunView.h"' | sed -E 's#^([^:]*):[0-9]+:.*include[[:space:]]*["<]([^">]+)[">].*#  \1 includes \2#')" && [[ -n "$bad" ]]; then
     echo "the autopilot reaches the game past the player's view (run/RunView.h):"
     echo "$bad"
     status=1

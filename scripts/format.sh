@@ -13,9 +13,9 @@ if ! command -v clang-format >/dev/null; then
 fi
 mapfile -t files < <(git ls-files -- 'src/*.cpp' 'src/*.h' 'tests/*.cpp' 'tests/*.h' 'bench/*.cpp' 'bench/*.h' \
     'tools/*.cpp' 'tools/*.h' 'fuzz/*.cpp' 'fuzz/*.h' \
-    ':!:src/app/web/WebMain.cpp' ':!:src/platform/web/Persist.cpp')
-# The two files left out hold the page's JavaScript inside EM_ASM/EM_JS blocks, which clang-format would
-# rewrite as C++ ("!==" becomes "!= =") and break.
+    ':!:src/platform/web/Page.cpp' ':!:src/platform/web/Persist.cpp')
+# The two files left out (in platform/web/) hold the page's JavaScript inside EM_ASM/EM_JS blocks,
+# which clang-format would rewrite as C++ ("!==" becomes "!= =") and break.
 if (( check )); then
     differ=0
     for f in "${files[@]}"; do

@@ -23,7 +23,8 @@ if ! "$binary" --headless --autopilot --seed 3 --save-dir "$out/save" --script "
     tail -n 40 "$out/log" >&2
     exit 1
 fi
-actual="$(cd "$out" && cat [0-9]-*.json | sha256sum | cut -d' ' -f1)"
+# the commit a checkout build names in its reports is not behaviour: it is left out of the hash
+actual="$(cd "$out" && cat [0-9]-*.json | grep -v '^  "commit": ' | sha256sum | cut -d' ' -f1)"
 
 if (( update )); then
     echo "$actual" > "$recorded_file"

@@ -8,6 +8,8 @@ packages=(
   libbox2d-dev libsqlite3-dev nlohmann-json3-dev libutf8proc-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-nanum
+  # the third-party notices and the desktop icon, made at build time
+  python3 librsvg2-bin
   # the fuzz targets: clang with libFuzzer and the sanitizer runtimes
   clang-14 libclang-rt-14-dev
   # the house style check (scripts/format.sh)

@@ -9,15 +9,10 @@ cp "$src/web/pawdash.webmanifest" "$out/"
 mkdir -p "$out/fonts"
 cp "$fonts/NanumGothic.ttf" "$fonts/NanumGothicBold.ttf" "$out/fonts/"
 
-# the icon: the beagle on the game's amber, with room to spare for a round mask
 icon_svg="$out/icon.svg"
 dog="$src/assets/art/dogs/beagle_idle.svg"
-{
-  echo '<svg xmlns="http://www.w3.org/2000/svg" width="512" height="512" viewBox="0 0 512 512">'
-  echo '<rect width="512" height="512" fill="#ffb400"/>'
-  sed -e '1{/^<?xml/d}' -e '1s/ width="[^"]*"//' -e '1s/ height="[^"]*"//' -e '1s/<svg /<svg x="96" y="96" width="320" height="320" /' "$dog"
-  echo '</svg>'
-} > "$icon_svg"
+bash "$src/tools/icon/make-icon.sh" "$src" "$icon_svg.new"
+if cmp -s "$icon_svg.new" "$icon_svg"; then rm "$icon_svg.new"; else mv "$icon_svg.new" "$icon_svg"; fi
 for size in 192 512; do
   if [ ! -f "$out/icon-$size.png" ] || [ "$icon_svg" -nt "$out/icon-$size.png" ] || [ "$dog" -nt "$out/icon-$size.png" ]; then
     rsvg-convert -w "$size" -h "$size" -o "$out/icon-$size.png" "$icon_svg"

@@ -2,6 +2,8 @@
 
 #include "ads/AdNetworks.h"
 #include "core/Game.h"
+#include "core/TermKeys.h"
+#include "platform/Localisation.h"
 #include "platform/Log.h"
 #include "platform/MainThreadQueue.h"
 #include "platform/World.h"
@@ -100,7 +102,9 @@ void Admob::HandleRewardBasedVideoClosed() {
     if (startVideo) {
         startVideo = false;
         pd::log::warning("Video was skipped - Do NOT reward the player");
-        if (Game::Instance) Game::Instance->confirm_popup("Video was skipped", false);
+        if (Game::Instance)
+            Game::Instance->confirm_popup(world().localisation().text(terms::Video_was_skipped), false,
+                                          terms::label_title_video);
     }
     RequestRewardBasedVideo();
 }

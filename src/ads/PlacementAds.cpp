@@ -2,6 +2,8 @@
 
 #include "ads/AdNetworks.h"
 #include "core/Game.h"
+#include "core/TermKeys.h"
+#include "platform/Localisation.h"
 #include "platform/Log.h"
 #include "platform/World.h"
 
@@ -21,7 +23,9 @@ void PlacementAds::update() {
 void PlacementAds::ShowAd() {
     pd::PlacementAdNetwork* network = ad_networks().placement.get();
     if (!network || !network->is_ready(placementId)) {
-        if (Game::Instance) Game::Instance->confirm_popup("Ad is not ready", true);
+        if (Game::Instance)
+            Game::Instance->confirm_popup(world().localisation().text(terms::Ad_is_not_ready), true,
+                                          terms::label_title_video);
         return;
     }
     pd::Ref<PlacementAds> self = this;
@@ -35,11 +39,15 @@ void PlacementAds::HandleShowResult(pd::ShowResult result) {
     switch (result) {
         case pd::ShowResult::Failed:
             pd::log::error("Video failed to show");
-            if (Game::Instance) Game::Instance->confirm_popup("Video failed to show", false);
+            if (Game::Instance)
+                Game::Instance->confirm_popup(world().localisation().text(terms::Video_failed_to_show), false,
+                                              terms::label_title_video);
             break;
         case pd::ShowResult::Skipped:
             pd::log::warning("Video was skipped - Do NOT reward the player");
-            if (Game::Instance) Game::Instance->confirm_popup("Video was skipped", false);
+            if (Game::Instance)
+                Game::Instance->confirm_popup(world().localisation().text(terms::Video_was_skipped), false,
+                                              terms::label_title_video);
             break;
         case pd::ShowResult::Finished:
             pd::log::info("Video completed - Offer a reward to the player");

@@ -303,6 +303,7 @@ void App::write_report(const std::string& path) { write_file(path, report_json()
 std::string App::report_json() {
     pd::ReportNode root;
     root.set("version", pawdash_version());
+    if (*pawdash_commit()) root.set("commit", pawdash_commit());
     root.set("frame", static_cast<int64_t>(world_.time().frame));
     root.set("scene", world_.scene_name());
     root.set("time_scale", world_.time().time_scale);

@@ -16,7 +16,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (opts.show_version) {
-        std::printf("pawdash %s\n", pawdash_version());
+        std::printf("pawdash %s\n", pawdash_version_text());
         return 0;
     }
     App::quit_on_signals();

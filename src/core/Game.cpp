@@ -89,7 +89,8 @@ void Game::tell_save_notices() {
         case pd::StoreNotice::StartedAfresh: text = terms::Save_started_afresh; break;
     }
     pd::log::warning(std::string("game: told the player: ") + text);
-    confirm_popup(term(text), notice == pd::StoreNotice::CannotSave || notice == pd::StoreNotice::InUseByAnotherCopy);
+    confirm_popup(term(text), notice == pd::StoreNotice::CannotSave || notice == pd::StoreNotice::InUseByAnotherCopy,
+                  terms::label_title_save);
 }
 
 void Game::on_destroy() {

@@ -41,6 +41,8 @@ struct GameNavigation {
         dogsObject, upgradeObject, shopObject;
     /// The exit panel.
     pd::Ref<pd::Object> preExit;
+    /// The About page (name, version, notices), a page of the settings panel shown over it.
+    pd::Ref<pd::Object> aboutObject;
     /// Addresses of the external links.
     LinkSettings links;
     /// Rebuilds the achievement list before its panel shows (set by the list's owner; may be empty).
@@ -54,6 +56,8 @@ struct GameDialogs {
     qnaList currentQna = qnaList::None;
     std::string qnaValue;
     pd::Ref<pd::Text> qnaText, confirmText;
+    /// Each dialog's title, and under the question what a purchase costs and what it gives.
+    pd::Ref<pd::Text> qnaTitle, qnaDetail, confirmTitle;
 };
 
 /// The golds shop: golds each pack gives, and its price in diamonds; pack n is entry n - 1.
@@ -137,7 +141,9 @@ public:
     void ONCLICK_qna_ok() { qna_ok(); }
     void qna_close();
     void ONCLICK_qna_close() { qna_close(); }
-    void confirm_popup(const std::string& displayText, bool playSound);
+    /// `title` is the term of the dialog's title; without one, a refusal (with the error sound)
+    /// reads "Oops!" and anything else "Notice".
+    void confirm_popup(const std::string& displayText, bool playSound, const char* title = nullptr);
     void confirm_ok();
     void ONCLICK_confirm_ok() { confirm_ok(); }
     void ONCLICK_confirm_close() { confirm_ok(); }
@@ -148,6 +154,10 @@ public:
     void ONCLICK_play_game(int stage) { play_game(stage); }
     void back_to_lobby();
     void open_popup(const std::string& openObject);
+    /// The settings panel's About page: it opens over the settings, and its close button or the
+    /// escape key leads back to them.
+    void open_about();
+    void close_about();
     void open_play_game_popup() { open_popup("Playgame"); }
     void open_upgarde_popup() { open_popup("Upgrade"); }
     void open_shop_popup() { open_popup("Shop"); }

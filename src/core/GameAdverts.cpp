@@ -19,12 +19,12 @@ void Game::RewardVideo() {
     if (events::PlacementVideos* second = events::placement_videos.get())
         second->ShowAd();
     else
-        confirm_popup("Ad is not ready", true);
+        confirm_popup(term(terms::Ad_is_not_ready), true, terms::label_title_video);
 }
 
 void Game::watch_ad() {
     const int paid = world().random().range(Data::watch_ad_reward_diamond_min, Data::watch_ad_reward_diamond_max + 1);
     plus_diamond(paid);
-    confirm_popup(term(terms::You_got_diamonds_first) + std::to_string(paid) + term(terms::You_got_diamonds_end),
-                  false);
+    confirm_popup(term(terms::You_got_diamonds_first) + std::to_string(paid) + term(terms::You_got_diamonds_end), false,
+                  terms::label_title_reward);
 }

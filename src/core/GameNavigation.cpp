@@ -13,38 +13,81 @@
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Outside.h"
+#include "platform/Ui.h"
 #include "platform/World.h"
 
 using namespace game_common;
+
+namespace {
+/// A dialog's title shows `key` and keeps showing it in the current language.
+void set_title(const pd::Ref<pd::Text>& title, const std::string& text, const char* key) {
+    if (!title) return;
+    if (auto* words = title->object().get_component<pd::TermText>()) {
+        words->term = key;
+        words->refresh();
+    } else {
+        title->set_text(text);
+    }
+}
+}  // namespace
 
 // ---- question and confirmation dialogs ------------------------------------------------------
 
 void Game::qna1(qnaList qna) { currentQna = qna; }
 
 void Game::qna2(const std::string& qnaValueIn) {
-    std::string text;
+    std::string text, detail;
+    const char* title = terms::label_title_notice;
     bool set = true;
+    // a price in diamonds, as the line under a question shows it
+    auto diamonds = [this](int n) {
+        return term(terms::label_price_front) + std::to_string(n) + term(terms::label_price_diamonds_end);
+    };
     switch (currentQna) {
         case qnaList::PurchaseGolds: {
             int pack = 0;
             parse_int(qnaValueIn, pack);
             text = term(terms::Purchase_golds_front) + Functions::change_display_num(getGoldsChargeList(pack)) +
                    term(terms::Purchase_golds_end);
+            title = terms::label_title_buy_golds;
+            detail = diamonds(getGoldsChargeListCost(pack));
             break;
         }
         case qnaList::BuyDog:
             text = term(terms::Buy_dog_front) + get_breed_name(qnaValueIn) + term(terms::Buy_dog_end);
+            title = terms::label_title_adopt_dog;
+            detail = diamonds(Data::Beagle.cost_diamond);
             break;
-        case qnaList::UnlockStage: text = term(terms::Unlock_stage); break;
-        case qnaList::LevelUp: text = term(terms::Ask_level_up); break;
+        case qnaList::UnlockStage:
+            text = term(terms::Unlock_stage);
+            title = terms::label_title_unlock_stage;
+            detail = term(terms::label_stage3_name) + term(terms::label_detail_separator) +
+                     diamonds(Data::stage_c_cost_diamond);
+            break;
+        case qnaList::LevelUp: {
+            text = term(terms::Ask_level_up);
+            title = terms::label_level_up;
+            // the price, and the maximum health before and after
+            const int32_t now = calculate_max_hp();
+            detail = user_level >= Data::max_level
+                         ? term(terms::label_max_level)
+                         : term(terms::label_price_front) + std::to_string(Data::cost_of_level_up) +
+                               term(terms::label_price_golds_end) + term(terms::label_detail_separator) +
+                               term(terms::label_max_health) + " " + std::to_string(now) +
+                               term(terms::label_change_arrow) + std::to_string(Data::max_hp(user_level + 1));
+            break;
+        }
         case qnaList::WatchAD:
             text = term(terms::Watch_AD_and_take_diamonds_first) + std::to_string(Data::watch_ad_reward_diamond_min) +
                    "~" + std::to_string(Data::watch_ad_reward_diamond_max) +
                    term(terms::Watch_AD_and_take_diamonds_end);
+            title = terms::label_free_diamonds;
             break;
         case qnaList::None: set = false; break;
     }
     if (set && qnaText) qnaText->set_text(text);
+    if (set) set_title(qnaTitle, term(title), title);
+    if (set && qnaDetail) qnaDetail->set_text(detail);
     qnaValue = qnaValueIn;
     show(qnaObject.get());
 }
@@ -77,9 +120,11 @@ void Game::qna_close() {
     if (events::RunControl* run = events::run.get(); run && !check_activeself_all()) run->resume_game();
 }
 
-void Game::confirm_popup(const std::string& displayText, bool playSound) {
+void Game::confirm_popup(const std::string& displayText, bool playSound, const char* title) {
     show(confirmObject.get());
     if (confirmText) confirmText->set_text(displayText);
+    const char* key = title ? title : playSound ? terms::label_title_oops : terms::label_title_notice;
+    set_title(confirmTitle, term(key), key);
     if (playSound) events::play_sound(Sounds::error);
 }
 
@@ -137,6 +182,7 @@ void Game::open_popup(const std::string& openObject) {
     switch (*which) {
         case popupList::Settings:
             if (canvas) canvas->apply_jumpKeyLeft();
+            hide(aboutObject.get());  // the settings always open on their own page
             break;
         case popupList::Achievement:
             if (prepare_achievement_list) prepare_achievement_list();
@@ -165,6 +211,12 @@ void Game::open_popup(const std::string& openObject) {
     show(target);
     if (events::RunControl* run = events::run.get()) run->pause_game_system_only();
 }
+
+void Game::open_about() {
+    if (check_activeself("Settings")) show(aboutObject.get());
+}
+
+void Game::close_about() { hide(aboutObject.get()); }
 
 void Game::close(const std::string& closeObject) { hide(return_object_from_String(closeObject)); }
 
@@ -221,6 +273,8 @@ void Game::on_escape() {
         confirm_ok();
     } else if (check_activeself("Qna")) {
         qna_close();
+    } else if (aboutObject && aboutObject->active_in_hierarchy()) {
+        close_about();
     } else if (check_activeself_all()) {
         close_all();
         if (currentMunu == gameMunus::Play && run) run->resume_game();

@@ -103,14 +103,14 @@ void Game::purchase(purchaseList kind, int num) {
         if (!use_diamond(getGoldsChargeListCost(num))) return;
         income_gold(getGoldsChargeList(num));
         hide(qnaObject.get());
-        confirm_popup(term(terms::You_bought_golds), false);
+        confirm_popup(term(terms::You_bought_golds), false, terms::label_title_done);
     } else if (kind == purchaseList::LevelUp) {
         if (user_level >= Data::max_level) {
-            confirm_popup(term(terms::You_are_already_max_level), true);
+            confirm_popup(term(terms::You_are_already_max_level), true, terms::label_max_level);
             return;
         }
         if (!use_gold(Data::cost_of_level_up, false)) return;
-        confirm_popup(term(terms::Level_up_was_success), false);
+        confirm_popup(term(terms::Level_up_was_success), false, terms::label_level_up);
         ++user_level;
         save(saveList::User_level);
         if (events::MenuPanels* menu = events::menu.get()) menu->apply_level();
@@ -129,7 +129,7 @@ void Game::buy_dog(breedList _breed) {
     if (!use_diamond(Data::Beagle.cost_diamond)) return;
     bought_beagle = true;
     save(saveList::Bought_beagle);
-    confirm_popup(term(terms::You_bought_dog), false);
+    confirm_popup(term(terms::You_bought_dog), false, terms::label_title_done);
     breed = breedList::Beagle;
     save(saveList::Breed);
     if (events::MenuPanels* menu = events::menu.get()) {
@@ -145,7 +145,7 @@ void Game::unlock_stage(stageList _stage) {
     if (!use_diamond(Data::stage_c_cost_diamond)) return;
     unlock_stage_c = true;
     save(saveList::Unlock_stage_c);
-    confirm_popup(term(terms::You_unlocked_stage), false);
+    confirm_popup(term(terms::You_unlocked_stage), false, terms::label_title_done);
     if (events::MenuPanels* menu = events::menu.get()) menu->apply_play();
 }
 

@@ -31,6 +31,9 @@ inline constexpr const char* You_got_diamonds_first = "You_got_diamonds_first";
 inline constexpr const char* You_got_diamonds_end = "You_got_diamonds_end";
 inline constexpr const char* New_record = "New_record";
 inline constexpr const char* Leave_run_question = "Leave_run_question";
+inline constexpr const char* Ad_is_not_ready = "Ad_is_not_ready";
+inline constexpr const char* Video_was_skipped = "Video_was_skipped";
+inline constexpr const char* Video_failed_to_show = "Video_failed_to_show";
 // what the player is told about the save
 inline constexpr const char* Progress_cannot_be_saved = "Progress_cannot_be_saved";
 inline constexpr const char* Save_in_use_elsewhere = "Save_in_use_elsewhere";
@@ -60,6 +63,9 @@ inline constexpr const char* message_terms[] = {
     You_got_diamonds_end,
     New_record,
     Leave_run_question,
+    Ad_is_not_ready,
+    Video_was_skipped,
+    Video_failed_to_show,
     Progress_cannot_be_saved,
     Save_in_use_elsewhere,
     Save_restored_from_backup,
@@ -136,6 +142,24 @@ inline constexpr const char* label_pause_title = "label_pause_title";
 inline constexpr const char* label_resume = "label_resume";
 inline constexpr const char* label_go_to_lobby = "label_go_to_lobby";
 inline constexpr const char* label_game_over = "label_game_over";
+inline constexpr const char* label_lost_by_fall = "label_lost_by_fall";
+inline constexpr const char* label_lost_health = "label_lost_health";
+inline constexpr const char* label_cleared_the_course = "label_cleared_the_course";
+inline constexpr const char* label_user_level = "label_user_level";
+inline constexpr const char* label_title_buy_golds = "label_title_buy_golds";
+inline constexpr const char* label_title_adopt_dog = "label_title_adopt_dog";
+inline constexpr const char* label_title_unlock_stage = "label_title_unlock_stage";
+inline constexpr const char* label_title_notice = "label_title_notice";
+inline constexpr const char* label_title_oops = "label_title_oops";
+inline constexpr const char* label_title_done = "label_title_done";
+inline constexpr const char* label_title_reward = "label_title_reward";
+inline constexpr const char* label_title_video = "label_title_video";
+inline constexpr const char* label_title_save = "label_title_save";
+inline constexpr const char* label_price_front = "label_price_front";
+inline constexpr const char* label_price_diamonds_end = "label_price_diamonds_end";
+inline constexpr const char* label_price_golds_end = "label_price_golds_end";
+inline constexpr const char* label_change_arrow = "label_change_arrow";
+inline constexpr const char* label_detail_separator = "label_detail_separator";
 inline constexpr const char* label_finish = "label_finish";
 inline constexpr const char* label_stage_clear = "label_stage_clear";
 inline constexpr const char* label_results_title = "label_results_title";
@@ -157,6 +181,10 @@ inline constexpr const char* label_rate_us = "label_rate_us";
 inline constexpr const char* label_more_games = "label_more_games";
 inline constexpr const char* label_facebook = "label_facebook";
 inline constexpr const char* label_twitter = "label_twitter";
+// the About page of the settings
+inline constexpr const char* label_about = "label_about";
+inline constexpr const char* label_version = "label_version";
+inline constexpr const char* label_third_party_notices = "label_third_party_notices";
 // dialogs
 inline constexpr const char* label_ok = "label_ok";
 inline constexpr const char* label_cancel = "label_cancel";
@@ -233,6 +261,24 @@ inline constexpr const char* labels[] = {
     label_resume,
     label_go_to_lobby,
     label_game_over,
+    label_lost_by_fall,
+    label_lost_health,
+    label_cleared_the_course,
+    label_user_level,
+    label_title_buy_golds,
+    label_title_adopt_dog,
+    label_title_unlock_stage,
+    label_title_notice,
+    label_title_oops,
+    label_title_done,
+    label_title_reward,
+    label_title_video,
+    label_title_save,
+    label_price_front,
+    label_price_diamonds_end,
+    label_price_golds_end,
+    label_change_arrow,
+    label_detail_separator,
     label_finish,
     label_stage_clear,
     label_results_title,
@@ -253,6 +299,9 @@ inline constexpr const char* labels[] = {
     label_more_games,
     label_facebook,
     label_twitter,
+    label_about,
+    label_version,
+    label_third_party_notices,
     label_ok,
     label_cancel,
     label_close,

@@ -17,7 +17,14 @@ void write(LogLevel level, std::string_view text) {
     g_lines.push_back({level, std::string(text)});
     if (g_echo) {
         const char* prefix = level == LogLevel::Error ? "error: " : level == LogLevel::Warning ? "warning: " : "";
-        std::fprintf(stderr, "%s%.*s\n", prefix, static_cast<int>(text.size()), text.data());
+#ifdef __EMSCRIPTEN__
+        // in the browser stdout is the console's plain log and stderr its warnings: the game's
+        // plain lines must not hide the warnings among dozens of their own
+        std::FILE* out = level == LogLevel::Info ? stdout : stderr;
+#else
+        std::FILE* out = stderr;
+#endif
+        std::fprintf(out, "%s%.*s\n", prefix, static_cast<int>(text.size()), text.data());
     }
 }
 

@@ -68,6 +68,7 @@ bool Object::active_in_hierarchy() const {
 
 void Object::set_active(bool active) {
     if (active && !active_) world_->on_activated();
+    if (active != active_) touch_transform();
     active_ = active;
 }
 
@@ -80,6 +81,7 @@ void Object::set_parent(Object* parent, bool keep_world) {
     const Vec3 world_pos = position();
     const Vec3 world_scale = lossy_scale();
     const bool was_root = parent_ == nullptr;
+    touch_transform();
     if (parent_) parent_->detach_child(this);
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
@@ -122,6 +124,7 @@ Vec3 Object::position() const {
 }
 
 void Object::set_position(Vec3 world_position) {
+    touch_transform();
     if (!parent_) {
         local_position_ = world_position;
         return;
@@ -141,6 +144,7 @@ Vec3 Object::lossy_scale() const {
 void Object::destroy() {
     if (destroying_) return;
     destroying_ = true;
+    touch_transform();
     for (Object* c : children_) c->destroy();
     world_->schedule_destroy(*this);
 }

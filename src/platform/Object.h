@@ -82,6 +82,14 @@ struct ExecutionOrderOf<T, std::void_t<decltype(T::execution_order)>> {
 };
 
 /// Base of every behaviour. Hooks are called by the World in execution order, then creation order.
+namespace detail {
+/// One address per component class: a final class is found by comparing it, without a cast.
+template <class T>
+inline constexpr char kComponentKey = 0;
+/// Bumped by every change to an object's place or activity (see Object::unchanged_since).
+inline uint64_t transform_clock = 0;
+}  // namespace detail
+
 class Component {
 public:
     virtual ~Component() = default;
@@ -124,6 +132,7 @@ private:
     bool steps_ = true;
     int order_ = 0;
     uint64_t seq_ = 0;
+    const void* key_ = nullptr;  // its class's kComponentKey
 };
 
 class Object final {
@@ -160,14 +169,28 @@ public:
     std::string path() const;
 
     Vec3 local_position() const { return local_position_; }
-    void set_local_position(Vec3 p) { local_position_ = p; }
+    void set_local_position(Vec3 p) {
+        local_position_ = p;
+        touch_transform();
+    }
     Vec3 local_scale() const { return local_scale_; }
-    void set_local_scale(Vec3 s) { local_scale_ = s; }
+    void set_local_scale(Vec3 s) {
+        local_scale_ = s;
+        touch_transform();
+    }
     /// World position: the parent's world position plus the local position scaled by the parent's world scale.
     Vec3 position() const;
     void set_position(Vec3 world_position);
     /// World scale: product of the local scales up the hierarchy.
     Vec3 lossy_scale() const;
+    /// The transform clock now: a later unchanged_since(now) is false once this object or one
+    /// above it has moved, been scaled, re-parented, switched on or off, or destroyed.
+    static uint64_t transform_clock() { return detail::transform_clock; }
+    bool unchanged_since(uint64_t clock) const {
+        for (const Object* o = this; o; o = o->parent_)
+            if (o->changed_at_ > clock) return false;
+        return true;
+    }
 
     /// Schedules removal at the end of the frame (with all descendants). No hooks run on it any more.
     void destroy();
@@ -179,6 +202,7 @@ public:
     template <class T, class... Args>
     T& add_component(Args&&... args) {
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
+        c->key_ = &detail::kComponentKey<T>;
         T& ref = *c;
         // only classes that declare a frame or step hook are visited by those loops
         constexpr bool updates = !std::is_same_v<decltype(&T::update), void (Component::*)()>;
@@ -188,9 +212,23 @@ public:
     }
     template <class T>
     T* get_component() const {
-        for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        if constexpr (std::is_final_v<T>) {
+            // a final class has no subclass to find: its key says it
+            for (const auto& c : components_)
+                if (c->key_ == &detail::kComponentKey<T>) return static_cast<T*>(c.get());
+        } else {
+            for (const auto& c : components_)
+                if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        }
         return nullptr;
+    }
+    /// Whether the component is a T (a cast only for a class that is not final).
+    template <class T>
+    static T* as(Component* c) {
+        if constexpr (std::is_final_v<T>)
+            return c->key_ == &detail::kComponentKey<T> ? static_cast<T*>(c) : nullptr;
+        else
+            return dynamic_cast<T*>(c);
     }
     /// This object's first T, or a descendant's (depth first, in child order); active ones only unless asked.
     template <class T>
@@ -205,7 +243,7 @@ public:
     template <class T>
     void get_components_in_children(std::vector<T*>& out, bool include_inactive = false) const {
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = as<T>(c.get())) out.push_back(t);
         for (Object* child : children_)
             if (include_inactive || child->active_self()) child->get_components_in_children<T>(out, include_inactive);
     }
@@ -215,6 +253,7 @@ private:
     friend class World;
     void attach(std::unique_ptr<Component> c, int order, bool updates, bool steps);
     void detach_child(Object* child);
+    void touch_transform() { changed_at_ = ++detail::transform_clock; }
 
     World* world_;
     ObjectId id_;
@@ -228,6 +267,7 @@ private:
     std::vector<Object*> children_;
     Vec3 local_position_{};
     Vec3 local_scale_{1, 1, 1};
+    uint64_t changed_at_ = ++detail::transform_clock;
     std::vector<std::unique_ptr<Component>> components_;
 };
 

@@ -140,11 +140,20 @@ bool follow_object(b2Body* b, const Object& o, Vec3& synced) {
 
 void Physics::step(float dt) {
     auto& w = impl_->world;
-    for (Body* body : impl_->bodies)
+    // only what code moved, switched or destroyed since the last step is brought in line: the rest
+    // of the course stands where its bodies are
+    const uint64_t now = Object::transform_clock();
+    for (Body* body : impl_->bodies) {
+        if (body->object().unchanged_since(body->synced_at)) continue;
+        body->synced_at = now;
         if (follow_object(static_cast<b2Body*>(body->handle), body->object(), body->synced_position))
             body->previous_ = body->current_ = body->synced_position.xy();  // a teleport is not interpolated
-    for (Collider* c : impl_->colliders)
+    }
+    for (Collider* c : impl_->colliders) {
+        if (!c->own_body || c->object().unchanged_since(c->synced_at)) continue;
+        c->synced_at = now;
         follow_object(static_cast<b2Body*>(c->own_body), c->object(), c->synced_position);
+    }
     w.Step(dt, 8, 3);
     for (Body* body : impl_->bodies) {
         auto* b = static_cast<b2Body*>(body->handle);
@@ -156,6 +165,8 @@ void Physics::step(float dt) {
         p.y = bp.y;
         o.set_position(p);
         body->synced_position = o.position();
+        // (the body's own move is no move by code)
+        body->synced_at = Object::transform_clock();
         body->previous_ = body->current_;
         body->current_ = {bp.x, bp.y};
     }
@@ -212,6 +223,7 @@ void Physics::on_body_created(Body& body) {
     def.userData.pointer = reinterpret_cast<uintptr_t>(&body);
     body.handle = impl_->world.CreateBody(&def);
     body.synced_position = p;
+    body.synced_at = 0;  // looked at in the next step whatever happens meanwhile
     body.previous_ = body.current_ = p.xy();
     impl_->bodies.push_back(&body);
 }
@@ -261,6 +273,7 @@ void Physics::on_collider_created(Collider& c) {
         b = impl_->world.CreateBody(&def);
         c.own_body = b;
         c.synced_position = o.position();
+        c.synced_at = 0;
     }
     c.body_ = body;
     const Vec3 s = o.lossy_scale();

@@ -107,6 +107,7 @@ public:
     // internal
     void* handle = nullptr;  // b2Body*
     Vec3 synced_position{};
+    uint64_t synced_at = 0;  ///< the transform clock when the body was last brought in line with its object
     Vec2 previous_{}, current_{};
     bool has_synced = false;
 };
@@ -148,6 +149,7 @@ public:
     void* own_body = nullptr;  // b2Body* for shapes with no Body above them
     Body* body_ = nullptr;
     Vec3 synced_position{};
+    uint64_t synced_at = 0;  ///< the transform clock when the body was last brought in line with its object
     bool shape_enabled_ = true;
 };
 

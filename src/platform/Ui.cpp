@@ -284,6 +284,11 @@ void Ui::pointer_down(World& world, int pointer, Vec2 position) {
 
     p = &state(id);  // handlers may have routed other pointers
     p->press = pressed;
+    p->press_screen_w = world.screen_width();
+    p->press_screen_h = world.screen_height();
+    p->press_area = {};
+    if (pressed)
+        if (auto* rt = pressed->get_component<RectTransform>()) p->press_area = touch_area(*pressed, rt->screen_rect());
     p->drag = drag;
     p->dragging = false;
     p->eligible_for_click = true;
@@ -329,10 +334,15 @@ void Ui::pointer_move(World&, int pointer, Vec2 position) {
     if (state(pointer).dragging) send(drag, kDrag, [&](PointerHandler& h) { h.on_drag(e); });
 }
 
-void Ui::pointer_up(World&, int pointer, Vec2 position, bool cancelled) {
+void Ui::pointer_up(World& world, int pointer, Vec2 position, bool cancelled) {
     PointerState& p = state(pointer);
     PointerEvent e = moved_to(p, pointer, position);  // handlers may mark it used
     Object* pressed = p.press.get();
+    // The screen changed size under the finger (the first tap takes a phone's page full screen, a
+    // turn, a keyboard): every control moved, so the release is judged where the control was when
+    // it was pressed, as the player saw it.
+    const bool resized = p.press_screen_w != world.screen_width() || p.press_screen_h != world.screen_height();
+    const bool on_press_area = resized && p.press_area.contains(position);
     Object* drag = p.dragging ? p.drag.get() : nullptr;
     const bool click = p.eligible_for_click && !cancelled;
     p.down = false;
@@ -344,7 +354,7 @@ void Ui::pointer_up(World&, int pointer, Vec2 position, bool cancelled) {
     Object* hit = hit_test(position);
     if (pressed) {
         send(pressed, kPointerUp, [&](PointerHandler& h) { h.on_pointer_up(e); });
-        if (click && handler_object(hit, kPointerClick) == pressed)
+        if (click && (handler_object(hit, kPointerClick) == pressed || on_press_area))
             send(pressed, kPointerClick, [&](PointerHandler& h) { h.on_pointer_click(e); });
     }
     if (drag) send(drag, kEndDrag, [&](PointerHandler& h) { h.on_end_drag(e); });

@@ -25,6 +25,7 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Layout.h"
+#include "platform/ui/LineList.h"
 #include "platform/ui/Markup.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollRect.h"
@@ -175,6 +176,9 @@ private:
         Vec2 position;
         Vec2 press_position;
         Ref<Object> press;
+        /// Where the pressed control caught pointers, and the screen's size, when it was pressed.
+        Rect press_area;
+        int press_screen_w = 0, press_screen_h = 0;
         Ref<Object> drag;
         bool dragging = false;
         bool eligible_for_click = false;

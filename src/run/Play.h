@@ -133,6 +133,14 @@ struct PlayResults {
     pd::Ref<pd::Text> recordText;
     /// The stage's best score as the run began.
     int32_t best_score_before = 0;
+    /// The results' title, the line under it that says how the run ended, and the panel's picture
+    /// and colour for a lost run and for a clear.
+    pd::Ref<pd::Text> gameResultTitleText, gameResultCauseText;
+    pd::Ref<pd::Image> gameResultBody;
+    std::string gameResultMalteseLost, gameResultBeagleLost;
+    /// On the Next button after a clear, while the next stage is still locked: what it costs.
+    pd::Ref<pd::Object> nextStageLockedSet;
+    pd::Ref<pd::Text> nextStageCostText;
 };
 
 /// The run controller's methods live in one file per job: Play.cpp (life, set-up, the frame),
@@ -257,6 +265,10 @@ private:
     void set_dog_flag(const char* flag, bool value);
     void set_eagle_flag(const char* flag, bool value);
     void show(const pd::Ref<pd::Object>& o, bool shown);
+    /// The leave question in the pause window's place, or the pause window back.
+    void show_leave_question(bool on);
+    void show_how_the_run_ended();
+    void show_next_stage_button();
     void place_key(pd::Object* key, const KeySlot& slot);
 
     // pieces of the frame, each in the file of its job
@@ -273,6 +285,8 @@ private:
     void advance_results_bar();
 
     KeySlot left_key_slot_, right_key_slot_;
+    /// How the run was lost, for the results.
+    DeathTypes death_type_ = DeathTypes::collision;
     /// The results panel is already on its way: a second end event does not open it again.
     bool results_scheduled_ = false;
     int report_id_ = 0;

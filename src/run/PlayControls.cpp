@@ -74,7 +74,7 @@ void Play::apply_jumpKey_position() {
 
 void Play::pause_game() {
     if (Game::Instance) Game::Instance->close_all();
-    show(leaveConfirmObject, false);  // the back key answers "stay"
+    show_leave_question(false);  // the back key answers "stay"
     if (isGameOver || isFinish) return;
     if (resume_btn) resume_btn->set_interactable(true);
     // where the player is and what there is to beat
@@ -91,14 +91,21 @@ void Play::pause_game() {
     pause_game_system_only();
 }
 
-void Play::ONCLICK_ask_leave_run() { show(leaveConfirmObject, true); }
+void Play::show_leave_question(bool on) {
+    // the question takes the pause window's place: one frame on the screen at a time
+    show(leaveConfirmObject, on);
+    if (resumeWindow)
+        if (pd::Object* body = resumeWindow->find_child("Body")) body->set_active(!on);
+}
+
+void Play::ONCLICK_ask_leave_run() { show_leave_question(true); }
 
 void Play::ONCLICK_leave_run() {
-    show(leaveConfirmObject, false);
+    show_leave_question(false);
     if (Game::Instance) Game::Instance->back_to_lobby();
 }
 
-void Play::ONCLICK_stay_in_run() { show(leaveConfirmObject, false); }
+void Play::ONCLICK_stay_in_run() { show_leave_question(false); }
 
 void Play::ONCLICK_pause_game() {
     pd::log::info("pause game");
@@ -114,7 +121,7 @@ void Play::pause_game_system_only() {
 
 void Play::resume_game() {
     show(resumeWindow, false);
-    show(leaveConfirmObject, false);
+    show_leave_question(false);
     // a run that is over has nothing to count back into: a panel closed over its results only lets time go on
     if (isGameOver || isFinish) {
         if (isPause) resume_game_system_only();

@@ -1,5 +1,8 @@
 // The run controller: the score, the golds that fly to the counter, the game over and the finish
 // flag, and the results panel.
+#include <utility>
+
+#include "core/Data.h"
 #include "core/Events.h"
 #include "core/Game.h"
 #include "core/Records.h"
@@ -19,6 +22,14 @@
 #include "run/PlayCommon.h"
 
 using namespace play_common;
+
+namespace {
+/// The results after a lost run are cooler and greyer than after a clear, so the two never look alike.
+constexpr pd::Color kLostPanel{0.84f, 0.86f, 0.92f, 1};
+constexpr pd::Color kClearPanel{1, 250 / 255.0f, 240 / 255.0f, 1};
+constexpr pd::Color kLostTitle{50 / 255.0f, 56 / 255.0f, 72 / 255.0f, 1};
+constexpr pd::Color kClearTitle{120 / 255.0f, 50 / 255.0f, 0, 1};
+}  // namespace
 
 // ---- score -------------------------------------------------------------------------------------
 
@@ -52,6 +63,7 @@ void Play::game_over(DeathTypes deathType) {
     if (isGameOver) return;
     set_dog_flag("IsDie", true);
     isGameOver = true;
+    death_type_ = deathType;
     show(gameOverObject, true);
     if (deathType == DeathTypes::fall) disappear_dog();
     events::play_sound(Sounds::game_over);
@@ -114,13 +126,15 @@ void Play::show_game_result() {
     show(gameResultStageClearBedge, false);
     keep_best_score();
     show(retryButton, true);
-    show(nextStageButton, isFinish && next_open_stage() != 0);
+    show_next_stage_button();
+    show_how_the_run_ended();
     if (recordText) {
-        const bool record = score > best_score_before;
+        // a record beats a best that was there before: the first run of a stage only sets one
+        const bool record = best_score_before > 0 && score > best_score_before;
         recordText->set_text(record ? world().localisation().text(terms::New_record)
                                     : world().localisation().text(terms::label_best_score) + " " +
                                           std::to_string(best_score_before));
-        recordText->object().set_active(record || best_score_before > 0);
+        recordText->object().set_active(best_score_before > 0);
     }
     show(gameResultObject, true);
     if (GameResults_SlidingNumber::Instance) {
@@ -142,6 +156,41 @@ void Play::ONCLICK_back_to_lobby() {
 
 void Play::ONCLICK_retry() {
     if (Game::Instance) Game::Instance->play_game(current_stage());
+}
+
+void Play::show_how_the_run_ended() {
+    const pd::Localisation& loc = world().localisation();
+    // a clear wins over a hurt that came after it: the stage counts as cleared
+    const bool lost = isGameOver && !isFinish;
+    if (gameResultTitleText) {
+        gameResultTitleText->set_text(loc.text(lost ? terms::label_game_over : terms::label_stage_clear));
+        gameResultTitleText->set_color(lost ? kLostTitle : kClearTitle);
+    }
+    if (gameResultCauseText) {
+        gameResultCauseText->set_text(
+            lost ? loc.text(death_type_ == DeathTypes::fall ? terms::label_lost_by_fall : terms::label_lost_health)
+                 : loc.text(terms::label_cleared_the_course));
+    }
+    if (gameResultBody) gameResultBody->set_color(lost ? kLostPanel : kClearPanel);
+    // the dog on the panel: down and dizzy after a lost run, standing proud after a clear
+    if (lost) {
+        for (auto [set, picture] : {std::pair{&gameResultMalteseSet, &gameResultMalteseLost},
+                                    std::pair{&gameResultBeagleSet, &gameResultBeagleLost}})
+            if (*set && !picture->empty())
+                if (auto* img = (*set)->get_component<pd::Image>()) img->set_sprite(*picture);
+    }
+}
+
+void Play::show_next_stage_button() {
+    const bool open = next_open_stage() != 0;
+    // after a clear of the second stage the third may still be locked: the button says what it costs
+    const bool locked = !open && current_stage() == 2;
+    show(nextStageButton, isFinish && (open || locked));
+    if (!nextStageButton) return;
+    if (auto* b = nextStageButton->get_component<pd::Button>()) b->set_interactable(open);
+    if (pd::Object* caption = nextStageButton->find_child("Text")) caption->set_active(open);
+    show(nextStageLockedSet, locked);
+    if (locked && nextStageCostText) nextStageCostText->set_text(std::to_string(Data::stage_c_cost_diamond));
 }
 
 int Play::next_open_stage() const {

@@ -1,8 +1,10 @@
 // The lobby scene "Game": the long-lived controllers (Game, Data, Sound, Achievement, the menu
 // canvas with its panels and dialogs, the advert wrappers), the top bar with the counters, and
 // the lobby itself: the dog, its name and level, and the buttons that open the panels.
+#include <fstream>
 #include <functional>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -28,11 +30,13 @@
 #include "platform/Assets.h"
 #include "platform/Camera.h"
 #include "platform/Localisation.h"
+#include "platform/Log.h"
 #include "platform/Sprite.h"
 #include "platform/Ui.h"
 #include "platform/World.h"
 #include "run/Coin.h"
 #include "run/Diamond.h"
+#include "scenes/BuildInfo.h"
 #include "scenes/GameData.h"
 #include "scenes/Scenes.h"
 
@@ -249,6 +253,58 @@ void add_language_choice(const MenuCanvas& m, Object& body) {
     }
 }
 
+/// The notices of this build, as the About page lists them; a missing file is said in the list itself.
+std::string read_notices() {
+    const std::string path = pd::notices_file();
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        pd::log::warning("about: the third-party notices are not at " + path);
+        return "The third-party notices of this build are missing: " + path + "\n";
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+/// The settings' About page: the game's name and version, and this build's third-party notices in
+/// a list that scrolls. It lies over the settings panel and closes back to it.
+void build_about_page(const MenuCanvas& m, Object& settings) {
+    Object& page = make_panel(settings, "About", terms::label_about, {1500, 960}, [](Game& g) { g.close_about(); });
+    Object& body = *page.find_child("Body");
+    pd::Text& name = label(body, "Name", "pawdash", Anchor::Top, {0, 195}, {800, 80}, 64);
+    name.set_bold(true);
+    pd::Text& caption =
+        localise(label(body, "VersionLabel", m.t(terms::label_version), Anchor::Top, {-260, 275}, {500, 56}, 38),
+                 terms::label_version);
+    caption.h_align = pd::HAlign::Right;
+    label(body, "Version", pawdash_version_text(), Anchor::Top, {260, 275}, {500, 56}, 38).h_align = pd::HAlign::Left;
+    localise(label(body, "NoticesTitle", m.t(terms::label_third_party_notices), Anchor::Top, {0, 340}, {1200, 60}, 42),
+             terms::label_third_party_notices)
+        .set_bold(true);
+    Object& view = pd::ui::make_rect(body, "Notices", Anchor::Top, {0, 405}, {1380, 490});
+    view.add_component<pd::Image>().set_color(Color::rgba8(244, 238, 226));  // and the list is dragged anywhere on it
+    pd::RectTransform& viewport = *view.get_component<pd::RectTransform>();
+    viewport.clip_children = true;
+    Object& content = pd::ui::make_rect(view, "Content", Anchor::Top, {}, {0, 0});
+    pd::RectTransform& content_rt = *content.get_component<pd::RectTransform>();
+    content_rt.anchor_min = {0, 0};
+    content_rt.anchor_max = {1, 0};
+    content_rt.pivot = {0.5f, 0};
+    pd::ScrollRect& scroll = view.add_component<pd::ScrollRect>();
+    scroll.content = &content_rt;
+    scroll.horizontal = false;
+    scroll.scroll_sensitivity = 120;
+    pd::LineList& lines = view.add_component<pd::LineList>();
+    lines.content = &content_rt;
+    lines.viewport = &viewport;
+    lines.line_height = 38;
+    lines.font_size = 28;
+    lines.color = kInk;
+    lines.set_text(read_notices());
+    page.set_active(false);
+    m.game.aboutObject = &page;
+}
+
 void build_settings_panel(const MenuCanvas& m) {
     Object& p = make_panel(m.canvas, "Settings", terms::label_settings_title, {1100, 1000},
                            [](Game& g) { g.close_popup("Settings"); });
@@ -263,6 +319,11 @@ void build_settings_panel(const MenuCanvas& m) {
     add_jump_key_sides(m, body);
     add_language_choice(m, body);
     add_link_buttons(m, body);
+    on_game(localise(button(body, "About", m.t(terms::label_about), Anchor::TopLeft, {30, 30}, {220, 84},
+                            "ui/button_blue.svg"),
+                     terms::label_about),
+            [](Game& g) { g.open_about(); });
+    build_about_page(m, p);
     m.game.settingsObject = &p;
 }
 
@@ -405,18 +466,27 @@ void build_upgrade_panel(const MenuCanvas& m) {
     Object& p = make_panel(m.canvas, "Upgrade", terms::label_upgrade_title, {1200, 760},
                            [](Game& g) { g.close_popup("Upgrade"); });
     Object& body = *p.find_child("Body");
-    cc.levelText = &label(body, "Level", "", Anchor::Top, {0, 130}, {600, 90}, 60);
-    localise(label(body, "LevelLabel", m.t(terms::label_level), Anchor::TopLeft, {100, 250}, {300, 60}),
-             terms::label_level);
-    cc.levelSlider = &make_slider(body, "LevelSlider", Anchor::TopLeft, {400, 260}, {500, 40});
-    cc.levelCurrentText = &label(body, "LevelCurrent", "", Anchor::TopRight, {-60, 250}, {220, 60}, 34);
-    localise(label(body, "HpLabel", m.t(terms::label_max_health), Anchor::TopLeft, {100, 360}, {300, 60}),
-             terms::label_max_health);
-    cc.HP_Slider = &make_slider(body, "HpSlider", Anchor::TopLeft, {400, 370}, {500, 40});
-    cc.HP_CurrentText = &label(body, "HpCurrent", "", Anchor::TopRight, {-60, 360}, {220, 60}, 34);
-    pd::Button& up = button(body, "LevelUp", "", Anchor::Bottom, {0, -70}, {380, 120}, "ui/button_orange.svg");
-    pd::ui::make_image(up.object(), "Gold", "ui/icon_gold.svg", Anchor::Left, {30, 0}, {70, 70});
-    cc.levelUpCostText = &label(up.object(), "Cost", "500", Anchor::Right, {-40, 0}, {200, 90}, 48);
+    // the level under the title band, then the two rows, each named in words
+    cc.levelText = &label(body, "Level", "", Anchor::Top, {0, 165}, {600, 80}, 60);
+    localise(label(body, "LevelLabel", m.t(terms::label_user_level), Anchor::TopLeft, {100, 275}, {280, 60}),
+             terms::label_user_level)
+        .h_align = pd::HAlign::Right;
+    cc.levelSlider = &make_slider(body, "LevelSlider", Anchor::TopLeft, {410, 285}, {490, 40});
+    cc.levelCurrentText = &label(body, "LevelCurrent", "", Anchor::TopRight, {-50, 275}, {230, 60}, 34);
+    pd::Text& hp_label =
+        localise(label(body, "HpLabel", m.t(terms::label_max_health), Anchor::TopLeft, {100, 385}, {280, 60}),
+                 terms::label_max_health);
+    hp_label.h_align = pd::HAlign::Right;
+    cc.HP_Slider = &make_slider(body, "HpSlider", Anchor::TopLeft, {410, 395}, {490, 40});
+    cc.HP_CurrentText = &label(body, "HpCurrent", "", Anchor::TopRight, {-50, 385}, {230, 60}, 34);
+    // the button says what it does, then what it costs
+    pd::Button& up = button(body, "LevelUp", "", Anchor::Bottom, {0, -70}, {540, 120}, "ui/button_orange.svg");
+    pd::Text& caption = localise(pd::ui::make_text(up.object(), "Caption", m.t(terms::label_level_up), Anchor::Left,
+                                                   {34, -4}, {250, 84}, 44, Color::white()),
+                                 terms::label_level_up);
+    caption.set_bold(true);
+    pd::ui::make_image(up.object(), "Gold", "ui/icon_gold.svg", Anchor::Right, {-170, -4}, {64, 64});
+    cc.levelUpCostText = &label(up.object(), "Cost", "500", Anchor::Right, {-34, -4}, {130, 84}, 44);
     ask(up, "LevelUp", "");
     cc.levelUpBtn = &up;
     m.game.upgradeObject = &p;
@@ -468,12 +538,14 @@ void build_achievement_panel(const MenuCanvas& m) {
     m.game.achievementObject = &p;
 }
 
-/// A dialog of a text and an Ok button (Enter presses it): the question, and the confirmation above it.
+/// A dialog of a title, a text and an Ok button (Enter presses it): the question, and the confirmation above it.
+/// The game writes the title with the text, so each kind of question and notice says what it is about.
 void build_dialog(const MenuCanvas& m, const char* name, Vec2 size, float text_y, float text_height,
                   std::function<void(Game&)> on_close, std::function<void(Game&)> on_ok, pd::Ref<pd::Text>& text,
-                  pd::Ref<Object>& object) {
+                  pd::Ref<pd::Text>& title, pd::Ref<Object>& object) {
     Object& p = make_panel(m.canvas, name, "", size, std::move(on_close));
     Object& body = *p.find_child("Body");
+    title = &localise(*body.find_child("Title")->get_component<pd::Text>(), terms::label_title_notice);
     text = &label(body, "Text", "", Anchor::Center, {0, text_y}, {860, text_height}, 44);
     pd::Button& ok =
         localise(button(body, "Ok", m.t(terms::label_ok), Anchor::Bottom, {0, -50}, {320, 110}), terms::label_ok);
@@ -535,12 +607,15 @@ void build_menu_canvas(pd::World& w, Game& game) {
     build_shop_panel(m);
     build_achievement_panel(m);
     build_dialog(
-        m, "Qna", {1000, 560}, -40, 260, [](Game& g) { g.ONCLICK_qna_close(); }, [](Game& g) { g.ONCLICK_qna_ok(); },
-        game.qnaText, game.qnaObject);
+        m, "Qna", {1000, 560}, -60, 200, [](Game& g) { g.ONCLICK_qna_close(); }, [](Game& g) { g.ONCLICK_qna_ok(); },
+        game.qnaText, game.qnaTitle, game.qnaObject);
+    // what a purchase costs and gives, under the question in a smaller hand
+    game.qnaDetail = &label(*game.qnaObject->find_child("Body"), "Detail", "", Anchor::Center, {0, 75}, {860, 60}, 36);
+    game.qnaDetail->set_color(Color::rgba8(150, 84, 20));
     // the confirmation dialog, above the question
     build_dialog(
         m, "Confirm", {1000, 500}, -30, 220, [](Game& g) { g.ONCLICK_confirm_close(); },
-        [](Game& g) { g.ONCLICK_confirm_ok(); }, game.confirmText, game.confirmObject);
+        [](Game& g) { g.ONCLICK_confirm_ok(); }, game.confirmText, game.confirmTitle, game.confirmObject);
     build_exit_panel(m);
     Object& tokens = pd::ui::make_fill(canvas, "Tokens");
     if (auto* list = canvas.get_component<Achievement_display>()) {

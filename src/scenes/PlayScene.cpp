@@ -391,11 +391,11 @@ void build_hints_banners_and_countdown(Object& canvas, Play& play) {
     play.countTextObject = &count.object();
 }
 
-/// Leaving asks first, over the pause window.
+/// Leaving asks first, in the pause window's place (on the pause window's own dimmed backdrop).
 void build_leave_confirm(Object& pause, Play& play, const pd::Localisation& loc) {
     auto t = [&loc](const char* k) { return loc.text(k); };
     Object& leave = pd::ui::make_fill(pause, "leaveConfirm");
-    leave.add_component<pd::Image>().set_color(kDim);
+    leave.add_component<pd::Image>().set_color(Color::clear());  // catches the taps meant for the run
     Object& leave_body =
         pd::ui::make_image(leave, "Body", "ui/panel_small.svg", Anchor::Center, {}, {1000, 460}, kPanel).object();
     leave_body.add_component<pd::FitInParent>();
@@ -461,6 +461,18 @@ void add_result_buttons(Object& body, Play& play, const pd::Localisation& loc) {
                                             Anchor::Bottom, {425, -50}, {260, 110}),
                                 terms::label_next_stage);
     on_play(next, &Play::ONCLICK_next_stage);
+    // while the next stage is locked the button shows it: a lock, the stage's name and its price in diamonds
+    Object& locked = pd::ui::make_fill(next.object(), "Locked");
+    pd::ui::make_image(locked, "Lock", "ui/icon_lock.svg", Anchor::Left, {14, -4}, {44, 44}).raycast_target = false;
+    pd::Text& stage_name = localise(
+        label(locked, "Stage", t(terms::label_stage3_name), Anchor::Left, {62, -4}, {120, 80}, 30, Color::white()),
+        terms::label_stage3_name);
+    stage_name.h_align = pd::HAlign::Center;
+    pd::ui::make_image(locked, "Diamond", "ui/icon_diamond.svg", Anchor::Right, {-50, -4}, {36, 36}).raycast_target =
+        false;
+    play.nextStageCostText = &label(locked, "Cost", "", Anchor::Right, {-10, -4}, {44, 70}, 30, Color::white());
+    locked.set_active(false);
+    play.nextStageLockedSet = &locked;
     play.nextStageButton = &next.object();
     next.object().set_active(false);
 }
@@ -472,11 +484,16 @@ void build_results_panel(Object& canvas, Play& play, const Tunables& data, const
     Object& body =
         pd::ui::make_image(results, "Body", "ui/panel.svg", Anchor::Center, {}, {1200, 800}, kPanel).object();
     body.add_component<pd::FitInParent>();
-    label(body, "Title", t(terms::label_results_title), Anchor::Top, {0, 30}, {900, 90}, 60);
+    // the title says how the run ended ("Game over" or "Stage clear!"), the line under it why
+    play.gameResultBody = body.get_component<pd::Image>();
+    play.gameResultTitleText =
+        &label(body, "Title", t(terms::label_results_title), Anchor::Top, {0, 30}, {900, 90}, 60);
+    play.gameResultTitleText->set_bold(true);
+    play.gameResultCauseText = &label(body, "Cause", "", Anchor::Top, {0, 160}, {900, 50}, 36);
     play.gameResultScoreText =
-        &label(body, "Score", kZero + t(terms::label_points), Anchor::Top, {0, 190}, {800, 90}, 64);
+        &label(body, "Score", kZero + t(terms::label_points), Anchor::Top, {0, 212}, {800, 80}, 64);
     play.gameResultGoldText =
-        &label(body, "Golds", kZero + t(terms::label_golds), Anchor::Top, {0, 290}, {800, 90}, 64);
+        &label(body, "Golds", kZero + t(terms::label_golds), Anchor::Top, {0, 296}, {800, 80}, 64);
     // the counts on a soft white rim, so the green numbers stand off the cream panel
     for (pd::Text* counter : {play.gameResultScoreText.get(), play.gameResultGoldText.get()}) {
         auto& rim = counter->object().add_component<pd::TextEffect>();
@@ -495,6 +512,8 @@ void build_results_panel(Object& canvas, Play& play, const Tunables& data, const
     play.gameResultBeagleSet =
         &pd::ui::make_image(body, "BeagleSet", "dogs/beagle_idle.svg", Anchor::BottomLeft, {60, -40}, {260, 212})
              .object();
+    play.gameResultMalteseLost = "dogs/maltese_die.svg";
+    play.gameResultBeagleLost = "dogs/beagle_die.svg";
     Object& badge =
         pd::ui::make_image(body, "StageClear", "ui/badge_clear.svg", Anchor::TopRight, {60, -60}, {300, 300}).object();
     // on the ribbons below the medal, outlined, where the gold does not swallow it

@@ -145,6 +145,54 @@ TEST_F(Purchases, AdvertQuestionShowsTheRewardRange) {
               text(terms::Watch_AD_and_take_diamonds_first) + "5~9" + text(terms::Watch_AD_and_take_diamonds_end));
 }
 
+// Every question names what it is about in its title; a purchase says under the question what it
+// costs (and a level-up what it gives); every notice has a title too, a refusal another than a success.
+TEST_F(Purchases, EveryQuestionAndNoticeHasATitleAndAPurchaseSaysItsPrice) {
+    auto text = [this](const char* key) { return world.localisation().text(key); };
+    struct Case {
+        const char* kind;
+        const char* value;
+        const char* title;
+        std::string detail;
+    } cases[] = {
+        {"PurchaseGolds", "2", terms::label_title_buy_golds,
+         text(terms::label_price_front) + "20" + text(terms::label_price_diamonds_end)},
+        {"BuyDog", "Beagle", terms::label_title_adopt_dog,
+         text(terms::label_price_front) + "20" + text(terms::label_price_diamonds_end)},
+        {"UnlockStage", "stage_c", terms::label_title_unlock_stage,
+         text(terms::label_stage3_name) + text(terms::label_detail_separator) + text(terms::label_price_front) + "30" +
+             text(terms::label_price_diamonds_end)},
+        {"LevelUp", "", terms::label_level_up,
+         text(terms::label_price_front) + "500" + text(terms::label_price_golds_end) +
+             text(terms::label_detail_separator) + text(terms::label_max_health) + " 540" +
+             text(terms::label_change_arrow) + "580"},
+        {"WatchAD", "", terms::label_free_diamonds, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        Qna::Instance->ONCLICK_qna1(c.kind);
+        Qna::Instance->ONCLICK_qna2(c.value);
+        EXPECT_EQ(game().qnaTitle->text(), text(c.title));
+        EXPECT_FALSE(game().qnaTitle->text().empty());
+        EXPECT_EQ(game().qnaDetail->text(), c.detail);
+        game().ONCLICK_qna_close();
+    }
+    // the notices: a refusal, a success and what a video says
+    game().golds = 0;
+    ask_and_ok("LevelUp", "");
+    const std::string refused = game().confirmTitle->text();
+    EXPECT_EQ(refused, text(terms::label_title_oops));
+    game().confirm_ok();
+    game().golds = 100000;
+    ask_and_ok("LevelUp", "");
+    EXPECT_EQ(game().confirmTitle->text(), text(terms::label_level_up));
+    game().confirm_ok();
+    game().confirm_popup("anything", false);
+    EXPECT_EQ(game().confirmTitle->text(), text(terms::label_title_notice)) << "a notice without a title of its own";
+    game().confirm_popup("anything", true);
+    EXPECT_EQ(game().confirmTitle->text(), text(terms::label_title_oops));
+}
+
 TEST_F(Purchases, AnUnknownKindKeepsTheOldTextAndOkOnlyCloses) {
     game().qna1(qnaList::LevelUp);
     game().qna2("");

@@ -167,6 +167,41 @@ TEST_F(UiScene, ClickNeedsDownAndUpOnTheSameControl) {
     EXPECT_EQ(clicks, std::vector<std::string>{"a"});
 }
 
+// A phone's page grows when the first tap takes it full screen, between the finger's press and its
+// release: the controls move under the still finger. The release counts where the control was
+// when it was pressed; one let go outside that place does not click.
+TEST_F(UiScene, APressStillClicksWhenTheScreenChangesSizeBeforeTheRelease) {
+    w.set_screen_size(915, 412);
+    Button& play =
+        ui::make_button(*canvas, "play", "ui/button_green.svg", "play", Anchor::BottomRight, {-300, -200}, {300, 150});
+    play.on_click.push_back([this] { clicks.push_back("play"); });
+    step();
+    const Vec2 finger = Ui::center_of(play.object());
+    const struct {
+        const char* what;
+        Vec2 release;
+        bool clicks;
+    } cases[] = {
+        {"the finger stays", finger, true},
+        {"the finger slides off the control", {finger.x - 200, finger.y}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        clicks.clear();
+        w.set_screen_size(915, 412);
+        step();
+        Input& in = w.input();
+        in.touch_down(3, finger);
+        step();
+        w.set_screen_size(915, 480);  // full screen: taller, so every control grows and moves
+        step();
+        ASSERT_NE(w.ui().hit_test(finger), &play.object());  // the control is no longer under the finger
+        in.touch_up(3, c.release);
+        step();
+        EXPECT_EQ(!clicks.empty(), c.clicks);
+    }
+}
+
 TEST_F(UiScene, TwoFingersWorkTwoKeysAtOnce) {
     Button& jump = button("jump", {100, 800});
     Button& action = button("action", {1600, 800});
@@ -667,6 +702,40 @@ TEST_F(NameField, CompositionShowsUntilCommitted) {
     EXPECT_EQ(field->text(), "a한");
     EXPECT_TRUE(field->composition().empty());
     EXPECT_EQ(field->text_component->text(), "a한");
+}
+
+// The syllable still being composed when the edit ends is part of the name, however it ends:
+// Enter, a tap on another control (the dialog's OK), a tap beside the field.
+TEST_F(NameField, AnOpenCompositionIsCommittedWhenTheEditEnds) {
+    struct Case {
+        const char* how;
+        std::function<void()> end;
+        const char* kept;
+    };
+    const std::vector<Case> cases = {
+        {"Enter", [this] { key(Key::Enter); }, "초코"},
+        {"a tap beside the field",
+         [this] {
+             tap_at({10, 10});
+         },
+         "초코"},
+        {"the field deselected", [this] { w.ui().select(w, nullptr); }, "초코"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        field->set_text("");
+        focus();
+        type("초");
+        w.input().text_editing("ㅋ", 1);
+        w.input().text_editing("코", 1);
+        step();
+        ASSERT_EQ(field->composition(), "코");
+        c.end();
+        EXPECT_FALSE(field->is_focused());
+        EXPECT_EQ(field->text(), c.kept);
+        EXPECT_TRUE(field->composition().empty());
+        EXPECT_EQ(events.back(), std::string("end:") + c.kept);
+    }
 }
 
 TEST_F(NameField, LimitCountsLettersNotBytes) {

@@ -232,11 +232,24 @@ TEST_F(EndOfRun, LeavingAPausedRunForTheLobbyAsksFirstThenUnfreezesTheGameAndKee
     tap("resumeWindow/Body/Lobby");
     frame();
     ASSERT_TRUE(shown(play().leaveConfirmObject));
+    pd::Object& pause_body = *play().resumeWindow->find_child("Body");
+    EXPECT_FALSE(pause_body.active_in_hierarchy()) << "the question takes the pause window's place";
     EXPECT_EQ(world.scene_name(), "Play");
     tap("resumeWindow/leaveConfirm/Body/Stay");
     frame();
     EXPECT_FALSE(shown(play().leaveConfirmObject));
     EXPECT_TRUE(shown(play().resumeWindow));
+    EXPECT_TRUE(pause_body.active_in_hierarchy());
+    // the back key answers the question with "stay" too, and the pause window comes back
+    tap("resumeWindow/Body/Lobby");
+    frame();
+    ASSERT_TRUE(shown(play().leaveConfirmObject));
+    world.input().key_down(pd::Key::Escape);
+    frame();
+    world.input().key_up(pd::Key::Escape);
+    EXPECT_FALSE(shown(play().leaveConfirmObject));
+    EXPECT_TRUE(pause_body.active_in_hierarchy());
+    EXPECT_EQ(world.time().time_scale, 0);
     EXPECT_EQ(world.time().time_scale, 0);
     tap("resumeWindow/Body/Lobby");
     frame();

@@ -48,7 +48,9 @@ TEST_F(Results, NextStageIsOfferedOnlyAfterAClearOfAnOpenStage) {
         run_to_results(c.stage, 10, c.clear);
         EXPECT_TRUE(button_shown("Retry"));
         EXPECT_TRUE(button_shown("BackToLobby"));
-        EXPECT_EQ(button_shown("NextStage"), c.next != 0);
+        // after a clear of the second stage with the third locked, the button shows what the third needs
+        const bool locked = c.stage == 2 && c.clear && !c.third_unlocked;
+        EXPECT_EQ(button_shown("NextStage"), c.next != 0 || locked);
         if (c.next == 0) continue;
         ASSERT_TRUE(world.ui().tap(result_button("NextStage")));
         frames(3);
@@ -56,6 +58,46 @@ TEST_F(Results, NextStageIsOfferedOnlyAfterAClearOfAnOpenStage) {
         EXPECT_EQ(game().current_stage, c.next);
         EXPECT_FALSE(play().is_show_game_result) << "a new run of the next stage";
     }
+}
+
+// The panel says how the run ended: a lost run has its own title, reason, colour and picture of
+// the dog, none of which a clear shares; after a clear of the second stage with the third still
+// locked, the Next button names the third stage and its price and cannot be pressed.
+TEST_F(Results, ALostRunAndAClearLookDifferentAndTheLockedNextStageSaysWhatItNeeds) {
+    struct Look {
+        std::string title, cause, dog;
+        pd::Color panel;
+    };
+    auto look = [this] {
+        const pd::Image* dog = play().gameResultMalteseSet->get_component<pd::Image>();
+        return Look{play().gameResultTitleText->text(), play().gameResultCauseText->text(), dog->sprite,
+                    play().gameResultBody->color()};
+    };
+    const pd::Localisation& loc = world.localisation();
+    start_lobby();
+    game().unlock_stage_c = false;
+    run_to_results(2, 10, false);
+    const Look lost = look();
+    EXPECT_EQ(lost.title, loc.text(terms::label_game_over));
+    EXPECT_EQ(lost.cause, loc.text(terms::label_lost_by_fall));
+    EXPECT_FALSE(button_shown("NextStage"));
+    run_to_results(2, 10, true);
+    const Look clear = look();
+    EXPECT_EQ(clear.title, loc.text(terms::label_stage_clear));
+    EXPECT_NE(lost.title, clear.title);
+    EXPECT_NE(lost.cause, clear.cause);
+    EXPECT_NE(lost.dog, clear.dog);
+    EXPECT_FALSE(lost.panel == clear.panel);
+    ASSERT_TRUE(button_shown("NextStage")) << "it says what the third stage needs";
+    EXPECT_TRUE(button_shown("NextStage/Locked"));
+    EXPECT_FALSE(button_shown("NextStage/Text"));
+    EXPECT_EQ(result_button("NextStage/Locked/Cost").get_component<pd::Text>()->text(),
+              std::to_string(Data::stage_c_cost_diamond));
+    EXPECT_FALSE(result_button("NextStage").get_component<pd::Button>()->interactable());
+    world.ui().tap(result_button("NextStage"));
+    frames(3);
+    EXPECT_TRUE(play().is_show_game_result) << "a locked stage does not start";
+    EXPECT_EQ(game().current_stage, 2);
 }
 
 TEST_F(Results, RetryStartsTheSameStageWithAFreshRun) {
@@ -84,7 +126,7 @@ TEST_F(Results, TheBackKeyOnTheResultsLeadsToTheLobby) {
 }
 
 // The best score lives in the save: a restart keeps it, the stage card shows it, and only a run
-// that beats it (not one that ties it) is a new record. A failed run counts too.
+// that beats a best that was there before (not one that ties it) is a new record. A failed run counts too.
 TEST(ResultsRestart, TheBestScoreSurvivesARestartAndOnlyABetterRunIsARecord) {
     const auto dir = std::filesystem::temp_directory_path() / ("pawdash_best_" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
@@ -97,7 +139,7 @@ TEST(ResultsRestart, TheBestScoreSurvivesARestartAndOnlyABetterRunIsARecord) {
         bool clear;
         bool record;
         int best_after;
-    } steps[] = {{50, true, true, 50}, {30, true, false, 50}, {50, false, false, 50}, {80, false, true, 80}};
+    } steps[] = {{50, true, false, 50}, {30, true, false, 50}, {50, false, false, 50}, {80, false, true, 80}};
     for (const Step& s : steps) {
         SCOPED_TRACE(std::to_string(s.points) + " points");
         Session t;
@@ -108,7 +150,9 @@ TEST(ResultsRestart, TheBestScoreSurvivesARestartAndOnlyABetterRunIsARecord) {
         t.run_to_results(1, s.points, s.clear);
         const std::string new_record = t.world.localisation().text(terms::New_record);
         EXPECT_EQ(t.record_text() == new_record, s.record) << t.record_text();
-        if (!s.record) {
+        if (before == 0) {
+            EXPECT_EQ(t.record_text(), "") << "the first run of a stage sets a best; it beats none";
+        } else if (!s.record) {
             EXPECT_EQ(t.record_text(),
                       t.world.localisation().text(terms::label_best_score) + " " + std::to_string(before));
         }

@@ -6,7 +6,8 @@
 // and for the on-screen keyboard's input.
 //
 // Page parameters become command-line options: pawdash.html?stage=1&seed=7 runs as
-// `pawdash --stage 1 --seed 7` (see page_arguments below).
+// `pawdash --stage 1 --seed 7` (pd::web::page_arguments). What the game asks of the page in turn
+// lives in platform/web/ (Page.h, Persist.h); this file keeps only the entry points.
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
@@ -19,62 +20,25 @@
 
 #include "app/App.h"
 #include "app/Options.h"
+#include "platform/Audio.h"
 #include "platform/Haptics.h"
 #include "platform/Log.h"
 #include "platform/Report.h"
-#include "platform/Utf8.h"
 #include "platform/Store.h"
 #include "platform/Ui.h"
+#include "platform/Utf8.h"
 #include "platform/World.h"
-#include "platform/sdl/MixerAudio.h"
-#include "platform/ui/InputField.h"
 #include "platform/sdl/Backend.h"
+#include "platform/sdl/MixerAudio.h"
 #include "platform/sdl/Renderer.h"
 #include "platform/sdl/Window.h"
+#include "platform/ui/InputField.h"
+#include "platform/web/Page.h"
 #include "platform/web/Persist.h"
 
 namespace {
 
 constexpr const char* kSaveDir = "/save";
-
-// The options a page address may set, each as `name=value` (or `name` alone for a switch).
-// The URL is read by the page's own script, newline-separated, so no value can hold a newline.
-EM_JS(char*, page_arguments, (), {
-    const allowed = ['stage', 'seed', 'level', 'language', 'frames', 'autopilot'];
-    const out = [];
-    const params = new URLSearchParams(location.search);
-    params.forEach(function(value, key) {
-        if (!allowed.includes(key)) return;
-        out.push('--' + key);
-        if (key !== 'autopilot') out.push(value);
-    });
-    const text = out.join('\n');
-    const size = lengthBytesUTF8(text) + 1;
-    const ptr = _malloc(size);
-    stringToUTF8(text, ptr, size);
-    return ptr;
-});
-
-EM_JS(int, page_width, (), { return Math.round(window.innerWidth || 915); });
-EM_JS(int, page_height, (), { return Math.round(window.innerHeight || 412); });
-
-EM_JS(int, page_is_touch, (), { return (window.matchMedia && matchMedia('(pointer: coarse)').matches) ? 1 : 0; });
-// canvas pixels per CSS pixel (the drawing buffer may be capped below the device's pixel ratio)
-EM_JS(double, page_canvas_scale, (), {
-    const c = Module.canvas;
-    return c && c.clientWidth > 0 ? c.width / c.clientWidth : (window.devicePixelRatio || 1);
-});
-EM_JS(void, page_keyboard, (int show, float x, float y, float w, float h, const char* text, int limit), {
-    if (Module.pawdashKeyboard) Module.pawdashKeyboard(!!show, x, y, w, h, show ? UTF8ToString(text) : "", limit);
-});
-
-// The phone's vibration, through the page (which gives none while it is away).
-class PageHaptics final : public pd::Haptics {
-public:
-    void buzz(int ms) override {
-        EM_ASM({ if (Module.pawdashVibrate) Module.pawdashVibrate($0); }, ms);
-    }
-};
 
 // a fingertip, in CSS pixels
 constexpr float kFingertipCss = 48.0f;  // at least 44, as phones advise
@@ -86,9 +50,9 @@ struct WebGame {
     double last = 0;
     long frames = 0;
     bool audio_unlocked = false;
-    bool away = false;      // hidden, or held upright: the game is in the background
-    bool gl_lost = false;   // nothing can be drawn until the context comes back
-    bool held = false;      // the game stands still (the page's tests compare frames)
+    bool away = false;     // hidden, or held upright: the game is in the background
+    bool gl_lost = false;  // nothing can be drawn until the context comes back
+    bool held = false;     // the game stands still (the page's tests compare frames)
     bool full_fonts_asked = false;
 };
 
@@ -98,8 +62,10 @@ std::string g_report;
 
 void suspend_sound(pd::World& world, bool suspended) {
     if (auto* mixer = dynamic_cast<pd::sdl::MixerAudio*>(&world.audio())) {
-        if (suspended) mixer->pause_all();
-        else mixer->resume_all();
+        if (suspended)
+            mixer->pause_all();
+        else
+            mixer->resume_all();
     }
 }
 
@@ -108,19 +74,19 @@ void suspend_sound(pd::World& world, bool suspended) {
 void use_page_keyboard(WebGame& game) {
     pd::World& world = game.app.world();
     world.ui().text_input_hook = [&world](bool start, pd::Rect where) {
-        const float k = static_cast<float>(page_canvas_scale());
+        const float k = static_cast<float>(pd::web::page_canvas_scale());
         pd::InputField* field = world.ui().focused_field();
         if (!start || !field) {
-            page_keyboard(0, 0, 0, 0, 0, "", 0);
+            pd::web::hide_keyboard();
             return;
         }
-        page_keyboard(1, where.x / k, where.y / k, where.w / k, where.h / k, field->text().c_str(),
-                      field->character_limit);
+        pd::web::show_keyboard(where.x / k, where.y / k, where.w / k, where.h / k, field->text(),
+                               field->character_limit);
     };
 }
 
 void set_fingertip(pd::World& world) {
-    world.ui().min_touch_size = kFingertipCss * static_cast<float>(page_canvas_scale());
+    world.ui().min_touch_size = kFingertipCss * static_cast<float>(pd::web::page_canvas_scale());
 }
 
 // What the game set goes to the database now (the page has no writer thread), and on to the browser.
@@ -130,18 +96,6 @@ void save_now(pd::World& world) {
     store.checkpoint();
     store.flush();
     pd::web::flush(store);
-}
-
-// A new renderer: its textures and its fonts are made again as they are drawn.
-bool remake_renderer(WebGame& g) {
-    // making the renderer again would also drop the page's input handlers on the canvas: keep them
-    EM_ASM({
-        Module.pawdashKeepHandlers = JSEvents.removeAllHandlersOnTarget;
-        JSEvents.removeAllHandlersOnTarget = function() {};
-    });
-    const bool ok = g.window->remake_renderer();
-    EM_ASM({ JSEvents.removeAllHandlersOnTarget = Module.pawdashKeepHandlers; });
-    return ok;
 }
 
 bool can_draw_all(const pd::World& world, const std::string& text) {
@@ -165,7 +119,7 @@ bool start_game() {
     pd::World& world = game->app.world();
     // sound and the browser before the first scene, whose players are made as it loads
     if (!pd::sdl::install_sdl_services(world)) return false;
-    world.set_haptics(std::make_unique<PageHaptics>());
+    world.set_haptics(std::make_unique<pd::web::PageHaptics>());
     if (!game->app.start(false)) {
         pd::log::error("web: the game did not start");
         return false;
@@ -179,7 +133,7 @@ bool start_game() {
     if (!game->window->ok()) return false;
     game->window->attach(world);
     game->window->on_suspend([&world](bool suspended) { suspend_sound(world, suspended); });
-    if (page_is_touch()) use_page_keyboard(*game);
+    if (pd::web::page_is_touch()) use_page_keyboard(*game);
     set_fingertip(world);
     game->last = pd::sdl::Window::clock_seconds();
     g_game = game;
@@ -191,7 +145,7 @@ void frame() {
         if (!pd::web::loaded()) return;  // the save is still coming from the browser's storage
         if (!start_game()) {
             emscripten_cancel_main_loop();
-            EM_ASM({ if (Module.pawdashFailed) Module.pawdashFailed(); });
+            pd::web::tell_failed();
         }
         return;
     }
@@ -202,7 +156,7 @@ void frame() {
         g.app.finish_saving();
         pd::web::flush(world.store());
         emscripten_cancel_main_loop();
-        EM_ASM({ if (Module.pawdashEnded) Module.pawdashEnded(); });
+        pd::web::tell_ended();
         return;
     }
     const double t = pd::sdl::Window::clock_seconds();
@@ -228,7 +182,7 @@ void frame() {
     renderer.draw(world);
     for (const std::string& file : g.app.take_screenshot_requests()) renderer.save_png(file);
     g.window->present();
-    if (++g.frames == 1) EM_ASM({ if (Module.pawdashFirstFrame) Module.pawdashFirstFrame(); });
+    if (++g.frames == 1) pd::web::tell_first_frame();
 }
 
 }  // namespace
@@ -251,12 +205,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE void pawdash_unlock_audio() {
     if (!g_game || g_game->audio_unlocked) return;
     g_game->audio_unlocked = true;
     g_game->app.world().audio().unlock();
-    // SDL's sound runs in an AudioContext, which the browser made suspended; this call comes from
-    // the touch's own handler, where resuming is allowed
-    EM_ASM({
-        const sdl = Module.SDL2;
-        if (sdl && sdl.audioContext && sdl.audioContext.state !== 'running') sdl.audioContext.resume();
-    });
+    // this call comes from the touch's own handler, where resuming is allowed
+    pd::web::resume_sound_context();
 }
 
 /// The page is hidden or closed, or the phone is held upright (away = 1), or back in view (0):
@@ -297,7 +247,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void pawdash_gl_lost() {
 }
 extern "C" EMSCRIPTEN_KEEPALIVE void pawdash_gl_restored() {
     if (!g_game || !g_game->gl_lost) return;
-    g_game->gl_lost = !remake_renderer(*g_game);
+    g_game->gl_lost = !pd::web::remake_renderer(*g_game->window);
     g_game->last = pd::sdl::Window::clock_seconds();
 }
 
@@ -319,7 +269,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* pawdash_keyboard_text(const char* te
     if (!g_game->full_fonts_asked && !can_draw_all(world, std::string(text) + (composing ? composing : ""))) {
         // a letter beyond the page's cut-down fonts: the full ones come, and the text is sent again then
         g_game->full_fonts_asked = true;
-        EM_ASM({ if (Module.pawdashFullFonts) Module.pawdashFullFonts(); });
+        pd::web::ask_for_full_fonts();
     }
     if (field->text() != text) field->set_text(text);
     field->on_composition(composing ? composing : "", pd::utf8::length(composing ? composing : ""));
@@ -331,7 +281,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* pawdash_keyboard_text(const char* te
 extern "C" EMSCRIPTEN_KEEPALIVE void pawdash_fonts_arrived() {
     if (!g_game) return;
     pd::sdl::reload_glyph_check();
-    remake_renderer(*g_game);
+    pd::web::remake_renderer(*g_game->window);
 }
 
 /// Enter on the on-screen keyboard (1), or it closed without it (0): the edit ends.
@@ -340,15 +290,17 @@ extern "C" EMSCRIPTEN_KEEPALIVE void pawdash_keyboard_done(int enter) {
     pd::World& world = g_game->app.world();
     pd::InputField* field = world.ui().focused_field();
     if (!field) return;
-    if (enter) field->on_key(pd::Key::Enter, false, false);
-    else world.ui().select(world, nullptr);
+    if (enter)
+        field->on_key(pd::Key::Enter, false, false);
+    else
+        world.ui().select(world, nullptr);
 }
 
 /// The path of the control a touch at CSS pixel (x, y) reaches ("" for none).
 extern "C" EMSCRIPTEN_KEEPALIVE const char* pawdash_hit_path(float x, float y) {
     g_report.clear();
     if (!g_game) return g_report.c_str();
-    const float k = static_cast<float>(page_canvas_scale());
+    const float k = static_cast<float>(pd::web::page_canvas_scale());
     if (pd::Object* hit = g_game->app.world().ui().hit_test({x * k, y * k})) g_report = hit->path();
     return g_report.c_str();
 }
@@ -360,20 +312,11 @@ int main(int, char**) {
     // the page's data file holds the assets, the rendered sounds and the fonts at fixed places
     setenv("PAWDASH_ASSETS_DIR", "/assets", 1);
     setenv("PAWDASH_GENERATED_DIR", "/generated", 1);
+    setenv("PAWDASH_NOTICES", "/NOTICES", 1);
     setenv("PAWDASH_FONT_DIR", "/assets/fonts", 1);
 
     std::vector<std::string> words{"pawdash"};
-    if (char* text = page_arguments()) {
-        std::string s(text);
-        std::free(text);
-        size_t at = 0;
-        while (!s.empty() && at <= s.size()) {
-            const size_t nl = s.find('\n', at);
-            words.push_back(s.substr(at, nl == std::string::npos ? std::string::npos : nl - at));
-            if (nl == std::string::npos) break;
-            at = nl + 1;
-        }
-    }
+    for (std::string& w : pd::web::page_arguments()) words.push_back(std::move(w));
     std::vector<char*> argv;
     for (std::string& w : words) argv.push_back(w.data());
     argv.push_back(nullptr);
@@ -383,11 +326,11 @@ int main(int, char**) {
         g_options = Options{};
     }
     g_options.save_dir = kSaveDir;
-    g_options.width = page_width();
-    g_options.height = page_height();
+    g_options.width = pd::web::page_width();
+    g_options.height = pd::web::page_height();
 
     // the page's script calls pawdash_own_save once this tab owns the save
-    EM_ASM({ Module.pawdashOwnSave(); });
+    pd::web::ask_to_own_save();
     emscripten_set_main_loop(frame, 0, 1);
     return 0;
 }

@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -15,7 +16,10 @@
 namespace pd::sdl {
 
 namespace {
-constexpr int kMaxSide = 4096;
+/// The largest texture side the renderer takes (SDL's software renderer has no limit of its own:
+/// there it only bounds what one picture may hold). A picture wider than 4096 px at 1440p copied
+/// 1:1 costs a fraction of the same picture capped and scaled on every frame.
+std::atomic<int> g_max_side{4096};
 // a size not drawn for this long goes once a newer size of the same picture exists (a zoom
 // leaves a trail of sizes behind it)
 constexpr double kStaleSeconds = 0.25;
@@ -110,14 +114,19 @@ PictureCache::~PictureCache() {
     clear();
 }
 
+void PictureCache::set_max_side(int pixels) { g_max_side.store(std::clamp(pixels, 256, 16384)); }
+
+int PictureCache::max_side() { return g_max_side.load(); }
+
 int PictureCache::quantise(float n, bool exact) {
     if (!(n > 0)) return 1;
-    const int v = static_cast<int>(std::ceil(std::min(n, static_cast<float>(kMaxSide)) - 0.01f));
+    const int max_side = g_max_side.load(std::memory_order_relaxed);
+    const int v = static_cast<int>(std::ceil(std::min(n, static_cast<float>(max_side)) - 0.01f));
     if (exact) return std::max(1, v);
     // 8 px steps up to 64 px, then about an eighth of the size
     int step = 8;
     while (step * 8 < v) step *= 2;
-    return std::min(kMaxSide, (v + step - 1) / step * step);
+    return std::min(max_side, (v + step - 1) / step * step);
 }
 
 PictureCache::Source& PictureCache::source(const std::string& path) {
@@ -265,8 +274,9 @@ SDL_Surface* PictureCache::rasterise_exact(const std::string& bytes, int w, int 
     // stretch the result to the exact size so that drawing copies it without scaling
     const float k = std::max(static_cast<float>(w) / static_cast<float>(native_w),
                              static_cast<float>(h) / static_cast<float>(native_h));
-    const int cw = std::min(kMaxSide, static_cast<int>(std::ceil(static_cast<float>(native_w) * k - 0.01f)));
-    const int ch = std::min(kMaxSide, static_cast<int>(std::ceil(static_cast<float>(native_h) * k - 0.01f)));
+    const int max_side = g_max_side.load(std::memory_order_relaxed);
+    const int cw = std::min(max_side, static_cast<int>(std::ceil(static_cast<float>(native_w) * k - 0.01f)));
+    const int ch = std::min(max_side, static_cast<int>(std::ceil(static_cast<float>(native_h) * k - 0.01f)));
     if (cw != w || ch != h) {
         // out of its proportions: the picture is stretched as it is rasterised, straight at the
         // size it is drawn at, never as a larger copy stretched afterwards (a second full-size copy)

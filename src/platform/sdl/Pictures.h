@@ -139,6 +139,9 @@ public:
 
     /// The pixel size a picture drawn at `n` pixels is rasterised at.
     static int quantise(float n, bool exact = false);
+    /// The largest side a picture is made at: the renderer's texture limit (16384 at most).
+    static void set_max_side(int pixels);
+    static int max_side();
 
 private:
     struct Source {

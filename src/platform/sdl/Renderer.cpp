@@ -158,8 +158,13 @@ Renderer::Renderer(SDL_Renderer* renderer) : renderer_(renderer) {
         log::warning(std::string("render: no PNG support: ") + IMG_GetError());
     pictures_ = std::make_unique<PictureCache>(renderer_, assets_dir() + "/art");
     SDL_RendererInfo info{};
-    if (SDL_GetRendererInfo(renderer_, &info) == 0 && std::string(info.name) == "software")
-        pictures_->set_exact_sizes(true);
+    if (SDL_GetRendererInfo(renderer_, &info) == 0) {
+        if (std::string(info.name) == "software") pictures_->set_exact_sizes(true);
+        // (0: no limit, as in the software renderer)
+        const int limit = std::min(info.max_texture_width > 0 ? info.max_texture_width : 16384,
+                                   info.max_texture_height > 0 ? info.max_texture_height : 16384);
+        PictureCache::set_max_side(limit);
+    }
     text_ = std::make_unique<TextRenderer>(renderer_);
 }
 
@@ -416,7 +421,7 @@ void Renderer::gather_sprites(World& world, const SpriteView& v) {
             with_camera = true;
         }
         for (const auto& c : o->components()) {
-            if (auto* body = dynamic_cast<Body*>(c.get())) {
+            if (auto* body = Object::as<Body>(c.get())) {
                 if (body->type != BodyType::Static && body->synced_position == o->position()) {
                     const Vec2 cur = body->current_position(), prev = body->previous_position();
                     offset = {lerp(prev.x, cur.x, alpha) - cur.x, lerp(prev.y, cur.y, alpha) - cur.y};
@@ -424,7 +429,7 @@ void Renderer::gather_sprites(World& world, const SpriteView& v) {
             }
         }
         for (const auto& c : o->components())
-            if (auto* s = dynamic_cast<SpriteRenderer*>(c.get()); s && s->enabled())
+            if (auto* s = Object::as<SpriteRenderer>(c.get()); s && s->enabled())
                 sprites_.push_back({s, offset, seq++, with_camera});
         for (Object* child : o->children()) self(self, child, offset, with_camera);
     };

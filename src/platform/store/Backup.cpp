@@ -66,10 +66,31 @@ bool copy_database(sqlite3* source, const fs::path& target, const std::string& v
 }
 
 bool create_database(const fs::path& path, const std::string& vfs, std::string& reason) {
+    return create_database_with(path, {}, vfs, reason);
+}
+
+bool create_database_with(const fs::path& path, const ValueMap::Map& values, const std::string& vfs,
+                          std::string& reason) {
     const fs::path temp = path.string() + ".new";
     DbPtr db;
     int rc = open_temporary(temp, vfs, db);
+    if (rc == SQLITE_OK) rc = exec(db.get(), "BEGIN");
     if (rc == SQLITE_OK) rc = exec(db.get(), kCreateTable);
+    StmtPtr upsert;
+    if (rc == SQLITE_OK && !values.empty()) rc = prepare(db.get(), kUpsert, upsert);
+    for (const auto& [key, value] : values) {
+        if (rc != SQLITE_OK) break;
+        if (std::holds_alternative<Odd>(value)) continue;
+        const StmtReset reset(upsert.get());
+        rc = bind_text(upsert.get(), 1, key);
+        if (rc == SQLITE_OK)
+            rc = std::holds_alternative<std::int64_t>(value)
+                     ? sqlite3_bind_int64(upsert.get(), 2, std::get<std::int64_t>(value))
+                     : bind_text(upsert.get(), 2, std::get<std::string>(value));
+        if (rc == SQLITE_OK) rc = sqlite3_step(upsert.get()) == SQLITE_DONE ? SQLITE_OK : sqlite3_errcode(db.get());
+    }
+    upsert.reset();
+    if (rc == SQLITE_OK) rc = exec(db.get(), "COMMIT");
     return publish(std::move(db), rc, temp, path, reason);
 }
 

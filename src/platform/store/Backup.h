@@ -14,6 +14,9 @@ bool copy_database(sqlite3* source, const fs::path& target, const std::string& v
 /// Makes an empty save database with its table, so a crash during the very first start leaves either no save
 /// or a whole one.
 bool create_database(const fs::path& path, const std::string& vfs, std::string& reason);
+/// The same, holding `values` from the start (values of a type the game never writes are left out).
+bool create_database_with(const fs::path& path, const ValueMap::Map& values, const std::string& vfs,
+                          std::string& reason);
 
 enum class Restore { Done, NoBackup, BackupDamaged, Failed };
 /// Puts the backup in place of the (missing or already moved) database.

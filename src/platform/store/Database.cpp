@@ -1,5 +1,7 @@
 #include "platform/store/Database.h"
 
+#include <stdlib.h>
+
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -13,7 +15,10 @@
 namespace pd::store {
 
 std::string message(sqlite3* db, int rc) {
-    std::string text = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    // the connection's own words only when they are about this result (a check of ours that failed has
+    // none: its words would be "not an error")
+    const bool own = db && rc != SQLITE_OK && (sqlite3_errcode(db) & 0xff) == (rc & 0xff);
+    std::string text = own ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
     return text + " (" + std::to_string(rc) + ")";
 }
 
@@ -94,14 +99,50 @@ int read_all(sqlite3* db, ValueMap::Map& out) {
     return SQLITE_OK;
 }
 
-bool read_values_only(const fs::path& path, const std::string& vfs, ValueMap::Map& out) {
+namespace {
+
+int read_in_place(const fs::path& path, const std::string& vfs, ValueMap::Map& out) {
     sqlite3* raw = nullptr;
     int rc = sqlite3_open_v2(path.string().c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, vfs_name(vfs));
     DbPtr db(raw);
-    if (rc != SQLITE_OK) return false;
+    if (rc != SQLITE_OK) return rc;
     set_checkpoint_on_close(db.get(), false);
     sqlite3_busy_timeout(db.get(), 200);
-    return read_all(db.get(), out) == SQLITE_OK;
+    return read_all(db.get(), out);
+}
+
+// A file in write-ahead-log mode cannot be opened read-only in a folder where its shared-memory file cannot be
+// made: a private copy of the file and its log, in a folder of our own, reads exactly as they stand.
+bool read_private_copy(const fs::path& path, const std::string& vfs, ValueMap::Map& out) {
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) return false;
+    std::string pattern = (fs::temp_directory_path(ec) / "pawdash-read-XXXXXX").string();
+    if (ec || !::mkdtemp(pattern.data())) return false;
+    const fs::path folder(pattern);
+    const fs::path copy = folder / path.filename();
+    bool copied = fs::copy_file(path, copy, ec) && !ec;
+    const fs::path log = path.string() + "-wal";
+    if (copied && fs::exists(log, ec)) copied = fs::copy_file(log, copy.string() + "-wal", ec) && !ec;
+    bool read = false;
+    if (copied) {
+        sqlite3* raw = nullptr;
+        // read-write, so that SQLite can take the copied log into account on the copy (never on the original)
+        const int rc =
+            sqlite3_open_v2(copy.string().c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, vfs_name(vfs));
+        DbPtr db(raw);
+        read = rc == SQLITE_OK && read_all(db.get(), out) == SQLITE_OK;
+    }
+    fs::remove_all(folder, ec);
+    return read;
+}
+
+}  // namespace
+
+bool read_values_only(const fs::path& path, const std::string& vfs, ValueMap::Map& out) {
+    const int rc = read_in_place(path, vfs, out) & 0xff;
+    if (rc == SQLITE_OK) return true;
+    // a file another program holds in the middle of a write is not copied half-written
+    return rc != SQLITE_BUSY && rc != SQLITE_LOCKED && read_private_copy(path, vfs, out);
 }
 
 namespace {
@@ -169,7 +210,7 @@ void sync_directory(const fs::path& dir) {
 #endif
 }
 
-bool keep_aside(const fs::path& path, std::string& kept_as) {
+bool keep_aside(const fs::path& path, std::string& kept_as, bool with_file) {
     const std::string base = path.string() + ".damaged-" + timestamp();
     std::string name = base;
     for (int n = 2;; ++n) {
@@ -182,7 +223,7 @@ bool keep_aside(const fs::path& path, std::string& kept_as) {
     bool ok = true;
     std::error_code ec;
     // The database first: if a side file then refuses to move, the database is already safe.
-    if (path_exists(path)) {
+    if (with_file && path_exists(path)) {
         fs::rename(path, name, ec);
         if (ec) return false;
     }

@@ -66,7 +66,8 @@ inline constexpr const char* kDelete = "DELETE FROM kv WHERE key = ?1";
 
 /// Every saved value of the open database `db`.
 int read_all(sqlite3* db, ValueMap::Map& out);
-/// Reads the values of a save file without writing anything to it or beside it; false when it cannot.
+/// Reads the values of a save file, with its log, exactly as they stand, without writing anything to it or beside
+/// it (a private copy when the folder is read-only); false when it cannot.
 bool read_values_only(const fs::path& path, const std::string& vfs, ValueMap::Map& out);
 
 /// SQLite writes a database file in whole pages, and its header says how many pages it holds, so a file cut
@@ -81,6 +82,8 @@ inline constexpr const char* const kSideFiles[] = {"-wal", "-shm", "-journal"};
 /// Renames `path` and its side files (those that exist) to "<path>.damaged-<time>" plus the same suffixes,
 /// so SQLite can still open the kept copy with its log. Never deletes or overwrites anything; false when a
 /// rename failed.
-bool keep_aside(const fs::path& path, std::string& kept_as);
+/// With `with_file` false, only the side files move (a log that belongs to another file than the one now at
+/// `path`).
+bool keep_aside(const fs::path& path, std::string& kept_as, bool with_file = true);
 
 }  // namespace pd::store

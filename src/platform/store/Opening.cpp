@@ -58,11 +58,24 @@ Connection open_database(const fs::path& path, const std::string& vfs) {
         c.db.reset();
         return c;
     }
+    // A table made by hand in another shape (without its key, say) can never take a save: that is damage
+    // too, not trouble that trying again could mend.
+    rc = query_text(db,
+                    "SELECT group_concat(name || ':' || pk, ',') FROM (SELECT name, pk FROM pragma_table_info('kv') "
+                    "ORDER BY cid)",
+                    answer);
+    if (rc != SQLITE_OK) return fail(rc, "schema");
+    if (answer != "key:1,value:0") {
+        c.status = OpenStatus::Damaged;
+        c.reason = "its table of saved values has another shape (" + answer + ")";
+        c.db.reset();
+        return c;
+    }
 
     rc = query_text(db, "PRAGMA journal_mode=WAL", answer);
     if (rc != SQLITE_OK) return fail(rc, "journal_mode");
-    if (answer != "wal")
-        log::warning("store: the save database runs in journal mode '" + answer + "', not a write-ahead log");
+    c.wal = answer == "wal";
+    if (!c.wal) log::warning("store: the save database runs in journal mode '" + answer + "', not a write-ahead log");
     // Per-connection settings: a commit syncs the log; only we decide when the log is folded in.
     rc = exec(db, "PRAGMA synchronous=FULL; PRAGMA wal_autocheckpoint=0");
     if (rc != SQLITE_OK) return fail(rc, "pragmas");

@@ -21,6 +21,7 @@ struct Connection {
     StmtPtr upsert;
     StmtPtr remove;
     int page_size = 4096;
+    bool wal = false;  // the file runs with a write-ahead log beside it
 };
 
 /// Opens, checks and prepares the save database. Nothing is written to the file before it has passed its

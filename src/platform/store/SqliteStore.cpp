@@ -119,7 +119,8 @@ bool SqliteStore::flush() {
     std::unique_lock<std::mutex> lock(mutex_);
     if (!may_write_) return false;
     const std::uint64_t target = last_number_;
-    if (committed_ >= target && !checkpoint_asked_ && !backup_asked_ && !working_) return true;
+    // every flush (a focus change, quit) also checks that the files are still the store's own
+    verify_asked_ = true;
     if (!writer_.joinable()) {
         flush_asked_ = true;
         service(lock);
@@ -130,7 +131,7 @@ bool SqliteStore::flush() {
     wake_.notify_one();
     // a write that hangs (a lock held for long by another program) must not hold the game forever
     done_.wait_for(lock, std::chrono::seconds(3), [&] {
-        return (committed_ >= target && !checkpoint_asked_ && !backup_asked_ && !working_) ||
+        return (committed_ >= target && !checkpoint_asked_ && !backup_asked_ && !verify_asked_ && !working_) ||
                failed_writes_ > failures || !may_write_;
     });
     return committed_ >= target;

@@ -79,13 +79,24 @@ private:
     void commit_queue(std::unique_lock<std::mutex>& lock);
     static ChangeSet merge(std::vector<ChangeSet> sets);
 
-    // Writes the change sets in one transaction; all of them or none.
-    bool write(const std::vector<ChangeSet>& sets, std::string& why);
+    // Writes the change sets in one transaction; all of them or none. `rc` says why it failed.
+    bool write(const std::vector<ChangeSet>& sets, std::string& why, int& rc);
 
     // Gets a database to write to after a start that could not: takes the folder, puts a missing save back
     // from its backup or makes a new one, and opens it.
     bool connect(std::string& why);
     void adopt(Connection c);
+    // Closes the database without folding its log into the file, so that the next attempt opens it afresh
+    // (a connection SQLite opened read-only stays read-only).
+    void drop_connection();
+
+    // The files under the store: save.db must still be the file it opened (device and inode, a whole number
+    // of pages) and its log still beside it. False, with what happened, when either was deleted or replaced.
+    bool files_intact(std::string& what) const;
+    // Checks the files; when they are not intact, writes everything committed so far to a new save.db at once
+    // (through a temporary file and a rename, as a first save), keeping whatever stood in its place aside.
+    // False when that could not be done now.
+    bool watch(std::string& why);
 
     // The backup is only ever taken from a file that checks whole and holds what was written to it.
     bool make_backup(bool forced);
@@ -109,6 +120,7 @@ private:
     std::uint64_t committed_ = 0;
     bool flush_asked_ = false;
     bool checkpoint_asked_ = false;
+    bool verify_asked_ = false;  // flush(): check the files even with nothing to write
     bool backup_asked_ = false;
     bool backup_forced_ = false;
     bool working_ = false;  // the writer runs a checkpoint or a backup
@@ -130,6 +142,10 @@ private:
     StmtPtr remove_;
     ValueMap::Map disk_;  // what the file holds, as far as the writer knows
     std::int64_t frame_bytes_ = 4096 + 24;
+    int page_size_ = 4096;
+    bool wal_mode_ = false;
+    std::uint64_t device_ = 0;  // of save.db as the writer opened it
+    std::uint64_t inode_ = 0;
     std::atomic<int> log_frames_{0};  // frames in the log not yet folded into the file
     std::atomic<int> guard_checkpoints_{0};
     std::thread writer_;

@@ -3,8 +3,11 @@
 // runs the checkpoints and backups asked for. Without a thread (the browser) the same steps run at the end
 // of a frame and in flush().
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <map>
 
 #include "platform/Log.h"
@@ -58,6 +61,19 @@ bool SqliteStore::service(std::unique_lock<std::mutex>& lock) {
             done_.notify_all();
             continue;
         }
+        if (verify_asked_ && queue_.empty()) {
+            verify_asked_ = false;
+            working_ = true;
+            if (db_) {
+                lock.unlock();
+                std::string why;
+                if (!watch(why)) log::error("store: " + why);
+                lock.lock();
+            }
+            working_ = false;
+            done_.notify_all();
+            continue;
+        }
         if (backup_asked_ && queue_.empty()) {
             const bool forced = backup_forced_;
             backup_asked_ = false;
@@ -80,7 +96,13 @@ void SqliteStore::commit_queue(std::unique_lock<std::mutex>& lock) {
     const std::uint64_t last = in_flight_.back().number;
     lock.unlock();
     std::string why;
-    const bool written = (db_ || connect(why)) && write(in_flight_, why);
+    int rc = SQLITE_OK;
+    const bool written = (db_ || connect(why)) && watch(why) && write(in_flight_, why, rc);
+    // a file that became read-only (or was only ever opened so) is opened afresh at the next try, so that
+    // saving starts again once it can be written
+    const int kind = rc & 0xff;
+    if (!written && db_ && (kind == SQLITE_READONLY || kind == SQLITE_CANTOPEN || kind == SQLITE_IOERR))
+        drop_connection();
     lock.lock();
     if (written) {
         committed_ = last;
@@ -135,9 +157,9 @@ ChangeSet SqliteStore::merge(std::vector<ChangeSet> sets) {
 }
 
 // Writes the change sets in one transaction; all of them or none.
-bool SqliteStore::write(const std::vector<ChangeSet>& sets, std::string& why) {
+bool SqliteStore::write(const std::vector<ChangeSet>& sets, std::string& why, int& rc) {
     sqlite3* db = db_.get();
-    int rc = exec(db, "BEGIN IMMEDIATE");
+    rc = exec(db, "BEGIN IMMEDIATE");
     for (const ChangeSet& set : sets) {
         for (const StoreChange& change : set.changes) {
             if (rc != SQLITE_OK) break;
@@ -210,8 +232,92 @@ void SqliteStore::adopt(Connection c) {
     upsert_ = std::move(c.upsert);
     remove_ = std::move(c.remove);
     frame_bytes_ = c.page_size + 24;
+    page_size_ = c.page_size;
+    wal_mode_ = c.wal;
+    struct stat st {};
+    if (::stat((folder_ / kSaveFileName).string().c_str(), &st) == 0) {
+        device_ = static_cast<std::uint64_t>(st.st_dev);
+        inode_ = static_cast<std::uint64_t>(st.st_ino);
+    }
     // Replaces SQLite's automatic checkpoint (already off): it only counts what the log holds.
     sqlite3_wal_hook(db_.get(), &SqliteStore::on_wal_commit, this);
+}
+
+void SqliteStore::drop_connection() {
+    upsert_.reset();
+    remove_.reset();
+    if (db_) set_checkpoint_on_close(db_.get(), false);
+    db_.reset();
+    log_frames_ = 0;
+}
+
+bool SqliteStore::files_intact(std::string& what) const {
+    const fs::path db_path = folder_ / kSaveFileName;
+    struct stat st {};
+    if (::stat(db_path.string().c_str(), &st) != 0) {
+        // only a file that is gone is gone: a folder that cannot be read now is trouble for the commit to meet
+        if (errno != ENOENT) return true;
+        what = db_path.string() + " was deleted";
+        return false;
+    }
+    if (static_cast<std::uint64_t>(st.st_dev) != device_ || static_cast<std::uint64_t>(st.st_ino) != inode_) {
+        what = db_path.string() + " was replaced by another file";
+        return false;
+    }
+    if (st.st_size <= 0 || st.st_size % page_size_ != 0) {
+        what = db_path.string() + " was cut to " + std::to_string(st.st_size) + " bytes";
+        return false;
+    }
+    if (wal_mode_ && ::stat((db_path.string() + "-wal").c_str(), &st) != 0 && errno == ENOENT) {
+        what = "the log " + db_path.string() + "-wal was deleted";
+        return false;
+    }
+    return true;
+}
+
+bool SqliteStore::watch(std::string& why) {
+    std::string what;
+    if (files_intact(what)) return true;
+    const fs::path db_path = folder_ / kSaveFileName;
+    log::error("store: " + what + "; writing the whole save to a new " + db_path.string());
+    // the old connection writes only to files no one will read again: it goes, folding nothing anywhere
+    drop_connection();
+    std::error_code ec;
+    fs::create_directories(folder_, ec);
+    // What stands there is kept, never replayed: first the old log and its index, which belong to the file
+    // the store had open (so the file now at the path never reads with them), then that file.
+    bool sides = false;
+    for (const char* side : kSideFiles) sides = sides || path_exists(db_path.string() + side);
+    std::string kept_as;
+    if (sides && !keep_aside(db_path, kept_as, /*with_file=*/false)) {
+        why = "cannot move the old log of " + db_path.string() + " aside to write the save again";
+        return false;
+    }
+    if (sides) log::error("store: kept the old log of " + db_path.string() + " as " + kept_as + "-wal");
+    if (path_exists(db_path)) {
+        if (!keep_aside(db_path, kept_as)) {
+            why = "cannot move " + db_path.string() + " aside to write the save again";
+            return false;
+        }
+        log::error("store: kept what stood at " + db_path.string() + " as " + kept_as);
+    }
+    if (!create_database_with(db_path, disk_, options_.vfs, why)) {
+        why = "cannot write the save again (" + why + ")";
+        return false;
+    }
+    Connection c = open_database(db_path, options_.vfs);
+    if (c.status != OpenStatus::Ok) {
+        why = "cannot open the save written again (" + c.reason + ")";
+        return false;
+    }
+    adopt(std::move(c));
+    if (read_all(db_.get(), disk_) != SQLITE_OK) {
+        why = "cannot read the save written again";
+        drop_connection();
+        return false;
+    }
+    log::info("store: wrote the whole save again to " + db_path.string());
+    return true;
 }
 
 // The backup is only ever taken from a file that checks whole and holds what was written to it.

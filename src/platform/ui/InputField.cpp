@@ -106,8 +106,21 @@ void InputField::activate() {
     refresh_display();
 }
 
+void InputField::commit_composition() {
+    if (composition_.empty()) return;
+    const std::string composed = std::move(composition_);
+    composition_.clear();
+    composition_cursor_ = 0;
+    const std::string before = text_;
+    replace_selection(composed);
+    if (text_ != before) changed();
+}
+
 void InputField::deactivate() {
     if (!focused_) return;
+    // what the input method was still composing is part of what the player typed: a tap on OK or
+    // beside the field ends the edit with it, as Enter does
+    commit_composition();
     focused_ = false;
     composition_.clear();
     composition_cursor_ = 0;
@@ -118,6 +131,10 @@ void InputField::deactivate() {
 }
 
 void InputField::finish(bool submit, bool cancel) {
+    if (cancel)
+        composition_.clear();
+    else
+        commit_composition();
     if (cancel && text_ != text_at_focus_) {
         text_ = text_at_focus_;
         caret_ = anchor_ = utf8::length(text_);
@@ -175,8 +192,8 @@ void InputField::changed() {
 
 void InputField::on_key(Key key, bool ctrl, bool shift) {
     if (!focused_) return;
-    // while composing, the input method owns the editing keys
-    if (!composition_.empty()) return;
+    // while composing, the input method owns the editing keys; Enter takes the composition as it is
+    if (!composition_.empty() && key != Key::Enter) return;
     const int len = utf8::length(text_);
     switch (key) {
         case Key::Backspace:

@@ -52,6 +52,7 @@ public:
 
     bool is_focused() const { return focused_; }
     void activate();
+    /// Ends the edit; an open composition is committed first.
     void deactivate();
 
     /// Called by the UI while focused.
@@ -76,6 +77,8 @@ private:
     void changed();
     void refresh_display();
     void finish(bool submit, bool cancel);
+    /// The input method's composition becomes typed text (within the limit).
+    void commit_composition();
     std::string text_;
     std::string text_at_focus_;
     std::string composition_;
