@@ -319,6 +319,9 @@ std::string App::ui_dump_json() {
     pd::ReportNode root;
     root.set("frame", static_cast<int64_t>(world_.time().frame));
     root.set("scene", world_.scene_name());
+    // the control a pad's A would press, while the ring shows it
+    const pd::Object* focused = world_.ui().focus_shown ? world_.ui().focused() : nullptr;
+    root.set("focused", focused ? focused->path() : std::string());
     auto& list = root["ui"];
     for (const pd::UiDumpEntry& e : pd::Ui::dump(world_)) {
         auto& n = list.push();

@@ -55,6 +55,7 @@ TEST(PadJourney, PlaysStageOneAndBuysALevelWithThePadAlone) {
     script += "at 322 report " + at("counting.json") + "\n";
     script += "at 520 report " + at("resumed.json") + "\n";
     script += "at 1225 report " + at("before.json") + "\n";
+    script += "at 1245 dump-ui " + at("upgrade-ui.json") + "\n";
     script += "at 1300 report " + at("bought.json") + "\n";
     script += "at 1301 quit\n";
     headless::run(dir, "pad", "--size 1920x1080", script);
@@ -83,6 +84,7 @@ TEST(PadJourney, PlaysStageOneAndBuysALevelWithThePadAlone) {
             if (e.value("path", "") == path) return e;
         return nlohmann::json::object();
     };
+    EXPECT_EQ(ui.value("focused", ""), "PlayCanvas/resumeWindow/Body/Resume");
     const nlohmann::json ring = rect_of("Focus/Ring"), resume = rect_of("PlayCanvas/resumeWindow/Body/Resume");
     ASSERT_TRUE(ring.contains("x") && resume.contains("x")) << "the ring and Resume are on screen";
     EXPECT_LT(ring["x"].get<double>(), resume["x"].get<double>());
@@ -94,6 +96,8 @@ TEST(PadJourney, PlaysStageOneAndBuysALevelWithThePadAlone) {
     EXPECT_FALSE(resumed["run"].value("isPause", true));
 
     EXPECT_EQ(before.value("scene", ""), "Game");
+    const nlohmann::json upgrade = nlohmann::json::parse(headless::slurp(dir.path / "upgrade-ui.json"), nullptr, false);
+    EXPECT_EQ(upgrade.value("focused", ""), "Canvas_common/Upgrade/Body/LevelUp");
     EXPECT_EQ(bought["player"].value("user_level", 0), 2);
     EXPECT_EQ(bought["player"].value("golds", 0), before["player"].value("golds", 0) - 500);
     EXPECT_FALSE(bought["panels"].value("Qna", true));
