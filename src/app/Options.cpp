@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "core/Stages.h"
 #include "platform/Numbers.h"
 
 const char* usage_text() {
@@ -82,7 +83,7 @@ Options parse_options(int argc, char** argv) {
                     o.error = "--seed: not a whole number from 0 to 18446744073709551615: " + std::string(v);
             }
         } else if (a == "--stage") {
-            if (number(n, 1, 3)) o.stage = static_cast<int>(n);
+            if (number(n, 1, stages::count())) o.stage = static_cast<int>(n);
         } else if (a == "--level") {
             if (number(n, 0, 50)) o.level = static_cast<int>(n);
         } else if (a == "--save-wait") {

@@ -1,5 +1,6 @@
 #include "core/Data.h"
 
+#include "core/Stages.h"
 #include "core/TermKeys.h"
 #include "platform/Localisation.h"
 #include "platform/World.h"
@@ -39,7 +40,9 @@ void Data::set_value() {
     min_mouse_damage = 100;
     max_mouse_damage = 200;
     initial_boomerang_count = 15;
-    stage_c_cost_diamond = 30;
+    // the third stage's price is the stage table's
+    const stages::Stage* stage_c = stages::locked_by("Unlock_stage_c");
+    stage_c_cost_diamond = stage_c ? stage_c->price : 30;
     max_level = 50;
     cost_of_level_up = 500;
     level_per_HP = 40;

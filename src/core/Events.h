@@ -6,26 +6,32 @@
 // they go. Nobody in the slot, nothing happens, as when that room is not in the scene.
 #include <string>
 
+#include "platform/MainThread.h"
 #include "platform/Object.h"
 
 namespace events {
 
 /// The one listener of a kind: the latest to join is heard, and the slot reads empty once the
-/// listener's object is gone, even if it never left.
+/// listener's object is gone, even if it never left. Main thread only (checked in debug builds).
 template <class Listener>
 class Slot {
 public:
     void join(pd::Component& owner, Listener& listener) {
+        pd::expect_main_thread("an event slot");
         owner_ = pd::Ref<pd::Component>(owner);
         listener_ = &listener;
     }
     /// Only the listener in the slot can leave it: a newcomer's early exit leaves the old one.
     void leave(const Listener& listener) {
+        pd::expect_main_thread("an event slot");
         if (listener_ != &listener) return;
         owner_.reset();
         listener_ = nullptr;
     }
-    Listener* get() const { return owner_ ? listener_ : nullptr; }
+    Listener* get() const {
+        pd::expect_main_thread("an event slot");
+        return owner_ ? listener_ : nullptr;
+    }
 
 private:
     pd::Ref<pd::Component> owner_;

@@ -17,6 +17,10 @@
 #include "platform/Store.h"
 #include "platform/ui/Graphic.h"
 
+namespace stages {
+struct Stage;
+}
+
 /// The player's state, loaded by load_data and handed to the store the moment it changes.
 struct PlayerState {
     int64_t golds = 0;
@@ -194,6 +198,10 @@ public:
     void RewardVideo();
     /// Pays a watched video: 5 to 9 diamonds, both ends possible.
     void watch_ad();
+
+    /// Whether the stage can be played: no lock, or its saved flag is set (the third stage's is
+    /// unlock_stage_c).
+    bool stage_open(const stages::Stage& stage) const;
 
 private:
     void buy_dog(breedList _breed);

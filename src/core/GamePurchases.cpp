@@ -7,6 +7,7 @@
 #include "core/Game.h"
 #include "core/GameCommon.h"
 #include "core/Sounds.h"
+#include "core/Stages.h"
 #include "core/TermKeys.h"
 #include "platform/Log.h"
 #include "platform/Store.h"
@@ -147,6 +148,12 @@ void Game::unlock_stage(stageList _stage) {
     save(saveList::Unlock_stage_c);
     confirm_popup(term(terms::You_unlocked_stage), false, terms::label_title_done);
     if (events::MenuPanels* menu = events::menu.get()) menu->apply_play();
+}
+
+bool Game::stage_open(const stages::Stage& stage) const {
+    if (stage.lock.empty()) return true;
+    if (stage.lock == enum_name(StoreKeyList::Unlock_stage_c)) return unlock_stage_c;
+    return world().store().get_int(stage.lock, 0) == 1;
 }
 
 std::string Game::get_breed_name(const std::string& _breed) const {

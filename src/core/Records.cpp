@@ -2,16 +2,20 @@
 
 #include <algorithm>
 
+#include "core/Stages.h"
 #include "platform/Log.h"
 #include "platform/Store.h"
 
 namespace records {
 
 namespace {
-bool valid_stage(int stage) { return stage >= 1 && stage <= 3; }
+bool valid_stage(int stage) { return stages::find(stage) != nullptr; }
 }  // namespace
 
-std::string best_score_key(int stage) { return "Best_score_stage" + std::to_string(stage); }
+std::string best_score_key(int stage) {
+    const stages::Stage* s = stages::find(stage);
+    return s ? s->best_score_key : "Best_score_stage" + std::to_string(stage);
+}
 
 int best_score(const pd::Store& store, int stage) {
     if (!valid_stage(stage)) return 0;

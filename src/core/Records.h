@@ -9,7 +9,7 @@ class Store;
 
 namespace records {
 
-/// Store key of a stage's best score (stage 1 to 3): "Best_score_stage1".
+/// Store key of a stage's best score, as the stage table names it: "Best_score_stage1".
 std::string best_score_key(int stage);
 /// The stage's best score, 0 before its first run ends.
 int best_score(const pd::Store& store, int stage);

@@ -8,6 +8,7 @@
 #include "core/Game.h"
 #include "core/LanguageChoice.h"
 #include "core/Records.h"
+#include "core/Stages.h"
 #include "core/TermKeys.h"
 #include "lobby/Achievement.h"
 #include "lobby/Lobby.h"
@@ -180,22 +181,25 @@ void Canvas_common::apply_play() {
         set_shown(unlockStageC_btn, true);
         set_label(stageC_cost, std::to_string(Data::stage_c_cost_diamond));
     }
-    const int a = Achievement::Instance ? Achievement::Instance->stage_a_clear.current_value : 0;
-    const int b = Achievement::Instance ? Achievement::Instance->stage_b_clear.current_value : 0;
-    const int c = Achievement::Instance ? Achievement::Instance->stage_c_clear.current_value : 0;
-    PD_GCC12_LITERAL_JOIN(set_label(stageA_clear_count_text, "(" + std::to_string(a) + "/5)");)
-    PD_GCC12_LITERAL_JOIN(set_label(stageB_clear_count_text, "(" + std::to_string(b) + "/5)");)
-    PD_GCC12_LITERAL_JOIN(set_label(stageC_clear_count_text, "(" + std::to_string(c) + "/5)");)
-    if (stageA_star_image) stageA_star_image->set_sprite(return_star_sprite(a));
-    if (stageB_star_image) stageB_star_image->set_sprite(return_star_sprite(b));
-    if (stageC_star_image) stageC_star_image->set_sprite(return_star_sprite(c));
-    const pd::Ref<pd::Text>* best[] = {&stageA_best_text, &stageB_best_text, &stageC_best_text};
-    for (int stage = 1; stage <= 3; ++stage) {
-        const pd::Ref<pd::Text>& label = *best[stage - 1];
-        if (!label) continue;
-        const int score = records::best_score(world().store(), stage);
-        label->object().set_active(score > 0);
-        label->set_text(world().localisation().text(terms::label_best_score) + " " + std::to_string(score));
+    // every card of the stage table: the first three by their own fields, the rest as added
+    std::vector<StageCard> cards = {{1, stageA_clear_count_text, stageA_best_text, stageA_star_image, {}},
+                                    {2, stageB_clear_count_text, stageB_best_text, stageB_star_image, {}},
+                                    {3, stageC_clear_count_text, stageC_best_text, stageC_star_image, {}}};
+    cards.insert(cards.end(), more_stage_cards.begin(), more_stage_cards.end());
+    for (const StageCard& card : cards) {
+        const stages::Stage* stage = stages::find(card.stage);
+        if (!stage) continue;
+        // the clears the stage's achievement has counted
+        int clears = 0;
+        if (const auto id = enum_from_name<Achievement_ID>(stage->clear_achievement); id && Achievement::Instance)
+            clears = Achievement::Instance->return_achievement_list(*id).current_value;
+        PD_GCC12_LITERAL_JOIN(set_label(card.clear_count, "(" + std::to_string(clears) + "/5)");)
+        if (card.stars) card.stars->set_sprite(return_star_sprite(clears));
+        if (card.play) card.play->set_active(Game::Instance->stage_open(*stage));
+        if (!card.best) continue;
+        const int score = records::best_score(world().store(), card.stage);
+        card.best->object().set_active(score > 0);
+        card.best->set_text(world().localisation().text(terms::label_best_score) + " " + std::to_string(score));
     }
 }
 

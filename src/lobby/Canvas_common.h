@@ -45,6 +45,15 @@ public:
     pd::Ref<pd::Image> stageA_star_image, stageB_star_image, stageC_star_image;
     /// Each stage's best score ("Best 1234"), hidden until a run of it has scored.
     pd::Ref<pd::Text> stageA_best_text, stageB_best_text, stageC_best_text;
+    /// A card of the stage panel beyond the third, as the stage table adds them.
+    struct StageCard {
+        int stage = 0;
+        pd::Ref<pd::Text> clear_count, best;
+        pd::Ref<pd::Image> stars;
+        /// Shown while the stage is open (a locked one opens when its saved flag is set).
+        pd::Ref<pd::Object> play;
+    };
+    std::vector<StageCard> more_stage_cards;
     // upgrade
     pd::Ref<pd::Text> levelText;
     pd::Ref<pd::Slider> levelSlider, HP_Slider;

@@ -114,6 +114,16 @@ bool DataFile::is_string(std::string_view path) const {
     return n && n->is_string();
 }
 
+bool DataFile::get_bool(std::string_view path, bool fallback) const {
+    const auto* n = impl_->find(path);
+    if (!n) return fallback;
+    if (!n->is_boolean()) {
+        impl_->refuse(path, *n, "is not true or false");
+        return fallback;
+    }
+    return n->get<bool>();
+}
+
 int DataFile::get_int(std::string_view path, int fallback) const {
     const auto* n = impl_->find(path);
     if (!n) return fallback;

@@ -30,6 +30,8 @@ public:
     bool is_list(std::string_view path) const;
     /// Whether the value at path is a text (an empty one included).
     bool is_string(std::string_view path) const;
+    /// true or false; the fallback when missing or not a JSON boolean.
+    bool get_bool(std::string_view path, bool fallback) const;
     int get_int(std::string_view path, int fallback) const;
     float get_float(std::string_view path, float fallback) const;
     std::string get_string(std::string_view path, std::string_view fallback) const;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/MainThread.h"
 #include "platform/World.h"
 
 namespace pd {
@@ -13,6 +14,7 @@ struct Slot {
     uint32_t generation = 1;
 };
 // One table for the whole process, so a handle stays safe to test even after its World is gone.
+// Main thread only, like the objects it points to (checked in debug builds).
 std::vector<Slot>& slots() {
     static std::vector<Slot> s(1);  // index 0 is never used: an empty id never resolves
     return s;
@@ -24,6 +26,7 @@ std::vector<uint32_t>& free_slots() {
 }  // namespace
 
 Object* resolve(ObjectId id) {
+    expect_main_thread("the object handle table");
     auto& s = slots();
     if (id.index == 0 || id.index >= s.size()) return nullptr;
     const Slot& slot = s[id.index];
@@ -31,6 +34,7 @@ Object* resolve(ObjectId id) {
 }
 
 ObjectId register_object(Object* object) {
+    expect_main_thread("the object handle table");
     auto& s = slots();
     auto& f = free_slots();
     uint32_t index;
@@ -46,6 +50,7 @@ ObjectId register_object(Object* object) {
 }
 
 void unregister_object(ObjectId id) {
+    expect_main_thread("the object handle table");
     auto& s = slots();
     if (id.index == 0 || id.index >= s.size() || s[id.index].generation != id.generation) return;
     s[id.index].object = nullptr;

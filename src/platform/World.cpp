@@ -9,6 +9,7 @@
 #include "platform/Input.h"
 #include "platform/Localisation.h"
 #include "platform/Log.h"
+#include "platform/MainThread.h"
 #include "platform/MainThreadQueue.h"
 #include "platform/Outside.h"
 #include "platform/Physics.h"
@@ -29,7 +30,9 @@ World::World()
       localisation_(std::make_unique<Localisation>()),
       outside_(std::make_unique<RecordingOutside>()),
       haptics_(std::make_unique<RecordingHaptics>()),
-      main_queue_(std::make_unique<MainThreadQueue>()) {}
+      main_queue_(std::make_unique<MainThreadQueue>()) {
+    claim_main_thread();
+}
 
 World::~World() {
     // Components may reach services in on_destroy, so objects go first, children before parents.

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/MainThread.h"
 #include "platform/Object.h"
 #include "platform/Random.h"
 #include "platform/Routine.h"
@@ -126,24 +127,75 @@ public:
     void raise_app_event(AppEvent e);
 
     // ---- services ----------------------------------------------------------------------
-    Physics& physics() { return *physics_; }
-    const Physics& physics() const { return *physics_; }
-    Input& input() { return *input_; }
-    const Input& input() const { return *input_; }
-    Ui& ui() { return *ui_; }
-    const Ui& ui() const { return *ui_; }
-    AudioBackend& audio() { return *audio_; }
-    const AudioBackend& audio() const { return *audio_; }
-    Store& store() { return *store_; }
-    const Store& store() const { return *store_; }
-    Localisation& localisation() { return *localisation_; }
-    const Localisation& localisation() const { return *localisation_; }
-    Outside& outside() { return *outside_; }
-    const Outside& outside() const { return *outside_; }
-    Haptics& haptics() { return *haptics_; }
-    const Haptics& haptics() const { return *haptics_; }
+    Physics& physics() {
+        expect_main_thread("World::physics");
+        return *physics_;
+    }
+    const Physics& physics() const {
+        expect_main_thread("World::physics");
+        return *physics_;
+    }
+    Input& input() {
+        expect_main_thread("World::input");
+        return *input_;
+    }
+    const Input& input() const {
+        expect_main_thread("World::input");
+        return *input_;
+    }
+    Ui& ui() {
+        expect_main_thread("World::ui");
+        return *ui_;
+    }
+    const Ui& ui() const {
+        expect_main_thread("World::ui");
+        return *ui_;
+    }
+    AudioBackend& audio() {
+        expect_main_thread("World::audio");
+        return *audio_;
+    }
+    const AudioBackend& audio() const {
+        expect_main_thread("World::audio");
+        return *audio_;
+    }
+    Store& store() {
+        expect_main_thread("World::store");
+        return *store_;
+    }
+    const Store& store() const {
+        expect_main_thread("World::store");
+        return *store_;
+    }
+    Localisation& localisation() {
+        expect_main_thread("World::localisation");
+        return *localisation_;
+    }
+    const Localisation& localisation() const {
+        expect_main_thread("World::localisation");
+        return *localisation_;
+    }
+    Outside& outside() {
+        expect_main_thread("World::outside");
+        return *outside_;
+    }
+    const Outside& outside() const {
+        expect_main_thread("World::outside");
+        return *outside_;
+    }
+    Haptics& haptics() {
+        expect_main_thread("World::haptics");
+        return *haptics_;
+    }
+    const Haptics& haptics() const {
+        expect_main_thread("World::haptics");
+        return *haptics_;
+    }
     MainThreadQueue& main_queue() { return *main_queue_; }
-    Random& random() { return random_; }
+    Random& random() {
+        expect_main_thread("World::random");
+        return random_;
+    }
     void set_audio(std::unique_ptr<AudioBackend> a);
     void set_store(std::unique_ptr<Store> s);
     void set_localisation(std::unique_ptr<Localisation> l);

@@ -9,6 +9,7 @@
 #include "core/Data.h"
 #include "core/Game.h"
 #include "core/Records.h"
+#include "core/Stages.h"
 #include "platform/Animation.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
@@ -95,9 +96,9 @@ void Play::start() {
     if (Game::Instance) {
         // 0 (nothing chosen yet) is the first stage; a number that is no stage is too
         int& stage = Game::Instance->current_stage;
-        if (stage != 0 && (stage < 1 || stage > 3))
+        if (stage != 0 && !stages::find(stage))
             pd::log::error("run: no stage " + std::to_string(stage) + "; playing stage 1");
-        if (stage < 1 || stage > 3) stage = 1;
+        if (!stages::find(stage)) stage = 1;
     }
     select_breed();
     best_score_before = records::best_score(world().store(), play_common::current_stage());
@@ -155,18 +156,11 @@ void Play::start() {
     boomerang_count = Data::initial_boomerang_count;
     set_boomerang_count(boomerang_count);
 
+    // the running stage's scenery on, every other stage's off (stage 1: sky2, background1_stage2
+    // and background2_stage2; stage 2: sky1 and background1 to 3; stage 3: sky3, background1_stage3)
     const int stage = current_stage();
-    if (stage >= 1 && stage <= 3) {
-        show(background1_stage2, stage == 1);
-        show(background2_stage2, stage == 1);
-        show(background1, stage == 2);
-        show(background2, stage == 2);
-        show(background3, stage == 2);
-        show(background1_stage3, stage == 3);
-        show(sky1, stage == 2);
-        show(sky2, stage == 1);
-        show(sky3, stage == 3);
-    }
+    if (stages::find(stage))
+        for (const SceneryLayer& layer : scenery) show(layer.object, layer.stage == stage);
 
     map_handle_image_set();
     if (HealthUI::Instance) HealthUI::Instance->update_bar();

@@ -37,6 +37,15 @@ struct PlayCourse {
     pd::Ref<pd::Object> background1_stage3;
     /// Sky of stage 2, stage 1 and stage 3 respectively.
     pd::Ref<pd::Object> sky1, sky2, sky3;
+    /// A sky or layer of a stage's scenery (those above among them), as the stage table lists it:
+    /// shown in that stage's runs and scrolled at the run's "far", "middle" or "near" step.
+    struct SceneryLayer {
+        pd::Ref<pd::Object> object;
+        int stage = 0;
+        std::string scroll;
+        bool scaled = false;  ///< the repeat length follows the copies' own scale
+    };
+    std::vector<SceneryLayer> scenery;
     pd::Ref<pd::Slider> mapSlider;
     pd::Ref<pd::Object> block_begin;
     int32_t current_block = 0;

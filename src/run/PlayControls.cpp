@@ -6,6 +6,7 @@
 #include "core/Events.h"
 #include "core/Records.h"
 #include "core/Sounds.h"
+#include "core/Stages.h"
 #include "core/TermKeys.h"
 #include "platform/Animation.h"
 #include "platform/Localisation.h"
@@ -79,9 +80,9 @@ void Play::pause_game() {
     if (resume_btn) resume_btn->set_interactable(true);
     // where the player is and what there is to beat
     const pd::Localisation& loc = world().localisation();
-    const char* names[] = {terms::label_stage1_name, terms::label_stage2_name, terms::label_stage3_name};
-    const int stage = std::clamp(current_stage(), 1, 3);
-    if (pauseStageText) pauseStageText->set_text(loc.text(names[stage - 1]));
+    const stages::Stage& running = stages::find_or_first(current_stage());
+    const int stage = running.number;
+    if (pauseStageText) pauseStageText->set_text(loc.text(running.name_term));
     if (pauseBestText) {
         const int best = std::max(best_score_before, records::best_score(world().store(), stage));
         pauseBestText->set_text(loc.text(terms::label_best_score) + " " + std::to_string(best));

@@ -120,14 +120,12 @@ void Play::scroll_scenery() {
     const float far = isSlow ? t.scenery_far_step_slow : t.scenery_far_step;
     const float middle = isSlow ? t.scenery_middle_step_slow : t.scenery_middle_step;
     const float near = isSlow ? t.scenery_near_step_slow : t.scenery_near_step;
-    if (stage == 1) {
-        scroll_layer(background1_stage2.get(), far, false);
-    } else if (stage == 2) {
-        scroll_layer(background1.get(), far, false);
-        scroll_layer(background2.get(), middle, false);
-        scroll_layer(background3.get(), near, false);
-    } else if (stage == 3) {
-        scroll_layer(background1_stage3.get(), far, true);
+    // stage 1 scrolls its far layer; stage 2 its three at three steps; stage 3 its far layer
+    for (const SceneryLayer& layer : scenery) {
+        if (layer.stage != stage) continue;
+        if (layer.scroll == "far") scroll_layer(layer.object.get(), far, layer.scaled);
+        if (layer.scroll == "middle") scroll_layer(layer.object.get(), middle, layer.scaled);
+        if (layer.scroll == "near") scroll_layer(layer.object.get(), near, layer.scaled);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "core/Game.h"
 #include "core/Records.h"
 #include "core/Sounds.h"
+#include "core/Stages.h"
 #include "core/TermKeys.h"
 #include "lobby/Achievement.h"
 #include "lobby/SlidingNumber.h"
@@ -84,14 +85,10 @@ void Play::finish() {
     stop_routine(decreaseHpCoroutine);
     events::play_sound(Sounds::stage_clear);
     keep_best_score();
-    if (Achievement::Instance) {
-        switch (current_stage()) {
-            case 1: Achievement::Instance->achievement_add(Achievement_ID::stage_a_clear, 1); break;
-            case 2: Achievement::Instance->achievement_add(Achievement_ID::stage_b_clear, 1); break;
-            case 3: Achievement::Instance->achievement_add(Achievement_ID::stage_c_clear, 1); break;
-            default: break;
-        }
-    }
+    // the clear counts toward the stage's own achievement, if the stage table names one
+    if (const stages::Stage* s = stages::find(current_stage()); s && Achievement::Instance)
+        if (const auto id = enum_from_name<Achievement_ID>(s->clear_achievement))
+            Achievement::Instance->achievement_add(*id, 1);
     pd::log::info("Finish");
     if (!results_scheduled_) {
         results_scheduled_ = true;
@@ -194,10 +191,8 @@ void Play::show_next_stage_button() {
 }
 
 int Play::next_open_stage() const {
-    const int next = current_stage() + 1;
-    if (next == 2) return 2;
-    if (next == 3 && Game::Instance && Game::Instance->unlock_stage_c) return 3;
-    return 0;
+    const stages::Stage* next = stages::find(current_stage() + 1);
+    return next && Game::Instance && Game::Instance->stage_open(*next) ? next->number : 0;
 }
 
 void Play::ONCLICK_next_stage() {

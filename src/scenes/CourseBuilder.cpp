@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "core/Stages.h"
 #include "platform/Animation.h"
 #include "platform/Assets.h"
 #include "platform/Log.h"
@@ -167,7 +168,7 @@ namespace {
 
 struct Build {
     const pd::TiledMap& map;
-    int stage;
+    std::string art;  // the stage's pictures folder under art/
     const CourseHooks& hooks;
     pd::Object& root;
     bool has_mover = false;
@@ -213,7 +214,7 @@ struct Build {
         }
         return o.bounds;
     }
-    std::string stage_art(const std::string& file) const { return "stage" + std::to_string(stage) + "/" + file; }
+    std::string stage_art(const std::string& file) const { return art + "/" + file; }
 
     // -- floors
     void floors(const std::vector<const pd::TiledObject*>& pieces) {
@@ -530,19 +531,21 @@ struct Build {
 
 pd::Prefab build_course_prefab(const pd::TiledMap& map, int stage, const CourseHooks& hooks, const std::string& name) {
     auto shared = std::make_shared<const pd::TiledMap>(map);
-    const int st = stage >= 1 && stage <= 3 ? stage : 3;
-    return pd::Prefab{name, [shared, st, hooks](pd::Object& root) {
+    // a number the stage table does not know builds with the first stage's pictures
+    const std::string art = stages::find_or_first(stage).art;
+    return pd::Prefab{name, [shared, art, hooks](pd::Object& root) {
                           pd::World& world = root.world();
                           world.begin_batch();
-                          Build{*shared, st, hooks, root}.run();
+                          Build{*shared, art, hooks, root}.run();
                           world.end_batch();
                       }};
 }
 
 StageCourses load_stage_courses(int stage, const CourseHooks& hooks) {
     namespace fs = std::filesystem;
-    const int st = stage >= 1 && stage <= 3 ? stage : 3;
-    const fs::path dir = fs::path(pd::assets_dir()) / "courses" / ("stage" + std::to_string(st));
+    const stages::Stage& s = stages::find_or_first(stage);
+    const int st = s.number;
+    const fs::path dir = fs::path(pd::assets_dir()) / s.course;
     StageCourses out;
     out.start = build_course_prefab(pd::load_tiled_map((dir / "start.json").string()), st, hooks, "start");
     out.end = build_course_prefab(pd::load_tiled_map((dir / "end.json").string()), st, hooks, "end");

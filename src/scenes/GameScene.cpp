@@ -18,6 +18,7 @@
 #include "core/Game.h"
 #include "core/LanguageChoice.h"
 #include "core/Qna.h"
+#include "core/Stages.h"
 #include "core/TermKeys.h"
 #include "lobby/Achievement.h"
 #include "lobby/Achievement_display.h"
@@ -84,23 +85,14 @@ pd::Text& label(Object& parent, const std::string& name, const std::string& text
 }
 
 /// A stage's sky and skyline in a small window, so a card shows where the stage runs.
-void make_stage_picture(Object& card, int stage) {
-    const std::string folder = "stage" + std::to_string(stage) + "/";
+void make_stage_picture(Object& card, const stages::Stage& stage) {
+    const std::string folder = stage.art + "/";
     Object& frame = pd::ui::make_rect(card, "Picture", Anchor::Top, {0, 108}, {390, 165});
     frame.get_component<pd::RectTransform>()->clip_children = true;
-    // the layers the run scrolls, back to front, each at its own proportions
-    struct Layer {
-        const char* file;
-        Vec2 size;
-    };
-    const std::vector<Layer> layers =
-        stage == 1 ? std::vector<Layer>{{"far.svg", {800, 160}}, {"near_static.svg", {390, 71}}}
-        : stage == 2
-            ? std::vector<Layer>{{"layer1.svg", {800, 160}}, {"layer2.svg", {600, 120}}, {"layer3.svg", {480, 80}}}
-            : std::vector<Layer>{{"layer1.svg", {800, 160}}};
-    pd::ui::make_image(frame, "Sky", folder + "sky.svg", Anchor::Center, {}, {390, 213}).raycast_target = false;
-    for (const Layer& l : layers)
-        pd::ui::make_image(frame, l.file, folder + l.file, Anchor::Bottom, {}, l.size).raycast_target = false;
+    // the sky and the layers the run scrolls, back to front, each at its own proportions
+    pd::ui::make_image(frame, "Sky", folder + stage.sky.picture, Anchor::Center, {}, {390, 213}).raycast_target = false;
+    for (const stages::Layer& l : stage.layers)
+        pd::ui::make_image(frame, l.picture, folder + l.picture, Anchor::Bottom, {}, l.card).raycast_target = false;
 }
 
 /// A hidden panel on a dimmed backdrop, with a title and a close button.
@@ -383,34 +375,42 @@ void add_unlock_button(const MenuCanvas& m, Object& card) {
 }
 
 /// One stage's card: its name and picture, the stars and the clear count, the best score and Play.
-void add_stage_card(const MenuCanvas& m, Object& body, int stage) {
+void add_stage_card(const MenuCanvas& m, Object& body, const stages::Stage& s) {
+    const int stage = s.number;
     const int i = stage - 1;
-    const char* names[] = {terms::label_stage1_name, terms::label_stage2_name, terms::label_stage3_name};
     Canvas_common& cc = m.cc;
+    // the first three stages' cards fill the canvas's own fields, the others a card entry each
+    Canvas_common::StageCard* more = nullptr;
+    if (stage > 3) more = &cc.more_stage_cards.emplace_back(Canvas_common::StageCard{stage, {}, {}, {}, {}});
     pd::Ref<pd::Text>* counts[] = {&cc.stageA_clear_count_text, &cc.stageB_clear_count_text,
                                    &cc.stageC_clear_count_text};
     pd::Ref<pd::Image>* stars[] = {&cc.stageA_star_image, &cc.stageB_star_image, &cc.stageC_star_image};
     pd::Ref<pd::Text>* bests[] = {&cc.stageA_best_text, &cc.stageB_best_text, &cc.stageC_best_text};
+    pd::Ref<pd::Text>& count = more ? more->clear_count : *counts[i];
+    pd::Ref<pd::Image>& star = more ? more->stars : *stars[i];
+    pd::Ref<pd::Text>& best = more ? more->best : *bests[i];
     const std::string n = std::to_string(stage);
     Object& card =
         pd::ui::make_image(body, "Stage" + n, "ui/panel_small.svg", Anchor::Left, {100.0f + i * 480.0f, 45}, {440, 620})
             .object();
-    localise(label(card, "Name", m.t(names[i]), Anchor::Top, {0, 22}, {400, 66}, 44), names[i]);
-    make_stage_picture(card, stage);
-    *stars[i] = &pd::ui::make_image(card, "Stars", "", Anchor::Top, {0, 278}, {300, 70});
-    (*stars[i])->preserve_aspect = true;
+    const char* name = s.name_term.c_str();
+    localise(label(card, "Name", m.t(name), Anchor::Top, {0, 22}, {400, 66}, 44), name);
+    make_stage_picture(card, s);
+    star = &pd::ui::make_image(card, "Stars", "", Anchor::Top, {0, 278}, {300, 70});
+    star->preserve_aspect = true;
     // what the count counts, beside the count itself
     pd::Text& clears =
         localise(label(card, "Clears", m.t(terms::label_clear_count), Anchor::Top, {-95, 352}, {250, 54}, 34),
                  terms::label_clear_count);
     clears.h_align = pd::HAlign::Right;
-    *counts[i] = &label(card, "Count", "(0/5)", Anchor::Top, {100, 352}, {130, 54}, 34);
-    (*counts[i])->h_align = pd::HAlign::Left;
-    *bests[i] = &label(card, "Best", "", Anchor::Top, {0, 408}, {380, 50}, 32);
+    count = &label(card, "Count", "(0/5)", Anchor::Top, {100, 352}, {130, 54}, 34);
+    count->h_align = pd::HAlign::Left;
+    best = &label(card, "Best", "", Anchor::Top, {0, 408}, {380, 50}, 32);
     pd::Button& play =
         localise(button(card, "Play", m.t(terms::label_play), Anchor::Bottom, {0, -36}, {300, 104}), terms::label_play);
     on_game(play, [stage](Game& g) { g.ONCLICK_play_game(stage); });
     play.focus_first = stage == 1;  // a pad starts on the first stage
+    if (more) more->play = &play.object();
     if (stage == 3) {
         cc.playStageC_btn = &play.object();
         add_unlock_button(m, card);
@@ -418,10 +418,13 @@ void add_stage_card(const MenuCanvas& m, Object& body, int stage) {
 }
 
 void build_stage_panel(const MenuCanvas& m) {
-    Object& p = make_panel(m.canvas, "Playgame", terms::label_stage_select_title, {1600, 840},
+    // a card per stage of the table, 480 wide each; a panel wider than the screen shrinks to fit it
+    const float width = 1600.0f + 480.0f * static_cast<float>(std::max(0, stages::count() - 3));
+    Object& p = make_panel(m.canvas, "Playgame", terms::label_stage_select_title, {width, 840},
                            [](Game& g) { g.close_popup("Playgame"); });
     Object& body = *p.find_child("Body");
-    for (int stage = 1; stage <= 3; ++stage) add_stage_card(m, body, stage);
+    m.cc.more_stage_cards.clear();
+    for (const stages::Stage& s : stages::all()) add_stage_card(m, body, s);
     // one picture per clear count: five stars, as many of them gold as the stage has clears (up to five)
     m.cc.star_sprites = {"ui/stars_0.svg", "ui/stars_1.svg", "ui/stars_2.svg",
                          "ui/stars_3.svg", "ui/stars_4.svg", "ui/stars_5.svg"};

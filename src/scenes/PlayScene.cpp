@@ -4,8 +4,10 @@
 // window, results panel) and the shared top bar. Tunables come from assets/data/play.json.
 #include <string>
 
+#include "audio/Sound.h"
 #include "core/Game.h"
 #include "core/Qna.h"
+#include "core/Stages.h"
 #include "core/TermKeys.h"
 #include "platform/Animation.h"
 #include "platform/Assets.h"
@@ -124,22 +126,29 @@ void build_camera_and_scenery(pd::World& w, Play& play, float look_ahead) {
     // the scenery hangs from the camera, so it stays in view; the run scrolls the layers within it
     Object& scenery = w.create("Scenery", &cam);
     scenery.set_local_position({0, 0, 10});
+    // every stage's scenery, as the stage table lists it: the skies first, then the layers
     const Vec2 sky{44, 24};
-    play.sky2 = &make_static(scenery, "sky2", "stage1/sky.svg", sky, 0, pd::kLayerSky);
-    play.sky1 = &make_static(scenery, "sky1", "stage2/sky.svg", sky, 0, pd::kLayerSky);
-    play.sky3 = &make_static(scenery, "sky3", "stage3/sky.svg", sky, 0, pd::kLayerSky);
-    // stage 1 (the scenery names say "stage2", as they always have)
-    play.background1_stage2 =
-        &make_layer(scenery, "background1_stage2", "stage1/far.svg", {40, 8}, -4.2f, pd::kLayerFar);
-    play.background2_stage2 =
-        &make_static(scenery, "background2_stage2", "stage1/near_static.svg", {88, 4}, -2.4f, pd::kLayerNear, 22);
-    // stage 2
-    play.background1 = &make_layer(scenery, "background1", "stage2/layer1.svg", {40, 8}, -4.2f, pd::kLayerFar);
-    play.background2 = &make_layer(scenery, "background2", "stage2/layer2.svg", {30, 6}, -4.2f, pd::kLayerFar + 1);
-    play.background3 = &make_layer(scenery, "background3", "stage2/layer3.svg", {24, 4}, -4.2f, pd::kLayerNear);
-    // stage 3
-    play.background1_stage3 =
-        &make_layer(scenery, "background1_stage3", "stage3/layer1.svg", {40, 8}, -4.2f, pd::kLayerFar);
+    for (const stages::Stage& s : stages::all())
+        play.scenery.push_back({&make_static(scenery, s.sky.object, s.art + "/" + s.sky.picture, sky, 0, pd::kLayerSky),
+                                s.number, "", false});
+    for (const stages::Stage& s : stages::all())
+        for (const stages::Layer& l : s.layers) {
+            const std::string picture = s.art + "/" + l.picture;
+            Object& o = l.repeat ? make_layer(scenery, l.object, picture, l.size, l.y, l.sorting_layer)
+                                 : make_static(scenery, l.object, picture, l.size, l.y, l.sorting_layer, l.tile);
+            play.scenery.push_back({&o, s.number, l.scroll, l.scaled});
+        }
+    // the first three stages' scenery by the names the run has always had for it
+    auto named = [&](const char* name) { return scenery.find_child(name); };
+    play.sky1 = named("sky1");
+    play.sky2 = named("sky2");
+    play.sky3 = named("sky3");
+    play.background1_stage2 = named("background1_stage2");
+    play.background2_stage2 = named("background2_stage2");
+    play.background1 = named("background1");
+    play.background2 = named("background2");
+    play.background3 = named("background3");
+    play.background1_stage3 = named("background1_stage3");
 }
 
 Object& make_dog(pd::World& w, const std::string& breed, const Tunables& data) {
@@ -572,6 +581,8 @@ void build_play(pd::World& w) {
     play.gameResultMapSliderSpeedTime = data.get("gameResultMapSliderSpeedTime", 2);
 
     build_camera_and_scenery(w, play, play.dogAndCameraDistance);
+    // the run's tune is the stage's own
+    if (Sound::Instance) Sound::Instance->playBgmClip = stages::find_or_first(stage).music;
     play.blocks = &w.create("blocks");
     load_courses(play, stage);
     play.maltese = &make_dog(w, "maltese", data);

@@ -1,5 +1,6 @@
 // The effect pool's round-robin and the music switch, with the headless audio backend.
 #include "core/GameWorld.h"
+#include "core/Sounds.h"
 #include "platform/Ui.h"
 
 namespace {
@@ -82,6 +83,11 @@ TEST_F(SoundPool, EachEffectPlaysItsOwnClip) {
     for (int i = 0; i < enum_count<Sounds>(); ++i) {
         const auto s = static_cast<Sounds>(i);
         EXPECT_EQ(sound().clip_of(s), enum_string(s) + ".wav");
+        // asked for by its typed name, as the game does, the effect reaches the pool
+        sound().stop_all_sound();
+        events::play_sound(s);
+        ASSERT_FALSE(audio->history().empty());
+        EXPECT_EQ(audio->history().back().clip, enum_string(s) + ".wav");
     }
 }
 
