@@ -162,26 +162,6 @@ void App::press_path(const std::string& path, int verb) {
     if (verb == kVerbRelease || verb == kVerbTap) in.touch_up(kScriptFinger, at);
 }
 
-void App::press_pad(pd::PadButton button, bool down) {
-    // the virtual pad: its stick is pushed all the way, one way at a time on each axis
-    pd::Input& in = world_.input();
-    using B = pd::PadButton;
-    if (button == B::StickUp || button == B::StickDown || button == B::StickLeft || button == B::StickRight) {
-        const float way = button == B::StickUp || button == B::StickLeft ? -1.0f : 1.0f;
-        float& axis = button == B::StickLeft || button == B::StickRight ? virtual_stick_.x : virtual_stick_.y;
-        if (down)
-            axis = way;
-        else if (axis == way)
-            axis = 0;
-        in.pad_stick(pd::kVirtualPad, virtual_stick_);
-        return;
-    }
-    if (down)
-        in.pad_button_down(pd::kVirtualPad, button);
-    else
-        in.pad_button_up(pd::kVirtualPad, button);
-}
-
 void App::apply_actions() {
     const int frame = static_cast<int>(world_.time().frame);
     pd::Input& in = world_.input();
@@ -213,7 +193,7 @@ void App::apply_actions() {
             in.key_down(k);
             in.key_up(k);
         } else if (a.verb == "pad" || a.verb == "pad-release") {
-            press_pad(*script_pad_button(a.args[0]), a.verb == "pad");
+            virtual_pad_.set(*script_pad_button(a.args[0]), a.verb == "pad");
         } else if (a.verb == "text") {
             in.text_input(a.args[0]);
         } else if (a.verb == "touch") {

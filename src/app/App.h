@@ -7,6 +7,7 @@
 #include "app/Options.h"
 #include "app/Script.h"
 #include "platform/World.h"
+#include "platform/headless/VirtualPad.h"
 
 class App {
 public:
@@ -43,8 +44,6 @@ public:
 
 private:
     void press_path(const std::string& path, int verb);
-    /// A button of the virtual pad goes down or up (scripts' "pad" and "pad-release").
-    void press_pad(pd::PadButton button, bool down);
 
     Options options_;
     pd::World world_;
@@ -64,7 +63,8 @@ private:
     };
     std::vector<Drag> drags_;
     int64_t next_drag_ = 0;
-    pd::Vec2 virtual_stick_;
+    /// The pad the scripts' "pad" and "pad-release" press.
+    pd::VirtualPad virtual_pad_{world_.input()};
 };
 
 /// Runs the game without a window: fixed 1/60 s frames. Returns the process exit code.

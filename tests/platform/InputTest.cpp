@@ -4,6 +4,7 @@
 #include "platform/Log.h"
 #include "platform/Ui.h"
 #include "platform/World.h"
+#include "platform/headless/VirtualPad.h"
 
 namespace pd {
 namespace {
@@ -232,6 +233,26 @@ TEST_F(InputScene, TheStickPressesPastHalfWayAndLetsGoUnderAThird) {
     }
     EXPECT_TRUE(in().pad_held(PadButton::StickLeft));
     EXPECT_FALSE(in().pad_held(PadButton::StickUp));
+}
+
+TEST_F(InputScene, TheVirtualPadPlaysAsAPluggedInOne) {
+    VirtualPad pad(in());
+    pad.press(PadButton::B);
+    pad.press(PadButton::StickLeft);
+    pad.press(PadButton::StickDown);
+    step();
+    EXPECT_EQ(in().pads_connected(), 1);
+    EXPECT_TRUE(in().pad_down_this_frame(PadButton::B));
+    EXPECT_TRUE(in().pad_held(PadButton::StickLeft));
+    EXPECT_TRUE(in().pad_held(PadButton::StickDown));
+    pad.release(PadButton::StickRight);  // the other way: the stick stays pushed left
+    pad.release(PadButton::StickDown);
+    pad.release(PadButton::B);
+    step();
+    EXPECT_TRUE(in().pad_held(PadButton::StickLeft));
+    EXPECT_FALSE(in().pad_held(PadButton::StickDown));
+    EXPECT_TRUE(in().pad_up_this_frame(PadButton::B));
+    EXPECT_EQ(pad.stick().x, -1.0f);
 }
 
 TEST_F(InputScene, AnAdvertOnScreenTakesThePadToo) {
