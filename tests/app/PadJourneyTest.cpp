@@ -1,6 +1,6 @@
-// A player with a game pad and nothing else: the virtual pad walks the lobby to stage 1, plays it
-// (jump, double jump, throw, pause, resume), comes back through the results and buys a level, each
-// button reached by moving the ring and pressing A.
+// A player with a game pad and nothing else: the virtual pad skips the splash, walks the lobby to
+// stage 1, plays it (jump, double jump, throw, pause, resume), comes back through the results and
+// buys a level, each button reached by moving the ring and pressing A.
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -29,10 +29,9 @@ std::string pad_script(const std::vector<Press>& presses) {
 TEST(PadJourney, PlaysStageOneAndBuysALevelWithThePadAlone) {
     TempDir dir;
     const auto at = [&dir](const char* name) { return (dir.path / name).string(); };
-    std::string script = "at 5 touch 10 10\n";  // past the splash: the only touch of the journey
-    script += pad_script({
-        {100, "a"},            // the first press shows the ring, on Play
-        {110, "a"},            // Play: the stage panel
+    std::string script = pad_script({
+        {5, "a"},              // past the splash
+        {110, "a"},            // the ring is on Play: the stage panel
         {130, "a"},            // the ring starts on the first stage's Play
         {200, "a", 6},         // a jump, held a moment
         {215, "a", 5},         // again in the air
