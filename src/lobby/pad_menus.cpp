@@ -27,7 +27,7 @@ constexpr Way kWays[4] = {
 void pad_menus::update() {
     pd::Ui& ui = world().ui();
     const pd::Input& in = world().input();
-    const bool walking = Game::Instance && Game::Instance->pad_walks_menus() && in.pad_in_use();
+    const bool walking = in.pad_in_use() && Game::Instance && Game::Instance->pad_walks_menus();
     if (!walking) {
         ui.focus_shown = false;
         shown_ = false;

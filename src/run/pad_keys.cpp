@@ -11,6 +11,7 @@ void pad_keys::update() {
     const pd::Input& in = world().input();
     const bool pressed = in.pad_down_this_frame(pd::PadButton::A);
     const bool held = in.pad_held(pd::PadButton::A);
+    if (!pressed && !held && !held_ && !in.pad_in_use()) return;  // no pad in the player's hands
     if (!Game::Instance || !Game::Instance->pad_walks_menus()) {
         if (pressed) play.jump();
         if (in.pad_down_this_frame(pd::PadButton::B) || in.pad_down_this_frame(pd::PadButton::X)) play.action();
