@@ -546,9 +546,11 @@ bool Ui::move_focus(const World& world, Vec2 direction) {
         if (o == from) continue;
         const Vec2 d = center_of(*o) - c;
         const float along = d.x * dir.x + d.y * dir.y;
-        if (along < 1) continue;  // not that way
-        // a control straight that way beats a nearer one off to the side
         const float across = std::fabs(d.x * dir.y - d.y * dir.x);
+        // that way means within 45 degrees of it: at a row's end "right" stays put rather than
+        // climb to a control far above
+        if (along < 1 || across > along) continue;
+        // a control straight that way beats a nearer one off to the side
         const float score = along + 2 * across;
         if (!best || score < best_score) {
             best = o;

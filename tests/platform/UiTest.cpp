@@ -853,8 +853,10 @@ TEST_F(UiScene, TheFocusMovesToTheControlStraightThatWay) {
     EXPECT_EQ(ui.focused()->name(), "sound");
     EXPECT_FALSE(ui.move_focus(w, {0, 1})) << "nothing pressable below";
     EXPECT_EQ(ui.focused()->name(), "sound");
-    EXPECT_TRUE(ui.move_focus(w, {1, 0}));
+    EXPECT_TRUE(ui.move_focus(w, {1, 0})) << "right and a little up";
     EXPECT_EQ(ui.focused()->name(), "vibration");
+    EXPECT_FALSE(ui.move_focus(w, {1, 0})) << "the end of the row";
+    EXPECT_FALSE(ui.move_focus(w, {0, 1})) << "sound lies more to the left than below: not down";
     EXPECT_TRUE(ui.press_focus(w));
     EXPECT_EQ(clicks, std::vector<std::string>{"vibration"});
 }
