@@ -530,6 +530,12 @@ void Ui::keep_focus(const World& world) {
     set_focus(best);
 }
 
+bool Ui::focus_on(const World& world, Object* object) {
+    if (!object || !is_focusable(world, *object)) return false;
+    set_focus(object);
+    return true;
+}
+
 bool Ui::move_focus(const World& world, Vec2 direction) {
     Object* from = focused_.get();
     if (!from || !is_focusable(world, *from)) {

@@ -127,6 +127,8 @@ public:
     /// topmost panel that had it, else its default button, else the one nearest the screen's centre.
     void keep_focus(const World& world);
     void clear_focus() { focused_.reset(); }
+    /// Puts the focus on `object` if it is focusable (a row of a list scrolls into view); false otherwise.
+    bool focus_on(const World& world, Object* object);
     /// Whether the focus is drawn (a FocusRing follows it): set by the game while a pad walks the menus.
     bool focus_shown = false;
     /// Clicks the focused control as a finger's tap would; false when none has the focus.
