@@ -57,6 +57,12 @@ std::vector<Stage> read(const pd::DataFile& f) {
         s.best_score_key = f.get_string(at + ".best_score_key", "Best_score_stage" + number);
         s.name_term = f.get_string(at + ".name_term", "label_stage" + number + "_name");
         s.lock = f.get_string(at + ".lock", "");
+        // a lock is a flag of its own in the save, never one of the player's other values
+        if (!s.lock.empty() && s.lock.rfind("Unlock_stage", 0) != 0) {
+            pd::log::error("stages: stage " + number + "'s lock \"" + s.lock +
+                           "\" is not named Unlock_stage...; the stage is open");
+            s.lock.clear();
+        }
         s.price = f.get_int(at + ".price", 0);
         out.push_back(std::move(s));
     }

@@ -34,7 +34,7 @@ struct Stage {
     std::string clear_achievement;  ///< the Achievement_ID name a clear counts, "" for none
     std::string best_score_key;     ///< "Best_score_stage1"
     std::string name_term;          ///< "label_stage1_name"
-    std::string lock;               ///< the saved flag that opens it, "" when open from the start
+    std::string lock;               ///< the saved flag that opens it ("Unlock_stage..."), "" when open
     int price = 0;                  ///< diamonds to open it
 };
 

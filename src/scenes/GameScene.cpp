@@ -359,8 +359,10 @@ void build_golds_shop_panel(const MenuCanvas& m) {
     m.game.goldsShopObject = &p;
 }
 
-/// The third stage's unlock button: lock, title, then the price with its diamond, each in its own part of the button.
-void add_unlock_button(const MenuCanvas& m, Object& card) {
+/// A locked stage's unlock button: lock, title, then the price with its diamond, each in its own part of the button.
+/// `value` is what the question is asked about: "stage_c" for the third stage, the lock of a later one.
+Object& add_unlock_button(const MenuCanvas& m, Object& card, const std::string& value, pd::Ref<pd::Text>& cost,
+                          const std::string& price) {
     pd::Button& unlock = localise(
         button(card, "Unlock", m.t(terms::label_unlock), Anchor::Bottom, {0, -36}, {380, 104}, "ui/button_orange.svg"),
         terms::label_unlock);
@@ -368,10 +370,9 @@ void add_unlock_button(const MenuCanvas& m, Object& card) {
     if (Object* title = unlock.object().find_child("Text"))
         title->get_component<pd::RectTransform>()->stretch(76, 0, 128, 0);
     pd::ui::make_image(unlock.object(), "Diamond", "ui/icon_diamond.svg", Anchor::Right, {-74, 0}, {46, 46});
-    m.cc.stageC_cost =
-        &pd::ui::make_text(unlock.object(), "Cost", "30", Anchor::Right, {-18, 0}, {56, 70}, 38, Color::white());
-    ask(unlock, "UnlockStage", "stage_c");
-    m.cc.unlockStageC_btn = &unlock.object();
+    cost = &pd::ui::make_text(unlock.object(), "Cost", price, Anchor::Right, {-18, 0}, {56, 70}, 38, Color::white());
+    ask(unlock, "UnlockStage", value);
+    return unlock.object();
 }
 
 /// One stage's card: its name and picture, the stars and the clear count, the best score and Play.
@@ -381,7 +382,7 @@ void add_stage_card(const MenuCanvas& m, Object& body, const stages::Stage& s) {
     Canvas_common& cc = m.cc;
     // the first three stages' cards fill the canvas's own fields, the others a card entry each
     Canvas_common::StageCard* more = nullptr;
-    if (stage > 3) more = &cc.more_stage_cards.emplace_back(Canvas_common::StageCard{stage, {}, {}, {}, {}});
+    if (stage > 3) more = &cc.more_stage_cards.emplace_back(Canvas_common::StageCard{stage, {}, {}, {}, {}, {}, {}});
     pd::Ref<pd::Text>* counts[] = {&cc.stageA_clear_count_text, &cc.stageB_clear_count_text,
                                    &cc.stageC_clear_count_text};
     pd::Ref<pd::Image>* stars[] = {&cc.stageA_star_image, &cc.stageB_star_image, &cc.stageC_star_image};
@@ -413,7 +414,9 @@ void add_stage_card(const MenuCanvas& m, Object& body, const stages::Stage& s) {
     if (more) more->play = &play.object();
     if (stage == 3) {
         cc.playStageC_btn = &play.object();
-        add_unlock_button(m, card);
+        cc.unlockStageC_btn = &add_unlock_button(m, card, "stage_c", cc.stageC_cost, "30");
+    } else if (more && !s.lock.empty()) {
+        more->unlock = &add_unlock_button(m, card, s.lock, more->cost, std::to_string(s.price));
     }
 }
 

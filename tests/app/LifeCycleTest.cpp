@@ -17,21 +17,6 @@
 
 namespace {
 
-/// The "User_level" the file itself holds now (read beside the running game), or 0.
-int level_on_disk(const std::string& file) {
-    sqlite3* db = nullptr;
-    int level = 0;
-    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* stmt = nullptr;
-        if (sqlite3_prepare_v2(db, "SELECT value FROM kv WHERE key = 'User_level'", -1, &stmt, nullptr) == SQLITE_OK &&
-            sqlite3_step(stmt) == SQLITE_ROW)
-            level = sqlite3_column_int(stmt, 0);
-        sqlite3_finalize(stmt);
-    }
-    sqlite3_close(db);
-    return level;
-}
-
 TEST(LifeCycle, FocusLostAndBackgroundPutTheSaveOnDiskBeforeAKill) {
     pd::log::set_echo(false);
     for (const char* action : {"focus-lost", "background"}) {
@@ -53,7 +38,7 @@ TEST(LifeCycle, FocusLostAndBackgroundPutTheSaveOnDiskBeforeAKill) {
         int level = 0;
         while (level != 7 && std::chrono::steady_clock::now() < deadline) {
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
-            level = level_on_disk(dir.file("save.db"));
+            level = pd::test::integer_in_file(dir.file("save.db"), "User_level");
         }
         kill(child, SIGKILL);
         int status = 0;

@@ -24,15 +24,20 @@ function findChromium() {
   throw new Error('Chromium is not on PATH (Debian package chromium)');
 }
 
-/// The server and the browser; close() ends both.
-export async function start() {
-  const server = await serve(webDir);
-  const browser = await chromium.launch({
+/// The system's Chromium, headless.
+export function launchChromium() {
+  return chromium.launch({
     executablePath: findChromium(),
     headless: true,
     // WebGL without a GPU (headless Chromium lets sound start without a gesture, unlike a phone)
     args: ['--enable-unsafe-swiftshader', '--use-angle=swiftshader', '--ignore-gpu-blocklist'],
   });
+}
+
+/// The server and the browser; close() ends both.
+export async function start() {
+  const server = await serve(webDir);
+  const browser = await launchChromium();
   return { server, browser, close: async () => { await browser.close(); await server.close(); } };
 }
 
@@ -112,4 +117,32 @@ export function browserForTests(hooks, lines) {
     await env?.close();
   });
   return () => env;
+}
+
+/// Runs in the page (pass it as a function or its source): true once the lobby takes a tap, that is
+/// when the game's own hit test finds the lobby's Play button under a finger at its centre.
+export function lobbyTakesTap() {
+  const p = window.pawdash, c = document.getElementById('canvas');
+  if (!p || p.firstFrameMs === null || !c || !c.clientWidth) return false;
+  try {
+    const play = p.ui().find((e) => e.path.endsWith('Lobby/PlayButton'));
+    if (!play) return false;
+    const k = c.clientWidth / c.width, hit = p.hitPath((play.x + play.w / 2) * k, (play.y + play.h / 2) * k);
+    return hit === play.path || hit.startsWith(play.path + '/');
+  } catch (e) {
+    return false;  // the game is not running yet
+  }
+}
+
+/// Milliseconds from the page's load to the first animation frame in which the lobby takes a tap.
+export function lobbyTappableMs(page, timeoutMs = 60_000) {
+  return page.evaluate(([check, timeoutMs]) => new Promise((done, fail) => {
+    const takes = (0, eval)(`(${check})`), end = performance.now() + timeoutMs;
+    const tick = (now) => {
+      if (takes()) done(now);
+      else if (now > end) fail(new Error('the lobby took no tap'));
+      else requestAnimationFrame(tick);
+    };
+    requestAnimationFrame(tick);
+  }), [lobbyTakesTap.toString(), timeoutMs]);
 }
