@@ -1,6 +1,7 @@
 #include "lobby/pad_menus.h"
 
 #include "core/Game.h"
+#include "lobby/Canvas_common.h"
 #include "platform/Input.h"
 #include "platform/Ui.h"
 #include "platform/World.h"
@@ -25,6 +26,8 @@ constexpr Way kWays[4] = {
 }  // namespace
 
 void pad_menus::update() {
+    // the menu canvas a later lobby brings goes at the end of its first frame: only the kept one walks
+    if (Canvas_common::Instance.get() != object().get_component<Canvas_common>()) return;
     pd::Ui& ui = world().ui();
     const pd::Input& in = world().input();
     const bool walking = in.pad_in_use() && Game::Instance && Game::Instance->pad_walks_menus();
@@ -64,4 +67,6 @@ void pad_menus::update() {
     if (was_shown && in.pad_down_this_frame(pd::PadButton::A)) ui.press_focus(world());
 }
 
-void pad_menus::on_destroy() { world().ui().focus_shown = false; }
+void pad_menus::on_destroy() {
+    if (Canvas_common::Instance.get() == object().get_component<Canvas_common>()) world().ui().focus_shown = false;
+}
