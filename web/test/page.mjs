@@ -24,16 +24,45 @@ function findChromium() {
   throw new Error('Chromium is not on PATH (Debian package chromium)');
 }
 
-/// The server and the browser; close() ends both.
-export async function start() {
-  const server = await serve(webDir);
-  const browser = await chromium.launch({
+/// The system's Chromium, headless.
+export function launchChromium() {
+  return chromium.launch({
     executablePath: findChromium(),
     headless: true,
     // WebGL without a GPU (headless Chromium lets sound start without a gesture, unlike a phone)
     args: ['--enable-unsafe-swiftshader', '--use-angle=swiftshader', '--ignore-gpu-blocklist'],
   });
+}
+
+/// The server and the browser; close() ends both.
+export async function start() {
+  const server = await serve(webDir);
+  const browser = await launchChromium();
   return { server, browser, close: async () => { await browser.close(); await server.close(); } };
+}
+
+/// What a test file of phone pages shares: the browser and the server, opened before its tests and
+/// closed after them (pass node:test's before and after); url(query) of the game's page; a page in
+/// a fresh phone context (options override the phone's); screenshots into the test folder; the
+/// console lines of every page (printed at the end with PAWDASH_WEB_TEST_VERBOSE=1).
+export function phoneTests(before, after) {
+  let env;
+  const lines = [];
+  before(async () => { env = await start(); });
+  after(async () => {
+    if (process.env.PAWDASH_WEB_TEST_VERBOSE) console.log(lines.join('\n'));
+    await env?.close();
+  });
+  return {
+    lines,
+    env: () => env,
+    url: (query = '') => `${env.server.url}/pawdash.html${query}`,
+    async phonePage(options = {}) {
+      const context = await env.browser.newContext({ ...phone, locale: 'en-US', ...options });
+      return { context, page: await newPage(context, lines) };
+    },
+    shot: (page, name) => page.screenshot({ path: join(testDir, name) }),
+  };
 }
 
 /// A page that keeps its console lines (printed at the end with PAWDASH_WEB_TEST_VERBOSE=1).
@@ -112,4 +141,32 @@ export function browserForTests(hooks, lines) {
     await env?.close();
   });
   return () => env;
+}
+
+/// Runs in the page (pass it as a function or its source): true once the lobby takes a tap, that is
+/// when the game's own hit test finds the lobby's Play button under a finger at its centre.
+export function lobbyTakesTap() {
+  const p = window.pawdash, c = document.getElementById('canvas');
+  if (!p || p.firstFrameMs === null || !c || !c.clientWidth) return false;
+  try {
+    const play = p.ui().find((e) => e.path.endsWith('Lobby/PlayButton'));
+    if (!play) return false;
+    const k = c.clientWidth / c.width, hit = p.hitPath((play.x + play.w / 2) * k, (play.y + play.h / 2) * k);
+    return hit === play.path || hit.startsWith(play.path + '/');
+  } catch (e) {
+    return false;  // the game is not running yet
+  }
+}
+
+/// Milliseconds from the page's load to the first animation frame in which the lobby takes a tap.
+export function lobbyTappableMs(page, timeoutMs = 60_000) {
+  return page.evaluate(([check, timeoutMs]) => new Promise((done, fail) => {
+    const takes = (0, eval)(`(${check})`), end = performance.now() + timeoutMs;
+    const tick = (now) => {
+      if (takes()) done(now);
+      else if (now > end) fail(new Error('the lobby took no tap'));
+      else requestAnimationFrame(tick);
+    };
+    requestAnimationFrame(tick);
+  }), [lobbyTakesTap.toString(), timeoutMs]);
 }

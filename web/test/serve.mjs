@@ -8,9 +8,12 @@ const types = {
   '.wasm': 'application/wasm', '.data': 'application/octet-stream', '.png': 'image/png',
 };
 
-/// Serves `root` on 127.0.0.1 at a free port; resolves to { url, close() }.
+/// Serves `root` on 127.0.0.1 at a free port; resolves to { url, close(), setOffline(on) }. Offline,
+/// every request's connection is cut, as when a phone has no network.
 export function serve(root) {
+  let offline = false;
   const server = createServer((req, res) => {
+    if (offline) { req.socket.destroy(); return; }
     const path = decodeURIComponent(new URL(req.url, 'http://127.0.0.1').pathname);
     const file = normalize(join(root, path === '/' ? '/pawdash.html' : path));
     if (!file.startsWith(normalize(root) + sep)) { res.writeHead(403).end(); return; }
@@ -24,7 +27,8 @@ export function serve(root) {
     server.once('error', reject);
     server.listen(0, '127.0.0.1', () => {
       const { port } = server.address();
-      resolve({ url: `http://127.0.0.1:${port}`, close: () => new Promise((r) => server.close(r)) });
+      resolve({ url: `http://127.0.0.1:${port}`, setOffline: (on) => { offline = on; if (on) server.closeIdleConnections(); },
+                close: () => new Promise((r) => { server.close(r); server.closeAllConnections(); }) });
     });
   });
 }

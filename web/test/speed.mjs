@@ -15,29 +15,18 @@ const throttle = option('--throttle', 1);
 const withRun = !args.includes('--no-run');
 
 // Installed before the page's own script: watches every animation frame from the first one on.
-function watch() {
+function watch(lobbyCheck) {
+  const takes = (0, eval)(`(${lobbyCheck})`);
   const w = window.pawdashSpeed = { lobbyTappableMs: null, frames: [], scales: [] };
-  const canvas = () => document.getElementById('canvas');
   const tick = (now) => {
     w.frames.push(now);
-    const c = canvas();
+    const c = document.getElementById('canvas');
     if (c && c.clientWidth) {
       const scale = c.width / c.clientWidth;
       const last = w.scales[w.scales.length - 1];
       if (!last || Math.abs(last.scale - scale) > 0.001) w.scales.push({ at: now, scale });
     }
-    const p = window.pawdash;
-    if (w.lobbyTappableMs === null && p && p.firstFrameMs !== null) {
-      // the lobby takes a tap when the game's own hit test finds its Play button under the finger
-      try {
-        const play = p.ui().find((e) => e.path.endsWith('Lobby/PlayButton'));
-        if (play && c) {
-          const k = c.clientWidth / c.width;
-          const hit = p.hitPath((play.x + play.w / 2) * k, (play.y + play.h / 2) * k);
-          if (hit === play.path || hit.startsWith(play.path + '/')) w.lobbyTappableMs = now;
-        }
-      } catch (e) { /* the game is not running yet */ }
-    }
+    if (w.lobbyTappableMs === null && takes()) w.lobbyTappableMs = now;
     requestAnimationFrame(tick);
   };
   requestAnimationFrame(tick);
@@ -48,7 +37,7 @@ const env = await web.start();
 const rows = [];
 for (let i = 0; i < runs; ++i) {
   const context = await env.browser.newContext({ ...web.phone, locale: 'en-US' });
-  await context.addInitScript(watch);
+  await context.addInitScript(watch, web.lobbyTakesTap.toString());
   const page = await context.newPage();
   if (throttle > 1) {
     const cdp = await context.newCDPSession(page);

@@ -453,7 +453,11 @@ void Renderer::draw_sprites(World& world) {
     const SpriteView v = gathered_ && gathered_view_ ? *gathered_view_ : camera_view(world);
     if (!gathered_ || !gathered_view_) gather_sprites(world, v);
     next_still_.clear();
+    // a zooming camera draws every picture at a new size on each frame
+    pictures_->set_in_motion(!probing_ && last_ppu_ > 0 && v.ppu != last_ppu_);
     for (const SpriteItem& item : sprites_) draw_sprite(item, v);
+    pictures_->set_in_motion(false);
+    if (!probing_) last_ppu_ = v.ppu;
     still_on_camera_.swap(next_still_);
 }
 
@@ -748,7 +752,10 @@ void Renderer::draw_text(World& world, const Text& text, const UiDrawItem& item)
 
 void Renderer::draw_stats() {
     const float scale = std::max(1.0f, static_cast<float>(out_h_) / 720.0f);
-    const float gw = 240 * scale, gh = 70 * scale, x0 = 8 * scale, y0 = 8 * scale;
+    // at the top in the middle, under the band where the game keeps its counters and buttons
+    const float gw = 240 * scale, gh = 70 * scale;
+    const float x0 = std::max(8 * scale, (static_cast<float>(out_w_) - gw * 1.6f) / 2),
+                y0 = static_cast<float>(out_h_) * 0.11f + 8 * scale;
     fill({x0, y0, gw, gh + 26 * scale}, Color{0, 0, 0, 0.6f});
     // bars of the last frames: 33 ms is the full height; the line marks 16.7 ms (60 fps)
     std::vector<SDL_FRect> good, slow;
