@@ -115,6 +115,7 @@ private:
     bool minimised_ = false;
     bool quit_ = false;
     bool text_input_on_ = false;
+    World* attached_ = nullptr;  // the world told when the next scene's pictures are made
     std::function<void()> background_;
     std::function<void(bool)> suspend_;
 };
