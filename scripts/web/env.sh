@@ -31,6 +31,10 @@ web_install_packages() {
   /usr/bin/python3 -c 'import fontTools' 2>/dev/null || need+=(python3-fonttools)
   command -v oggenc >/dev/null || need+=(vorbis-tools)
   command -v rsvg-convert >/dev/null || need+=(librsvg2-bin)
+  # the release's precompressed copies, and the server its test serves it with
+  command -v brotli >/dev/null || need+=(brotli)
+  [ -x /usr/sbin/nginx ] || need+=(nginx-light)
+  [ -f /usr/lib/nginx/modules/ngx_http_brotli_static_module.so ] || need+=(libnginx-mod-http-brotli-static)
   if ((${#need[@]})); then
     local sudo=""
     [ "$(id -u)" -ne 0 ] && sudo="sudo"

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # What goes beside the built page (run after each link): the manifest, the home-screen icons, the
 # offline worker with its list of files and a version made from them, and the full fonts the page
-# fetches only when a name needs them.   usage: page-files.sh SOURCE_DIR BUILD_DIR FONT_DIR
+# fetches only when a name needs them, and the third-party notices as NOTICES.txt.
+#   usage: page-files.sh SOURCE_DIR BUILD_DIR FONT_DIR VERSION
 set -euo pipefail
-src=$1 out=$2 fonts=$3
+src=$1 out=$2 fonts=$3 version=$4
 
-cp "$src/web/pawdash.webmanifest" "$out/"
+sed -e "s/@VERSION@/$version/" "$src/web/pawdash.webmanifest" > "$out/pawdash.webmanifest"
+cp "$out/NOTICES" "$out/NOTICES.txt"
 mkdir -p "$out/fonts"
 cp "$fonts/NanumGothic.ttf" "$fonts/NanumGothicBold.ttf" "$out/fonts/"
 
@@ -19,8 +21,5 @@ for size in 192 512; do
   fi
 done
 
-files=(pawdash.html pawdash.js pawdash.wasm pawdash.data pawdash.webmanifest icon-192.png icon-512.png)
-version=$(cd "$out" && cat "${files[@]}" | sha256sum | cut -c1-16)
-list=$(printf '"%s",' "./" "${files[@]}")
-sed -e "s/@VERSION@/$version/" -e "s|@FILES@|${list%,}|" "$src/web/sw.js" > "$out/sw.js.tmp"
-mv "$out/sw.js.tmp" "$out/sw.js"
+bash "$src/scripts/web/worker.sh" "$src" "$out" "$version" \
+  pawdash.html pawdash.js pawdash.wasm pawdash.data pawdash.webmanifest icon-192.png icon-512.png

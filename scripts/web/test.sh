@@ -25,6 +25,10 @@ done
 export PAWDASH_WEB_DIR="${PAWDASH_WEB_DIR:-$WEB_ROOT/build/web}"
 export PAWDASH_WEB_TEST_DIR="$dir"
 # one file at a time: each drives its own browser
-for file in web/test/phone.test.mjs web/test/app.test.mjs web/test/scale.test.mjs web/test/engines.test.mjs; do
+for file in web/test/phone.test.mjs web/test/app.test.mjs web/test/trouble.test.mjs web/test/scale.test.mjs web/test/engines.test.mjs; do
   node --test "$file"
 done
+# the release a host serves (scripts/web/release.sh), under nginx with web/nginx.conf: the bytes of
+# a first and a second visit, and a second release with one term changed on the next visit
+bash scripts/web/release.sh --from "$PAWDASH_WEB_DIR" --out "$WEB_ROOT/build/web-release"
+PAWDASH_RELEASE_DIR="$WEB_ROOT/build/web-release" node --test web/test/release.test.mjs

@@ -1,6 +1,7 @@
 #include "audio/Sound.h"
 
 #include "core/Game.h"
+#include "core/Sounds.h"
 #include "platform/Log.h"
 #include "platform/Report.h"
 #include "platform/Ui.h"

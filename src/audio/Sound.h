@@ -7,9 +7,12 @@
 
 #include "core/Events.h"
 #include "core/ExecutionOrder.h"
-#include "core/Sounds.h"
 #include "platform/Audio.h"
 #include "platform/Object.h"
+
+// The effects and tunes are listed in core/Sounds.h; only the files that play one include it.
+enum class Sounds;
+enum class Musics;
 
 class Sound final : public pd::Component, public events::SoundPlayer {
 public:

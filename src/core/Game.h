@@ -197,6 +197,8 @@ public:
 private:
     void buy_dog(breedList _breed);
     void unlock_stage(stageList _stage);
+    /// Opens a locked stage beyond the third for its price in diamonds, as unlock_stage the third.
+    void unlock_later_stage(const stages::Stage& stage);
     pd::Object* return_object_from_String(const std::string& objectName) const;
     pd::Object* panel(popupList p) const;
     std::string term(const char* key) const;

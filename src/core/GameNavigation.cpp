@@ -9,6 +9,7 @@
 #include "core/Game.h"
 #include "core/GameCommon.h"
 #include "core/Sounds.h"
+#include "core/Stages.h"
 #include "core/TermKeys.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
@@ -58,12 +59,16 @@ void Game::qna2(const std::string& qnaValueIn) {
             title = terms::label_title_adopt_dog;
             detail = diamonds(Data::Beagle.cost_diamond);
             break;
-        case qnaList::UnlockStage:
+        case qnaList::UnlockStage: {
             text = term(terms::Unlock_stage);
             title = terms::label_title_unlock_stage;
-            detail = term(terms::label_stage3_name) + term(terms::label_detail_separator) +
-                     diamonds(Data::stage_c_cost_diamond);
+            // "stage_c" asks for the third stage; a later stage of the table is asked for by its lock
+            const stages::Stage* stage = stages::locked_by(qnaValueIn == "stage_c" ? "Unlock_stage_c" : qnaValueIn);
+            const int price = stage && stage->number > 3 ? stage->price : Data::stage_c_cost_diamond;
+            detail = term(stage ? stage->name_term.c_str() : terms::label_stage3_name) +
+                     term(terms::label_detail_separator) + diamonds(price);
             break;
+        }
         case qnaList::LevelUp: {
             text = term(terms::Ask_level_up);
             title = terms::label_level_up;
@@ -103,7 +108,10 @@ void Game::qna_ok() {
             if (auto b = enum_from_name<breedList>(qnaValue)) buy_dog(*b);
             break;
         case qnaList::UnlockStage:
-            if (auto s = enum_from_name<stageList>(qnaValue)) unlock_stage(*s);
+            if (auto s = enum_from_name<stageList>(qnaValue))
+                unlock_stage(*s);
+            else if (const stages::Stage* stage = stages::locked_by(qnaValue))
+                unlock_later_stage(*stage);
             break;
         case qnaList::LevelUp: purchase(purchaseList::LevelUp, 1); break;
         case qnaList::WatchAD: RewardVideo(); break;

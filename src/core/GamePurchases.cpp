@@ -150,6 +150,15 @@ void Game::unlock_stage(stageList _stage) {
     if (events::MenuPanels* menu = events::menu.get()) menu->apply_play();
 }
 
+void Game::unlock_later_stage(const stages::Stage& stage) {
+    if (stage.number <= 3 || stage_open(stage)) return;
+    const pd::StoreBatch batch(world().store());
+    if (!use_diamond(stage.price)) return;
+    world().store().set_int(stage.lock, 1);
+    confirm_popup(term(terms::You_unlocked_stage), false);
+    if (events::MenuPanels* menu = events::menu.get()) menu->apply_play();
+}
+
 bool Game::stage_open(const stages::Stage& stage) const {
     if (stage.lock.empty()) return true;
     if (stage.lock == enum_name(StoreKeyList::Unlock_stage_c)) return unlock_stage_c;

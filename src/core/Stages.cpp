@@ -34,7 +34,9 @@ Layer read_layer(const pd::DataFile& f, const std::string& at) {
     return l;
 }
 
-std::vector<Stage> read(const pd::DataFile& f) {
+}  // namespace
+
+std::vector<Stage> read_table(const pd::DataFile& f) {
     std::vector<Stage> out;
     const size_t n = f.size("stages");
     for (size_t i = 0; i < n; ++i) {
@@ -57,6 +59,12 @@ std::vector<Stage> read(const pd::DataFile& f) {
         s.best_score_key = f.get_string(at + ".best_score_key", "Best_score_stage" + number);
         s.name_term = f.get_string(at + ".name_term", "label_stage" + number + "_name");
         s.lock = f.get_string(at + ".lock", "");
+        // a lock is a flag of its own in the save, never one of the player's other values
+        if (!s.lock.empty() && s.lock.rfind("Unlock_stage", 0) != 0) {
+            pd::log::error("stages: stage " + number + "'s lock \"" + s.lock +
+                           "\" is not named Unlock_stage...; the stage is open");
+            s.lock.clear();
+        }
         s.price = f.get_int(at + ".price", 0);
         out.push_back(std::move(s));
     }
@@ -74,10 +82,9 @@ std::vector<Stage> read(const pd::DataFile& f) {
     return out;
 }
 
-}  // namespace
-
 const std::vector<Stage>& all() {
-    static const std::vector<Stage> table = read(pd::DataFile::load(pd::assets_dir() + "/data/stages.json", "stages"));
+    static const std::vector<Stage> table =
+        read_table(pd::DataFile::load(pd::assets_dir() + "/data/stages.json", "stages"));
     return table;
 }
 

@@ -168,9 +168,9 @@ void Canvas_common::apply_play() {
         set_label(stageC_cost, std::to_string(Data::stage_c_cost_diamond));
     }
     // every card of the stage table: the first three by their own fields, the rest as added
-    std::vector<StageCard> cards = {{1, stageA_clear_count_text, stageA_best_text, stageA_star_image, {}},
-                                    {2, stageB_clear_count_text, stageB_best_text, stageB_star_image, {}},
-                                    {3, stageC_clear_count_text, stageC_best_text, stageC_star_image, {}}};
+    std::vector<StageCard> cards = {{1, stageA_clear_count_text, stageA_best_text, stageA_star_image, {}, {}, {}},
+                                    {2, stageB_clear_count_text, stageB_best_text, stageB_star_image, {}, {}, {}},
+                                    {3, stageC_clear_count_text, stageC_best_text, stageC_star_image, {}, {}, {}}};
     cards.insert(cards.end(), more_stage_cards.begin(), more_stage_cards.end());
     for (const StageCard& card : cards) {
         const stages::Stage* stage = stages::find(card.stage);
@@ -181,7 +181,10 @@ void Canvas_common::apply_play() {
             clears = Achievement::Instance->return_achievement_list(*id).current_value;
         PD_GCC12_LITERAL_JOIN(set_label(card.clear_count, "(" + std::to_string(clears) + "/5)");)
         if (card.stars) card.stars->set_sprite(return_star_sprite(clears));
-        if (card.play) card.play->set_active(Game::Instance->stage_open(*stage));
+        const bool open = Game::Instance->stage_open(*stage);
+        set_shown(card.play, card.play && open);
+        set_shown(card.unlock, !open);
+        if (!open) set_label(card.cost, std::to_string(stage->price));
         if (!card.best) continue;
         const int score = records::best_score(world().store(), card.stage);
         card.best->object().set_active(score > 0);

@@ -48,8 +48,9 @@ public:
         int stage = 0;
         pd::Ref<pd::Text> clear_count, best;
         pd::Ref<pd::Image> stars;
-        /// Shown while the stage is open (a locked one opens when its saved flag is set).
-        pd::Ref<pd::Object> play;
+        /// Play shows while the stage is open; a locked one shows Unlock with its price instead.
+        pd::Ref<pd::Object> play, unlock;
+        pd::Ref<pd::Text> cost;
     };
     std::vector<StageCard> more_stage_cards;
     // upgrade

@@ -142,6 +142,8 @@ void Lobby::ONCLICK_open_nameDogPopup() {
     // a new name starts from an empty field, not appended to the old one
     if (dogNameInputText) dogNameInputText->set_text("", false);
     if (nameDogpopup) nameDogpopup->set_active(true);
+    // the field takes the keys at once, its caret showing where the name goes
+    if (dogNameInputText) dogNameInputText->activate();
 }
 
 void Lobby::ONCLICK_close_nameDogPopup() {

@@ -62,6 +62,10 @@ struct PlayCourse {
     float moveSpeed = 0;
     /// How far the camera's centre looks ahead of the dog (world units).
     float dogAndCameraDistance = 0;
+    /// Share of the view's height from its bottom edge up to the ground line, so that the ground runs
+    /// just above the keys and nothing on it passes under them; 0 leaves the camera at its usual
+    /// height. camera_fit keeps it for the screen.
+    float cameraGround = 0;
 };
 
 /// The dog and what the player holds: the jump and action keys, and the pause with its countdown.

@@ -151,6 +151,14 @@ void Play::follow_dog_with_camera() {
     camera->ortho_size = approach(camera->ortho_size, target, f);
     // the view grows upward, keeping its lower edge about where it was
     const float z = camera->object().position().z;
-    camera->object().set_position(
-        {dog.x + dogAndCameraDistance, (camera->ortho_size - t.camera_size_low) * 0.5f * t.camera_lift, z});
+    const float o = camera->ortho_size;
+    float y = (o - t.camera_size_low) * 0.5f * t.camera_lift;
+    if (cameraGround > 0) {
+        // lower, so that the ground runs this share of the view's height above its bottom edge, over
+        // the keys; but never so low that the dog, high up from a ledge, would leave the view
+        const float road = t.floor_top + o * (1 - 2 * cameraGround);
+        const float head = theDog->position().y + t.dog_height + 2 * o * t.top_band - o;
+        y = std::min(y, std::max(road, head));
+    }
+    camera->object().set_position({dog.x + dogAndCameraDistance, y, z});
 }

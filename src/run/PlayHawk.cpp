@@ -6,6 +6,7 @@
 #include "core/Events.h"
 #include "core/Sounds.h"
 #include "platform/Animation.h"
+#include "platform/Camera.h"
 #include "platform/Compiler.h"
 #include "platform/Physics.h"
 #include "platform/Random.h"
@@ -103,6 +104,13 @@ void Play::hawk_follows_dog() {
     } else {
         hawk.x = approach(hawk.x, dog.x + static_cast<float>(eagleAndDogDistance), tuning.hawk_follow_rate_x);
         hawk.y = approach(hawk.y, dog.y + tuning.hawk_above_dog, tuning.hawk_follow_rate_y);
+        // between swoops it keeps under the top bar: where the dog runs high, so high above it
+        // would carry the hawk behind the counters and the score
+        if (const pd::Camera* camera = world().main_camera()) {
+            const float top = camera->object().position().y + camera->ortho_size;
+            const float ceiling = top - 2 * camera->ortho_size * tuning.hawk_ceiling - tuning.hawk_half_height;
+            hawk.y = std::min(hawk.y, ceiling);
+        }
     }
     hawk.z = 0;
     eagleObject->set_position(hawk);

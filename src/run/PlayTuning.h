@@ -21,6 +21,11 @@ struct PlayTuning {
     float camera_zoom_rate = 3.0f;
     /// How far the view rises for each unit of size beyond the low view (before halving).
     float camera_lift = 1.94f;
+    /// The top of the course's floor (world units): the line the camera keeps above the keys.
+    float floor_top = -3.98f;
+    /// The dog's picture is this tall (world units); however low the view sits for the ground, it keeps
+    /// the dog's head this share of its height under the top edge.
+    float dog_height = 1.3f, top_band = 0.02f;
 
     // ---- the hawk
     /// It enters this far beyond its usual distance ahead of the dog, at this height.
@@ -28,6 +33,9 @@ struct PlayTuning {
     /// It keeps this high above the dog between swoops.
     float hawk_above_dog = 7.0f;
     float hawk_follow_rate_x = 0.06f, hawk_follow_rate_y = 0.01f;
+    /// Between swoops it keeps its picture (this half height, world units) under this share of the
+    /// view's height at the top, where the top bar is.
+    float hawk_ceiling = 0.13f, hawk_half_height = 0.8f;
     /// A swoop aims this far behind the dog, at the height the dog had when it began.
     float swoop_behind_dog = 6.0f;
     float swoop_rate_x = 0.03f, swoop_rate_y = 0.1f;
@@ -68,11 +76,16 @@ struct PlayTuning {
         r.set("camera_size_high", camera_size_high);
         r.set("camera_zoom_rate", camera_zoom_rate);
         r.set("camera_lift", camera_lift);
+        r.set("floor_top", floor_top);
+        r.set("dog_height", dog_height);
+        r.set("top_band", top_band);
         r.set("hawk_enter_ahead", hawk_enter_ahead);
         r.set("hawk_enter_height", hawk_enter_height);
         r.set("hawk_above_dog", hawk_above_dog);
         r.set("hawk_follow_rate_x", hawk_follow_rate_x);
         r.set("hawk_follow_rate_y", hawk_follow_rate_y);
+        r.set("hawk_ceiling", hawk_ceiling);
+        r.set("hawk_half_height", hawk_half_height);
         r.set("swoop_behind_dog", swoop_behind_dog);
         r.set("swoop_rate_x", swoop_rate_x);
         r.set("swoop_rate_y", swoop_rate_y);

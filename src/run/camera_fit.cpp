@@ -10,6 +10,7 @@
 
 void camera_fit::start() {
     if (Play::Instance) scene_distance_ = Play::Instance->dogAndCameraDistance;
+    update();  // the first view of the run already fits
 }
 
 void camera_fit::update() {
@@ -18,18 +19,22 @@ void camera_fit::update() {
     const pd::Camera* camera = world().main_camera();
     const float w = static_cast<float>(world().screen_width()), h = static_cast<float>(world().screen_height());
     if (!camera || w <= 0 || h <= 0) return;
-    // the right edge of what sits at the bottom left (a key, the boomerang stock beside it), as an
-    // offset from the screen's centre
-    float key_edge = -1;
+    // what sits at the bottom of the screen (the keys, the boomerang stock beside the action key):
+    // the highest top of all, and the right edge of what sits on the left half
+    float key_edge = -1, key_top = h;
     for (const pd::Ref<pd::Object>& key :
          {play.jumpKeyObject, play.actionKeyObject, play.boomerangLeftObject, play.boomerangRightObject}) {
         if (!key || !key->active_in_hierarchy()) continue;
         const auto* rt = key->get_component<pd::RectTransform>();
         if (!rt) continue;
         const pd::Rect r = rt->screen_rect();
+        key_top = std::min(key_top, r.y);
         if (r.x + r.w / 2 < w / 2) key_edge = std::max(key_edge, r.x + r.w);
     }
-    if (key_edge < 0) {
+    // the ground line just above the keys' tops, as a share of the screen's height from its bottom
+    play.cameraGround = std::clamp((h - key_top) / h + ground_gap, 0.0f, max_ground);
+    const bool keys_below_ground = play.cameraGround < max_ground;
+    if (key_edge < 0 || keys_below_ground) {
         play.dogAndCameraDistance = scene_distance_;
         return;
     }

@@ -1,7 +1,9 @@
 #pragma once
-// Keeps the running dog clear of the key (and the boomerang stock) at the bottom left on every
-// screen shape: where the screen is too narrow for the scene's distance between the dog and the
-// camera (4:3), the camera sits closer, so the dog runs just right of the key, not under it.
+// Fits the run's view to the screen's shape and to the keys at the bottom corners:
+// - the camera sits low enough that the ground runs just above the keys' tops, so a pit, an
+//   obstacle or a coin on the road never passes under a key on its way to the dog;
+// - where a key still reaches into the road, and the screen is too narrow for the scene's distance
+//   between the dog and the camera (4:3), the camera sits closer, so the dog runs right of the key.
 #include "core/ExecutionOrder.h"
 #include "platform/Object.h"
 
@@ -11,6 +13,11 @@ public:
     static constexpr int execution_order = order::camera_fit;
     /// World units kept free between the key's edge and the dog's back.
     float margin = 0.4f;
+    /// Share of the screen's height kept between the ground line and the keys' tops.
+    float ground_gap = 0.03f;
+    /// The highest share of the screen kept under the ground: above it, the keys are too tall for the
+    /// screen and the dog keeps clear of them by running further right.
+    float max_ground = 0.35f;
 
     void start() override;
     void update() override;

@@ -1,5 +1,9 @@
 #include "run/run_hints.h"
 
+#include <algorithm>
+#include <string>
+
+#include "core/Data.h"
 #include "core/Records.h"
 #include "platform/Store.h"
 #include "platform/Ui.h"
@@ -22,26 +26,40 @@ void run_hints::close(const pd::Ref<pd::Object>& hint, Showing& s) {
     s.up = false;
 }
 
-void run_hints::place_over(pd::Object& hint, const pd::Ref<pd::Object>& key) {
+void run_hints::place_over(pd::Object& hint, const pd::Ref<pd::Object>& key, const pd::Ref<pd::Object>& beside) {
     auto* rt = hint.get_component<pd::RectTransform>();
     const auto* key_rt = key ? key->get_component<pd::RectTransform>() : nullptr;
     if (!rt || !key_rt) return;
-    // the bubble grows from the key toward the middle of the screen, so it never leaves it
-    const pd::Rect k = key_rt->screen_rect();
+    // the bubble stands beside the key (and what stands beside it), on the side of the screen's
+    // middle, at the key's height
+    pd::Rect k = key_rt->screen_rect();
+    auto widen = [&k](const pd::Object* o) {
+        const auto* b = o ? o->get_component<pd::RectTransform>() : nullptr;
+        if (!b) return;
+        const pd::Rect r = b->screen_rect();
+        const float x0 = std::min(k.x, r.x), x1 = std::max(k.x + k.w, r.x + r.w);
+        k = {x0, k.y, x1 - x0, k.h};
+    };
+    if (beside && beside->active_in_hierarchy()) {
+        widen(beside.get());
+        widen(beside->find_child("count"));
+    }
     const bool left = k.x + k.w / 2 < static_cast<float>(world().screen_width()) / 2;
-    rt->pivot = {left ? 0.0f : 1.0f, 1.0f};
-    // a little above the key, clear of the dog's ears beside it
-    constexpr float kGap = 0.12f;
-    rt->set_screen_position({left ? k.x : k.x + k.w, k.y - kGap * k.h});
-    // and its arrow over the key's middle
-    if (pd::Object* arrow = hint.find_child("Arrow"))
-        if (auto* a = arrow->get_component<pd::RectTransform>()) {
-            const pd::Vec2 key_size = key_rt->rect_size();
-            const float half_key = key_size.x / 2, size = a->size_delta.x;
-            const float reach = 0.7f * size + kGap * key_size.y;  // the tip just over the key's top
-            a->anchor_to(left ? pd::Anchor::BottomLeft : pd::Anchor::BottomRight,
-                         {left ? half_key - size / 2 : size / 2 - half_key, reach}, a->size_delta);
+    pd::Object* arrow = hint.find_child("Arrow");
+    auto* a = arrow ? arrow->get_component<pd::RectTransform>() : nullptr;
+    const float arrow_px = a ? a->screen_rect().w : 0;
+    const float gap = 0.04f * k.w;
+    rt->pivot = {left ? 0.0f : 1.0f, 0.5f};
+    rt->set_screen_position({left ? k.x + k.w + gap + arrow_px : k.x - gap - arrow_px, k.y + k.h / 2});
+    // and its arrow on the key's side of it, pointing at the key
+    if (a) {
+        const pd::Vec2 size = a->size_delta;
+        a->anchor_to(left ? pd::Anchor::Left : pd::Anchor::Right, {left ? -size.x : size.x, 0}, size);
+        if (auto* img = arrow->get_component<pd::Image>()) {
+            const std::string& picture = left ? arrowLeft : arrowRight;
+            if (!picture.empty() && img->sprite != picture) img->set_sprite(picture);
         }
+    }
 }
 
 void run_hints::update() {
@@ -53,7 +71,7 @@ void run_hints::update() {
         if (play.jump_count > 0 || jump_.elapsed >= showSeconds || !play.going())
             close(jumpHint, jump_);
         else
-            place_over(*jumpHint, play.jumpKeyObject);
+            place_over(*jumpHint, play.jumpKeyObject, {});
     }
     if (throwHint && !throw_.up && play.appearedEagle && !play.eagleDead && play.going()) {
         pd::Store& store = world().store();
@@ -70,6 +88,7 @@ void run_hints::update() {
             !play.going())
             close(throwHint, throw_);
         else
-            place_over(*throwHint, play.actionKeyObject);
+            place_over(*throwHint, play.actionKeyObject,
+                       Data::jump_key_left ? play.boomerangRightObject : play.boomerangLeftObject);
     }
 }

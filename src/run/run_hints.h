@@ -1,8 +1,11 @@
 #pragma once
-// The first run's hints: on a fresh save a bubble over the jump key says how to jump (and jump
-// again in the air) until the first jump; when the first hawk comes, one over the action key
-// says how to throw, until the first throw. Each is shown once in the player's life, remembered
-// in the save the moment it shows.
+// The first run's hints: on a fresh save a bubble beside the jump key says how to jump (and jump
+// again in the air) until the first jump; when the first hawk comes, one beside the action key
+// says how to throw, until the first throw. A bubble sits low beside its key, toward the middle,
+// with its arrow pointing at the key: below the ground, where it hides neither the dog nor the road. Each is shown once
+// in the player's life, remembered in the save the moment it shows.
+#include <string>
+
 #include "platform/Object.h"
 
 class run_hints final : public pd::Component {
@@ -11,6 +14,8 @@ public:
     pd::Ref<pd::Object> jumpHint, throwHint;
     /// Scaled seconds a hint stays up when the player does not act on it.
     float showSeconds = 8;
+    /// The arrow's pictures, pointing left (at a key on the left) and right.
+    std::string arrowLeft, arrowRight;
 
     void start() override;
     void update() override;
@@ -20,7 +25,7 @@ private:
         bool up = false;
         float elapsed = 0;
     };
-    void place_over(pd::Object& hint, const pd::Ref<pd::Object>& key);
+    void place_over(pd::Object& hint, const pd::Ref<pd::Object>& key, const pd::Ref<pd::Object>& beside);
     void close(const pd::Ref<pd::Object>& hint, Showing& s);
     Showing jump_, throw_;
     int boomerangs_at_throw_hint_ = 0;

@@ -19,8 +19,10 @@ inline constexpr float kBlockWidth = 53.0f;
 /// Block-local height of the standard walking surface.
 inline constexpr float kFloorTop = -3.6f;
 /// Pictures are drawn at 100 SVG px per world unit; this is the ground picture's tile.
+/// The ground picture is 4 x 2.5 units; it is drawn 3 units deep (a little stretched), so that the
+/// ground reaches the bottom of the screen under the road the camera keeps above the keys.
 inline constexpr float kGroundTileWidth = 4.0f;
-inline constexpr float kGroundArtHeight = 2.5f;
+inline constexpr float kGroundArtHeight = 3.0f;
 inline constexpr float kGroundEdgeWidth = 0.5f;
 inline constexpr float kCoinRadius = 0.3f;
 }  // namespace course_layout

@@ -1,6 +1,7 @@
 // The lobby scene "Game": the long-lived controllers (Game, Data, Sound, Achievement, the menu
 // canvas with its panels and dialogs, the advert wrappers), the top bar with the counters, and
 // the lobby itself: the dog, its name and level, and the buttons that open the panels.
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -30,6 +31,7 @@
 #include "platform/Localisation.h"
 #include "platform/Log.h"
 #include "platform/Sprite.h"
+#include "platform/TextEffect.h"
 #include "platform/Ui.h"
 #include "platform/World.h"
 #include "run/Coin.h"
@@ -167,14 +169,14 @@ Object& add_switch(const MenuCanvas& m, Object& body, const char* name, const ch
 
 /// The jump key's two sides: neutral pills that take the side colours, orange reads as chosen, grey as the other one.
 void add_jump_key_sides(const MenuCanvas& m, Object& body) {
-    localise(label(body, "JumpKeyLabel", m.t(terms::label_jump_key_side), Anchor::TopLeft, {120, 430}, {400, 80}),
+    localise(label(body, "JumpKeyLabel", m.t(terms::label_jump_key_side), Anchor::TopLeft, {120, 475}, {400, 80}),
              terms::label_jump_key_side);
-    pd::Button& left = localise(button(body, "JumpKeyLeft", m.t(terms::label_left), Anchor::TopLeft, {560, 420},
+    pd::Button& left = localise(button(body, "JumpKeyLeft", m.t(terms::label_left), Anchor::TopLeft, {560, 465},
                                        {200, 100}, "ui/button_white.svg"),
                                 terms::label_left);
     pd::ui::make_image(left.object(), "check", "ui/icon_check.svg", Anchor::TopRight, {10, -10}, {50, 50});
     on_canvas(left, [](Canvas_common& c) { c.change_jumpKey_position(true); });
-    pd::Button& right = localise(button(body, "JumpKeyRight", m.t(terms::label_right), Anchor::TopLeft, {790, 420},
+    pd::Button& right = localise(button(body, "JumpKeyRight", m.t(terms::label_right), Anchor::TopLeft, {790, 465},
                                         {200, 100}, "ui/button_white.svg"),
                                  terms::label_right);
     for (pd::Button* side : {&left, &right})
@@ -188,11 +190,11 @@ void add_jump_key_sides(const MenuCanvas& m, Object& body) {
 /// The website and privacy buttons, and the studio's pages: through the lobby's handlers when the
 /// lobby is on, straight to the game during a run.
 void add_link_buttons(const MenuCanvas& m, Object& body) {
-    on_canvas(localise(button(body, "Website", m.t(terms::label_website), Anchor::BottomLeft, {120, -60}, {380, 100},
+    on_canvas(localise(button(body, "Website", m.t(terms::label_website), Anchor::BottomLeft, {120, -40}, {380, 100},
                               "ui/button_blue.svg"),
                        terms::label_website),
               [](Canvas_common& c) { c.ONCLICK_visit_quillmere_website(); });
-    on_canvas(localise(button(body, "Privacy", m.t(terms::label_privacy_policy), Anchor::BottomRight, {-120, -60},
+    on_canvas(localise(button(body, "Privacy", m.t(terms::label_privacy_policy), Anchor::BottomRight, {-120, -40},
                               {380, 100}, "ui/button_blue.svg"),
                        terms::label_privacy_policy),
               [](Canvas_common& c) { c.ONCLICK_visit_privacy(); });
@@ -212,7 +214,7 @@ void add_link_buttons(const MenuCanvas& m, Object& body) {
     for (int i = 0; i < 4; ++i) {
         const Visit v = visits[i];
         pd::Button& b =
-            localise(button(body, v.name, m.t(v.term), Anchor::TopLeft, {70.0f + static_cast<float>(i) * 245.0f, 560},
+            localise(button(body, v.name, m.t(v.term), Anchor::TopLeft, {70.0f + static_cast<float>(i) * 245.0f, 605},
                             {225, 90}, "ui/button_green.svg"),
                      v.term);
         b.on_click.push_back([v] {
@@ -280,11 +282,13 @@ void build_settings_panel(const MenuCanvas& m) {
     Object& p = make_panel(m.canvas, "Settings", terms::label_settings_title, {1100, 880},
                            [](Game& g) { g.close_popup("Settings"); });
     Object& body = *p.find_child("Body");
+    // the rows lie 135 to 140 units apart: on a phone 412 CSS px high that is more than 48 CSS px, a
+    // fingertip for each switch and key, none reaching into the next row's
     m.cc.music_x_Object = &add_switch(m, body, "Music", terms::label_music, {120, 195}, 400, {560, 185},
                                       "ui/icon_music.svg", &Canvas_common::music_on_off);
-    m.cc.sound_x_Object = &add_switch(m, body, "Sound", terms::label_sound_effects, {120, 310}, 400, {560, 300},
+    m.cc.sound_x_Object = &add_switch(m, body, "Sound", terms::label_sound_effects, {120, 335}, 400, {560, 325},
                                       "ui/icon_sound.svg", &Canvas_common::sound_on_off);
-    m.cc.vibration_x_Object = &add_switch(m, body, "Vibration", terms::label_vibration, {700, 310}, 230, {940, 300},
+    m.cc.vibration_x_Object = &add_switch(m, body, "Vibration", terms::label_vibration, {700, 335}, 230, {940, 325},
                                           "ui/icon_vibration.svg", &Canvas_common::vibration_on_off);
     add_jump_key_sides(m, body);
     add_link_buttons(m, body);
@@ -301,7 +305,11 @@ void add_golds_pack(Object& content, GoldsShop& shop, size_t i) {
     const std::string n = std::to_string(i + 1);
     Object& card =
         pd::ui::make_image(content, "Pack" + n, "ui/panel_small.svg", Anchor::TopLeft, {}, {300, 420}).object();
-    pd::ui::make_image(card, "Icon", "ui/icon_gold.svg", Anchor::Top, {0, 30}, {140, 140});
+    // the picture grows with the pack: a coin, a handful, a stack, a chest (the last for any pack beyond)
+    const size_t picture = std::min<size_t>(i + 1, 4);
+    pd::ui::make_image(card, "Icon", "ui/golds_pack_" + std::to_string(picture) + ".svg", Anchor::Top, {0, 24},
+                       {160, 160})
+        .preserve_aspect = true;
     shop.goldsText.push_back(&label(card, "Golds", "", Anchor::Top, {0, 190}, {280, 60}, 40));
     pd::Button& buy = button(card, "Buy", "", Anchor::Bottom, {0, -30}, {240, 100}, "ui/button_orange.svg");
     pd::ui::make_image(buy.object(), "Diamond", "ui/icon_diamond.svg", Anchor::Left, {20, 0}, {60, 60});
@@ -336,19 +344,20 @@ void build_golds_shop_panel(const MenuCanvas& m) {
     m.game.goldsShopObject = &p;
 }
 
-/// The third stage's unlock button: lock, title, then the price with its diamond, each in its own part of the button.
-void add_unlock_button(const MenuCanvas& m, Object& card) {
+/// A locked stage's unlock button: lock, title, then the price with its diamond, each in its own part of the button.
+/// `value` is what the question is asked about: "stage_c" for the third stage, the lock of a later one.
+Object& add_unlock_button(const MenuCanvas& m, Object& card, const std::string& value, pd::Ref<pd::Text>& cost,
+                          const std::string& price) {
     pd::Button& unlock = localise(
-        button(card, "Unlock", m.t(terms::label_unlock), Anchor::Bottom, {0, -36}, {380, 104}, "ui/button_orange.svg"),
+        button(card, "Unlock", m.t(terms::label_unlock), Anchor::Bottom, {0, -62}, {360, 92}, "ui/button_orange.svg"),
         terms::label_unlock);
     pd::ui::make_image(unlock.object(), "Lock", "ui/icon_lock.svg", Anchor::Left, {18, 0}, {54, 54});
     if (Object* title = unlock.object().find_child("Text"))
         title->get_component<pd::RectTransform>()->stretch(76, 0, 128, 0);
     pd::ui::make_image(unlock.object(), "Diamond", "ui/icon_diamond.svg", Anchor::Right, {-74, 0}, {46, 46});
-    m.cc.stageC_cost =
-        &pd::ui::make_text(unlock.object(), "Cost", "30", Anchor::Right, {-18, 0}, {56, 70}, 38, Color::white());
-    ask(unlock, "UnlockStage", "stage_c");
-    m.cc.unlockStageC_btn = &unlock.object();
+    cost = &pd::ui::make_text(unlock.object(), "Cost", price, Anchor::Right, {-18, 0}, {56, 70}, 38, Color::white());
+    ask(unlock, "UnlockStage", value);
+    return unlock.object();
 }
 
 /// One stage's card: its name and picture, the stars and the clear count, the best score and Play.
@@ -358,7 +367,7 @@ void add_stage_card(const MenuCanvas& m, Object& body, const stages::Stage& s) {
     Canvas_common& cc = m.cc;
     // the first three stages' cards fill the canvas's own fields, the others a card entry each
     Canvas_common::StageCard* more = nullptr;
-    if (stage > 3) more = &cc.more_stage_cards.emplace_back(Canvas_common::StageCard{stage, {}, {}, {}, {}});
+    if (stage > 3) more = &cc.more_stage_cards.emplace_back(Canvas_common::StageCard{stage, {}, {}, {}, {}, {}, {}});
     pd::Ref<pd::Text>* counts[] = {&cc.stageA_clear_count_text, &cc.stageB_clear_count_text,
                                    &cc.stageC_clear_count_text};
     pd::Ref<pd::Image>* stars[] = {&cc.stageA_star_image, &cc.stageB_star_image, &cc.stageC_star_image};
@@ -383,13 +392,16 @@ void add_stage_card(const MenuCanvas& m, Object& body, const stages::Stage& s) {
     count = &label(card, "Count", "(0/5)", Anchor::Top, {100, 352}, {130, 54}, 34);
     count->h_align = pd::HAlign::Left;
     best = &label(card, "Best", "", Anchor::Top, {0, 408}, {380, 50}, 32);
+    // the buttons stand inside the card's inner frame, clear of its edge
     pd::Button& play =
-        localise(button(card, "Play", m.t(terms::label_play), Anchor::Bottom, {0, -36}, {300, 104}), terms::label_play);
+        localise(button(card, "Play", m.t(terms::label_play), Anchor::Bottom, {0, -62}, {300, 92}), terms::label_play);
     on_game(play, [stage](Game& g) { g.ONCLICK_play_game(stage); });
     if (more) more->play = &play.object();
     if (stage == 3) {
         cc.playStageC_btn = &play.object();
-        add_unlock_button(m, card);
+        cc.unlockStageC_btn = &add_unlock_button(m, card, "stage_c", cc.stageC_cost, "30");
+    } else if (more && !s.lock.empty()) {
+        more->unlock = &add_unlock_button(m, card, s.lock, more->cost, std::to_string(s.price));
     }
 }
 
@@ -411,10 +423,11 @@ void build_stage_panel(const MenuCanvas& m) {
 Object& add_breed(const MenuCanvas& m, Object& body, const char* name, const char* picture, Anchor at, Vec2 offset,
                   const char* term, pd::Ref<Object>& check, pd::Ref<Object>& choose_btn,
                   void (Canvas_common::*choose)()) {
-    Object& dog = pd::ui::make_image(body, name, picture, at, offset, {360, 360}).object();
-    localise(label(dog, "Name", m.t(term), Anchor::Bottom, {0, 70}, {360, 60}), term);
+    // the dog, its name under it and the button under that, all inside the panel's inner frame
+    Object& dog = pd::ui::make_image(body, name, picture, at, offset, {300, 300}).object();
+    localise(label(dog, "Name", m.t(term), Anchor::Bottom, {0, 52}, {360, 60}), term);
     check = &pd::ui::make_image(dog, "Check", "ui/icon_check.svg", Anchor::TopRight, {}, {80, 80}).object();
-    pd::Button& b = localise(button(dog, "Choose", m.t(terms::label_choose), Anchor::Bottom, {0, 190}, {280, 100}),
+    pd::Button& b = localise(button(dog, "Choose", m.t(terms::label_choose), Anchor::Bottom, {0, 150}, {260, 92}),
                              terms::label_choose);
     on_canvas(b, [choose](Canvas_common& c) { (c.*choose)(); });
     choose_btn = &b.object();
@@ -427,11 +440,11 @@ void build_dogs_panel(const MenuCanvas& m) {
     Object& p =
         make_panel(m.canvas, "Dogs", terms::label_dogs_title, {1300, 760}, [](Game& g) { g.close_popup("Dogs"); });
     Object& body = *p.find_child("Body");
-    add_breed(m, body, "Maltese", "dogs/maltese_idle.svg", Anchor::Left, {150, 0}, terms::Maltese, cc.malteseCheck,
+    add_breed(m, body, "Maltese", "dogs/maltese_idle.svg", Anchor::Left, {180, -50}, terms::Maltese, cc.malteseCheck,
               cc.chooseMalteseBtn, &Canvas_common::ONCLICK_select_breed_maltese);
-    Object& beagle = add_breed(m, body, "Beagle", "dogs/beagle_idle.svg", Anchor::Right, {-150, 0}, terms::Beagle,
+    Object& beagle = add_breed(m, body, "Beagle", "dogs/beagle_idle.svg", Anchor::Right, {-180, -50}, terms::Beagle,
                                cc.beagleCheck, cc.chooseBeagleBtn, &Canvas_common::ONCLICK_select_breed_beagle);
-    pd::Button& buy = button(beagle, "Buy", "", Anchor::Bottom, {0, 190}, {280, 100}, "ui/button_orange.svg");
+    pd::Button& buy = button(beagle, "Buy", "", Anchor::Bottom, {0, 150}, {260, 92}, "ui/button_orange.svg");
     pd::ui::make_image(buy.object(), "Diamond", "ui/icon_diamond.svg", Anchor::Left, {20, 0}, {60, 60});
     cc.beagleCostText = &label(buy.object(), "Cost", "20", Anchor::Right, {-30, 0}, {140, 80}, 44);
     ask(buy, "BuyDog", "Beagle");
@@ -707,9 +720,11 @@ void build_name_dialog(pd::World& w, Object& canvas, Lobby& lobby) {
     // inside the header band, which is a fifth of the panel's height
     localise(label(body, "Title", t(terms::label_name_your_dog), Anchor::Top, {0, 14}, {760, 70}, 50),
              terms::label_name_your_dog);
+    // a framed field; the caret shows in it as the dialog opens, ready for the name
     Object& field_bg =
-        pd::ui::make_image(body, "Field", "", Anchor::Center, {0, -10}, {700, 100}, Color::white()).object();
-    pd::Text& field_text = label(field_bg, "Text", "", Anchor::Center, {}, {660, 90}, 48);
+        pd::ui::make_image(body, "Field", "ui/button_white.svg", Anchor::Center, {0, -10}, {700, 110}, Color::white())
+            .object();
+    pd::Text& field_text = label(field_bg, "Text", "", Anchor::Center, {0, -4}, {620, 86}, 48);
     pd::InputField& field = field_bg.add_component<pd::InputField>();
     field.text_component = &field_text;
     field.character_limit = Lobby::kNameLimit;
@@ -745,8 +760,12 @@ void build_lobby(pd::World& w) {
         &pd::ui::make_image(badge, "Maltese", "ui/handle_maltese.svg", Anchor::Left, {60, -6}, {110, 110}).object();
     lobby.beagleImage =
         &pd::ui::make_image(badge, "Beagle", "ui/handle_beagle.svg", Anchor::Left, {60, -6}, {110, 110}).object();
-    lobby.dogNameText = &pd::ui::make_text(badge, "Name", "", Anchor::Left, {180, -22}, {240, 60}, 44, Color::white());
-    lobby.levelText = &pd::ui::make_text(badge, "Level", "", Anchor::Left, {180, 26}, {240, 44}, 32, Color::white());
+    // the name and, under it, the level, both inside the ribbon's band, white on a dark rim
+    lobby.dogNameText = &pd::ui::make_text(badge, "Name", "", Anchor::Left, {180, -33}, {230, 48}, 42, Color::white());
+    lobby.levelText = &pd::ui::make_text(badge, "Level", "", Anchor::Left, {180, 8}, {230, 36}, 30, Color::white());
+    lobby.levelText->set_bold(true);
+    for (pd::Text* t : {lobby.dogNameText.get(), lobby.levelText.get()})
+        t->object().add_component<pd::TextEffect>().outline = 3;
     lobby.dogNameText->h_align = pd::HAlign::Left;
     lobby.dogNameText->rich_text = false;  // the player's own text, drawn as typed
     lobby.levelText->h_align = pd::HAlign::Left;

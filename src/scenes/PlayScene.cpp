@@ -249,6 +249,7 @@ void load_courses(Play& play, int stage) {
         play.blocks_prefab_stage2 = std::move(c.blocks);
         play.block_end_prefab_stage2 = std::move(c.end);
     } else {
+        // the third stage and every later one of the table: make_block takes these for them
         play.block_start_prefab_stage3 = std::move(c.start);
         play.blocks_prefab_stage3 = std::move(c.blocks);
         play.block_end_prefab_stage3 = std::move(c.end);
@@ -292,15 +293,16 @@ Object& make_stock_icon(Object& canvas, const std::string& name, Anchor at, Vec2
     return icon;
 }
 
-/// A first-run hint: a dark bubble with the advice, its arrow pointing down at the key below it.
-/// It catches no pointers, so the key under its arrow still takes the tap.
+/// A first-run hint: a dark bubble with the advice, its arrow pointing sideways at the key beside it
+/// (run_hints places it). It catches no pointers.
 Object& make_hint(Object& canvas, const std::string& name, const char* term) {
-    pd::Image& bubble = pd::ui::make_image(canvas, name, "ui/top_bar.svg", Anchor::BottomLeft, {}, {560, 96});
+    pd::Image& bubble = pd::ui::make_image(canvas, name, "ui/top_bar.svg", Anchor::BottomLeft, {}, {420, 120});
     bubble.raycast_target = false;
     pd::Text& advice =
-        localise(label(bubble.object(), "Text", "", Anchor::Center, {}, {520, 80}, 38, Color::white()), term);
-    advice.wrap = false;
-    pd::ui::make_image(bubble.object(), "Arrow", "ui/hint_arrow.svg", Anchor::Bottom, {0, 56}, {64, 64})
+        localise(label(bubble.object(), "Text", "", Anchor::Center, {}, {380, 104}, 34, Color::white()), term);
+    advice.h_align = pd::HAlign::Center;
+    advice.v_align = pd::VAlign::Middle;
+    pd::ui::make_image(bubble.object(), "Arrow", "ui/hint_arrow_left.svg", Anchor::Left, {-56, 0}, {56, 56})
         .raycast_target = false;
     bubble.object().set_active(false);
     return bubble.object();
@@ -321,14 +323,16 @@ pd::Button& make_button(Object& parent, const std::string& name, const std::stri
 
 /// Health: the heart, the bar and the number.
 HealthUI& build_health(Object& canvas, Play& play, const Tunables& data) {
-    Object& health_ui = pd::ui::make_rect(canvas, "Health", Anchor::TopLeft, {30, 125}, {680, 100});
+    // at the bottom between the keys, over the progress bar and under the ground line: the sky stays
+    // free for the dog's double jump and the hawk's flight at every shape from 4:3 to 21:9
+    Object& health_ui = pd::ui::make_rect(canvas, "Health", Anchor::Bottom, {0, -124}, {600, 84});
     HealthUI& health = health_ui.add_component<HealthUI>();
     health.flashSpeed = data.get("flashSpeed", 0.6f);
     play.heartImage =
-        &pd::ui::make_image(health_ui, "Heart", "ui/icon_heart.svg", Anchor::Left, {0, 0}, {96, 96}).object();
-    pd::Slider& hp = make_bar(health_ui, "HealthBar", Anchor::Left, {110, 0}, {560, 60}, "ui/bar_fill_red.svg");
+        &pd::ui::make_image(health_ui, "Heart", "ui/icon_heart.svg", Anchor::Left, {6, 0}, {76, 76}).object();
+    pd::Slider& hp = make_bar(health_ui, "HealthBar", Anchor::Left, {100, 0}, {500, 56}, "ui/bar_fill_red.svg");
     health.healthSlider = &hp;
-    health.HP_text = &label(hp.object(), "HP", "0", Anchor::Center, {}, {400, 56}, 40, Color::white());
+    health.HP_text = &label(hp.object(), "HP", "0", Anchor::Center, {}, {380, 56}, 40, Color::white());
 
     return health;
 }
@@ -336,48 +340,50 @@ HealthUI& build_health(Object& canvas, Play& play, const Tunables& data) {
 /// Progress along the course with the dog's face on it, the score and the pause button.
 void build_progress_and_score(Object& canvas, Play& play, const pd::Localisation& loc) {
     auto t = [&loc](const char* k) { return loc.text(k); };
-    // progress along the course, with the dog's face on it: at the bottom between the two keys,
-    // where it stays clear of the health bar and the score on every screen from 4:3 to 21:9
+    // progress along the course, with the dog's face on it: at the bottom between the two keys, under
+    // the health bar, clear of the road and of the score on every screen from 4:3 to 21:9
     pd::Image* handle = nullptr;
-    play.mapSlider = &make_bar(canvas, "mapSlider", Anchor::Bottom, {0, -70}, {560, 44}, "ui/bar_fill_green.svg",
+    play.mapSlider = &make_bar(canvas, "mapSlider", Anchor::Bottom, {0, -58}, {560, 40}, "ui/bar_fill_green.svg",
                                &handle, "ui/handle_maltese.svg");
     play.map_handle = handle;
     play.map_handle_maltese_sprite = "ui/handle_maltese.svg";
     play.map_handle_beagle_sprite = "ui/handle_beagle.svg";
 
-    pd::Text& score = label(canvas, "Score", kZero + t(terms::label_points), Anchor::TopRight, {-160, 135}, {520, 80},
-                            52, Color::white());
+    // the score and the pause key in the top bar's row, left of the settings: above the hawk's flight
+    pd::Text& score = label(canvas, "Score", kZero + t(terms::label_points), Anchor::TopRight, {-240, 15}, {320, 80},
+                            50, Color::white());
     // outlined, so it reads over the day sky and the night one
     score.object().add_component<pd::TextEffect>().outline = 3;
     score.h_align = pd::HAlign::Right;
     play.scoreText = &score.object();
-    on_play(make_button(canvas, "Pause", "ui/icon_pause.svg", "", Anchor::TopRight, {-40, 125}, {96, 96}),
+    on_play(make_button(canvas, "Pause", "ui/icon_pause.svg", "", Anchor::TopRight, {-130, 12}, {86, 86}),
             &Play::ONCLICK_pause_game);
 }
 
 void build_keys(Object& canvas, Play& play) {
-    // the keys: jump on the left and action on the right as laid out; the setting may swap them
+    // the keys: jump on the left and action on the right as laid out; the setting may swap them. They sit
+    // low in the corners, and the camera keeps the ground above their tops (camera_fit)
     Object& jump =
-        pd::ui::make_image(canvas, "jump_key", "ui/key_jump.svg", Anchor::BottomLeft, {70, -70}, {220, 220}).object();
+        pd::ui::make_image(canvas, "jump_key", "ui/key_jump.svg", Anchor::BottomLeft, {60, -24}, {200, 200}).object();
     jump.add_component<jump_btn>();
     canvas.add_component<keyboard_keys>();
     canvas.add_component<camera_fit>();
     play.jumpKeyObject = &jump;
     Object& action =
-        pd::ui::make_image(canvas, "action_key", "ui/key_action.svg", Anchor::BottomRight, {-70, -70}, {220, 220})
+        pd::ui::make_image(canvas, "action_key", "ui/key_action.svg", Anchor::BottomRight, {-60, -24}, {200, 200})
             .object();
     action.add_component<action_btn>();
     play.actionKeyObject = &action;
     // the recharge: a dark disc over the key, seen through a window at the key's foot that shrinks as the key
     // recharges, so the shade stays inside the round key and the key itself keeps its colour
-    pd::Image& mask = pd::ui::make_image(action, "action_mask", "", Anchor::Bottom, {}, {220, 220}, Color::clear());
+    pd::Image& mask = pd::ui::make_image(action, "action_mask", "", Anchor::Bottom, {}, {200, 200}, Color::clear());
     mask.raycast_target = false;
     mask.rect_transform()->clip_children = true;
-    pd::ui::make_image(mask.object(), "shade", "ui/key_mask.svg", Anchor::Bottom, {}, {220, 220}, kMask)
+    pd::ui::make_image(mask.object(), "shade", "ui/key_mask.svg", Anchor::Bottom, {}, {200, 200}, kMask)
         .raycast_target = false;
     play.actionMask = &mask;
-    play.boomerangLeftObject = &make_stock_icon(canvas, "boomerang_left", Anchor::BottomLeft, {310, -130});
-    play.boomerangRightObject = &make_stock_icon(canvas, "boomerang_right", Anchor::BottomRight, {-310, -130});
+    play.boomerangLeftObject = &make_stock_icon(canvas, "boomerang_left", Anchor::BottomLeft, {300, -112});
+    play.boomerangRightObject = &make_stock_icon(canvas, "boomerang_right", Anchor::BottomRight, {-300, -112});
 }
 
 /// The first run's hints, the game-over and finish banners, and the resume countdown.
@@ -386,6 +392,8 @@ void build_hints_banners_and_countdown(Object& canvas, Play& play) {
     run_hints& hints = canvas.add_component<run_hints>();
     hints.jumpHint = &make_hint(canvas, "jumpHint", terms::label_hint_jump);
     hints.throwHint = &make_hint(canvas, "throwHint", terms::label_hint_throw);
+    hints.arrowLeft = "ui/hint_arrow_left.svg";
+    hints.arrowRight = "ui/hint_arrow_right.svg";
 
     play.gameOverObject = &make_banner(canvas, "gameOver", terms::label_game_over);
     play.finishObject = &make_banner(canvas, "finish", terms::label_finish);

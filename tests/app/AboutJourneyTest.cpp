@@ -104,7 +104,6 @@ TEST(AboutJourney, ShowsNameVersionAndTheBuildsNoticesThatScrollAndEscapeLeadsBa
 
 TEST(AboutJourney, TitlesAreInKoreanAndThePagesCloseButtonLeadsBackToTheSettings) {
     TempDir dir;
-    const auto at = [&dir](const char* name) { return (dir.path / name).string(); };
     const std::string script =
         about_script(dir, {"at 120 dump-ui @open.json", "at 130 tap Canvas_common/Settings/About/Body/Close",
                            "at 150 dump-ui @again.json", "at 160 quit"});

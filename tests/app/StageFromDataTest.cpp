@@ -1,7 +1,7 @@
 // A fourth stage made of data alone: a course folder, its pictures, a row in the stage table and
-// its name in each language, in a copy of the assets. The stage panel shows its card, its Play
-// button starts a run of it, and --stage 4 goes straight there; the run plays the stage's own
-// course with its own tune and keeps its best score under its own key.
+// its name in each language, in a copy of the assets. The stage panel shows its card, locked at
+// its price; once bought, its Play button starts a run of it, and --stage 4 goes straight there.
+// The run plays the stage's own course with its own tune and keeps its best score under its key.
 #include <string>
 
 #include "app/Headless.h"
@@ -42,7 +42,9 @@ fs::path assets_with_a_fourth_stage(const TempDir& dir) {
       ],
       "music": "lobby_bgm.wav",
       "best_score_key": "Best_score_meadow",
-      "name_term": "label_stage4_name"
+      "name_term": "label_stage4_name",
+      "lock": "Unlock_stage_meadow",
+      "price": 3
     })");
     patch(assets / "lang" / "English.json", "{", "{\n  \"label_stage4_name\": \"Green Meadow\",");
     patch(assets / "lang" / "Korean.json", "{", "{\n  \"label_stage4_name\": \"초록 들판\",");
@@ -80,21 +82,37 @@ TEST(StageFromData, AFourthStageAddedAsDataIsPlayedFromTheStagePanelAndFromTheCo
     const fs::path assets = assets_with_a_fourth_stage(dir);
     const auto at = [&dir](const char* file) { return (dir.path / file).string(); };
 
-    // the player opens the stage panel, finds the fourth card and taps its Play button
-    run_on(assets, dir, "panel", "--autopilot --seed 3",
+    // the player opens the stage panel, finds the fourth card locked, buys it and taps its Play button
+    // (at the top level, so that the autopilot clears the third stage's blocks it plays on)
+    run_on(assets, dir, "panel", "--autopilot --level 50 --seed 3",
            "at 5 touch 10 10\n"
            "at 100 tap Lobby/PlayButton\n"
            "at 110 dump-ui " +
-               at("panel-ui.txt") +
+               at("locked-ui.txt") +
                "\n"
-               "at 120 tap Canvas_common/Playgame/Body/Stage4/Play\n");
-    const std::string ui = headless::slurp(dir.path / "panel-ui.txt");
-    EXPECT_NE(ui.find("Canvas_common/Playgame/Body/Stage4/Name"), std::string::npos) << ui;
-    EXPECT_NE(ui.find("Green Meadow"), std::string::npos) << "the card is named by the stage's term";
+               "at 120 tap Canvas_common/Playgame/Body/Stage4/Unlock\n"
+               "at 130 tap Canvas_common/Qna/Body/Ok\n"
+               "at 140 tap Canvas_common/Confirm/Body/Ok\n"
+               "at 150 dump-ui " +
+               at("open-ui.txt") +
+               "\n"
+               "at 160 tap Canvas_common/Playgame/Body/Stage4/Play\n");
+    const std::string locked = headless::slurp(dir.path / "locked-ui.txt"),
+                      open = headless::slurp(dir.path / "open-ui.txt");
+    EXPECT_NE(locked.find("\"Green Meadow\""), std::string::npos) << "the card is named by the stage's term";
+    EXPECT_NE(locked.find("Playgame/Body/Stage4/Unlock/Cost\""), std::string::npos) << locked;
+    EXPECT_EQ(locked.find("Playgame/Body/Stage4/Play\""), std::string::npos) << "locked: no Play yet";
+    EXPECT_NE(open.find("Playgame/Body/Stage4/Play\""), std::string::npos) << open;
+    EXPECT_EQ(open.find("Playgame/Body/Stage4/Unlock\""), std::string::npos) << "bought: no Unlock";
     expect_a_cleared_run_of_the_fourth_stage(dir, "panel");
+    auto save = pd::open_sqlite_store((dir.path / "panel-save").string());
+    EXPECT_EQ(save->get_int("Unlock_stage_meadow", 0), 1);
+    EXPECT_EQ(save->get_int("Diamonds", 0), 2) << "5 diamonds, less the price of 3";
+    EXPECT_EQ(save->get_int("Unlock_stage_c", 0), 0) << "the third stage stays locked";
+    save.reset();
 
     // --stage 4 is a stage now, and goes straight into its run
-    run_on(assets, dir, "flag", "--stage 4 --autopilot --seed 3", "");
+    run_on(assets, dir, "flag", "--stage 4 --autopilot --level 50 --seed 3", "");
     expect_a_cleared_run_of_the_fourth_stage(dir, "flag");
 }
 

@@ -328,6 +328,12 @@ TEST_F(Menus, TheGoldsShopWritesAPairOfLabelsPerPackAndLeavesTheRest) {
     EXPECT_EQ(shop.diamondsText[1]->text(), "900");
     EXPECT_EQ(shop.goldsText[2]->text(), "untouched");
     EXPECT_EQ(shop.diamondsText[2]->text(), "untouched");
+    // the word is the player's language's
+    world.localisation().set_current_language("Korean");
+    frame();
+    EXPECT_EQ(shop.goldsText[0]->text(), "5,000 " + world.localisation().text(terms::label_golds));
+    EXPECT_NE(shop.goldsText[0]->text(), "5,000 Golds");
+    world.localisation().set_current_language("English");
 }
 
 TEST_F(Menus, TheShopListsEveryPackOfTheDataFile) {

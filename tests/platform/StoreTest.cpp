@@ -462,3 +462,104 @@ TEST_F(SqliteStoreTest, TheWriterCommitsWithinAMoment) {
 
 }  // namespace
 }  // namespace pd
+
+namespace pd {
+namespace {
+
+// A table of saved values made by hand in another shape can never take a save: it is damage (kept aside, the
+// backup put back, the player told once), not trouble that would say "can't be saved" for ever.
+TEST_F(SqliteStoreTest, ATableOfAnotherShapeIsDamageNotTrouble) {
+    {
+        auto store = open();
+        store->set_int("User_level", 4);
+        store->refresh_backup(true);
+        ASSERT_TRUE(store->flush());
+    }
+    std::filesystem::remove(dir.file("save.db"));
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(dir.file("save.db").c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE kv(key, value); INSERT INTO kv VALUES('User_level', 9)", nullptr, nullptr,
+                           nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+
+    log::clear();
+    auto store = open();
+    EXPECT_TRUE(log::contains("its table of saved values has another shape", LogLevel::Error));
+    EXPECT_EQ(dir.entries("save.db.damaged-").size(), 1u);
+    EXPECT_EQ(store->get_int("User_level", 1), 4);
+    EXPECT_EQ(store->take_notices(), std::vector<StoreNotice>{StoreNotice::RestoredFromBackup});
+    store->set_int("User_level", 5);
+    EXPECT_TRUE(store->flush());
+    EXPECT_TRUE(store->stats().saving);
+    EXPECT_TRUE(store->take_notices().empty());
+}
+
+}  // namespace
+}  // namespace pd
+
+namespace pd {
+namespace {
+
+// One bit flipped in each byte of the header of a save whose pages are whole. What the game then shows is the
+// newest state (the flip did no harm, or the save was mended from its pages) or, when it cannot be mended, the
+// backup's, with the player told once; never anything else. The fields every save holds alike are mended.
+TEST(SqliteStoreHeader, AFlippedHeaderBitIsMendedFromThePagesOrRestoredNeverMisread) {
+    log::set_echo(false);
+    int unharmed = 0, mended = 0, restored = 0;
+    std::vector<int> not_mended;
+    for (int byte = 0; byte < 100; ++byte) {
+        SCOPED_TRACE("byte " + std::to_string(byte));
+        TempDir dir;
+        ASSERT_FALSE(dir.path().empty());
+        {
+            auto store = open_sqlite_store(dir.path());
+            store->set_string("Golds", "5000");
+            store->refresh_backup(true);
+            ASSERT_TRUE(store->flush());
+            // progress after the backup, which a restore would lose
+            store->set_int("User_level", 7);
+            store->set_int("Diamonds", 33);
+        }
+        std::string bytes = read_file(dir.file("save.db"));
+        ASSERT_GE(bytes.size(), 100u);
+        bytes[static_cast<size_t>(byte)] = static_cast<char>(bytes[static_cast<size_t>(byte)] ^ (1 << (byte % 8)));
+        write_file(dir.file("save.db"), bytes);
+
+        log::clear();
+        auto store = open_sqlite_store(dir.path());
+        const std::vector<StoreNotice> told = store->take_notices();
+        const bool newest = store->get_int("User_level", 1) == 7 && store->get_int("Diamonds", 5) == 33;
+        EXPECT_EQ(store->get_string("Golds", "1000"), "5000");
+        if (newest) {
+            EXPECT_TRUE(told.empty());
+            (log::contains("mended the save from the pages", LogLevel::Warning) ? mended : unharmed) += 1;
+        } else {
+            EXPECT_EQ(store->get_int("User_level", 1), 1) << "neither the newest state nor the backup's";
+            EXPECT_EQ(told, std::vector<StoreNotice>{StoreNotice::RestoredFromBackup});
+            ++restored;
+            not_mended.push_back(byte);
+        }
+        // a damaged file is kept, mended or not, and what is in place saves again
+        if (log::contains("is damaged", LogLevel::Error)) {
+            EXPECT_FALSE(dir.entries("save.db.damaged-").empty());
+        }
+        store->set_int("User_level", 8);
+        EXPECT_TRUE(store->flush());
+    }
+    std::string list;
+    for (int b : not_mended) {
+        list += ' ';
+        list += std::to_string(b);
+    }
+    std::printf(
+        "[ figures  ] 100 header bytes flipped: %d unharmed, %d mended from the pages, %d restored from the "
+        "backup (bytes%s)\n",
+        unharmed, mended, restored, list.c_str());
+    // the name, the page size, the format versions and the payload fractions are the same in every save
+    for (int fixed : {0, 5, 15, 16, 17, 18, 19, 21, 22, 23})
+        EXPECT_EQ(std::count(not_mended.begin(), not_mended.end(), fixed), 0) << "byte " << fixed;
+}
+
+}  // namespace
+}  // namespace pd

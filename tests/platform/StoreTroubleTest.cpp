@@ -137,6 +137,13 @@ const AtWrite kAtWrite[] = {
      }},
     {"io_error", [] { faults().write_error = SQLITE_IOERR_WRITE; }},
     {"sync_fails", [] { faults().sync_error = SQLITE_IOERR_FSYNC; }},
+    // a file made read-only while the game runs (a remount): the connection is opened afresh at each try, and
+    // while the file stays read-only each new one is too, until it can be written again
+    {"file_made_read_only",
+     [] {
+         faults().write_error = SQLITE_READONLY;
+         faults().read_only = true;
+     }},
 };
 
 void PrintTo(const AtWrite& c, std::ostream* out) { *out << c.name; }

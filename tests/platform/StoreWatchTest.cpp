@@ -21,21 +21,6 @@ namespace {
 namespace fs = std::filesystem;
 using test::TempDir;
 
-/// The integer under `key` in the file itself (read beside the store), or -1.
-int integer_in(const std::string& file, const char* key) {
-    sqlite3* db = nullptr;
-    int value = -1;
-    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* stmt = nullptr;
-        if (sqlite3_prepare_v2(db, "SELECT value FROM kv WHERE key = ?1", -1, &stmt, nullptr) == SQLITE_OK &&
-            sqlite3_bind_text(stmt, 1, key, -1, SQLITE_STATIC) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW)
-            value = sqlite3_column_int(stmt, 0);
-        sqlite3_finalize(stmt);
-    }
-    sqlite3_close(db);
-    return value;
-}
-
 enum class Change { DeleteSave, ReplaceSave, DeleteLog };
 
 struct Case {
@@ -106,7 +91,7 @@ TEST_P(StoreWatch, TheSaveIsWrittenAgainAndAKillLosesNothing) {
         ASSERT_EQ(kept_files.size(), 1u);
         const std::string kept = dir.file(kept_files[0]);
         EXPECT_FALSE(fs::exists(kept + "-wal"));
-        EXPECT_EQ(integer_in(kept, "User_level"), -1) << "the older save put in its place, as it was";
+        EXPECT_EQ(test::integer_in_file(kept, "User_level"), -1) << "the older save put in its place, as it was";
     }
 }
 
@@ -129,7 +114,7 @@ TEST(StoreWatchFlush, AFlushWithNothingToWriteStillPutsADeletedSaveBack) {
     ASSERT_TRUE(store->flush());
     std::filesystem::remove(dir.file("save.db"));
     ASSERT_TRUE(store->flush());
-    EXPECT_EQ(integer_in(dir.file("save.db"), "User_level"), 9);
+    EXPECT_EQ(test::integer_in_file(dir.file("save.db"), "User_level"), 9);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // a throw, from the same software renderer the headless screenshots use.
 #include <SDL.h>
 #include <SDL_image.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstring>
@@ -28,7 +29,9 @@ struct Picture {
 };
 
 Picture shoot(pd::World& world, const std::string& name) {
-    const fs::path file = fs::temp_directory_path() / ("pawdash_action_key_" + name + ".png");
+    // one file per process: other copies of the suite may run at the same time
+    const fs::path file =
+        fs::temp_directory_path() / ("pawdash_action_key_" + std::to_string(::getpid()) + "_" + name + ".png");
     Picture pic;
     EXPECT_TRUE(pd::sdl::take_offscreen_screenshot(world, file.string()));
     SDL_Surface* s = IMG_Load(file.string().c_str());

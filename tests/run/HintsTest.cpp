@@ -21,10 +21,13 @@ TEST_F(Hints, EachHintShowsOnceOnAFreshSaveAndNeverAgain) {
     ASSERT_TRUE(up(hints().jumpHint)) << "the first run points at the jump key";
     EXPECT_FALSE(up(hints().throwHint));
     EXPECT_EQ(world.store().get_int(records::hint_key(records::Hint::jump), 0), 1) << "remembered as it shows";
-    // the hint sits over the key and lets the tap through to it
+    // the hint stands beside the key, toward the middle and within the key's height (below the road),
+    // and lets the tap through to it
     const pd::Rect key = play().jumpKeyObject->get_component<pd::RectTransform>()->screen_rect();
     const pd::Rect hint = hints().jumpHint->get_component<pd::RectTransform>()->screen_rect();
-    EXPECT_LE(hint.y + hint.h, key.y + 1);
+    EXPECT_GE(hint.x, key.x + key.w);
+    EXPECT_GE(hint.y, key.y - 1);
+    EXPECT_LE(hint.y + hint.h, key.y + key.h + 1);
     tap_jump();
     EXPECT_EQ(play().jump_count, 1);
     frame();

@@ -55,14 +55,23 @@ TEST_F(RunLoop, AGrowthDuringAGlideJumpsAheadThenTheLastBlockIsGlidedAgain) {
     EXPECT_NEAR(bar_at(t, 6.0), 5.0, 0.03);
 }
 
+// The view rises as it widens ((half-height - 6) x 0.97), but no higher than keeps the ground
+// above the keys, unless the dog's head would then leave the view.
 TEST_F(RunLoop, TheCameraWidensAndRisesWhenTheDogIsHigh) {
+    auto camera_height = [this](float h) {
+        const PlayTuning& t = play().tuning;
+        const float road = t.floor_top + h * (1 - 2 * play().cameraGround);
+        const float head = dog().position().y + t.dog_height + 2 * h * t.top_band - h;
+        return std::min((h - 6) * 0.5f * 1.94f, std::max(road, head));
+    };
     start_run(flat("S"));
     frame();
     dog_body().set_gravity_scale(0);
     struct Phase {
-        float dog_y, half_height, height;
+        float dog_y, half_height;
     };
-    const Phase phases[] = {{4, 9, 2.91f}, {3, 6, 0}};
+    const Phase phases[] = {{4, 9}, {3, 6}};
+    ASSERT_GT(play().cameraGround, 0) << "the keys ask for the ground above them";
     for (const Phase& p : phases) {
         put_dog(dog().position().x, p.dog_y);
         float last = camera().ortho_size;
@@ -72,14 +81,14 @@ TEST_F(RunLoop, TheCameraWidensAndRisesWhenTheDogIsHigh) {
             EXPECT_LE(std::fabs(p.half_height - h), std::fabs(p.half_height - last) + 1e-5f) << "toward the target";
             last = h;
             const pd::Vec3 c = camera().object().position();
-            EXPECT_NEAR(c.y, (h - 6) * 0.5f * 1.94f, 1e-4f);
+            EXPECT_NEAR(c.y, camera_height(h), 1e-4f);
             // followed at the last physics step, before the dog's own move in it
             EXPECT_GE(c.x, dog().position().x + 6 - 0.35f);
             EXPECT_LE(c.x, dog().position().x + 6 + 1e-3f);
             EXPECT_FLOAT_EQ(c.z, -10);
         }
         EXPECT_NEAR(camera().ortho_size, p.half_height, 0.02f) << p.dog_y;
-        EXPECT_NEAR(camera().object().position().y, p.height, 0.02f) << p.dog_y;
+        EXPECT_NEAR(camera().object().position().y, camera_height(p.half_height), 0.02f) << p.dog_y;
     }
 }
 

@@ -48,7 +48,9 @@ def resolve(source):
         name = os.path.basename(os.path.normpath(source))
         return path, f"Debian source {name}"
     if os.path.basename(source) == "copyright":
-        return source, os.path.basename(os.path.dirname(source))
+        pkg = os.path.basename(os.path.dirname(source))
+        version = subprocess.run(["dpkg-query", "-W", "-f=${Version}", pkg], capture_output=True, text=True).stdout
+        return source, f"Debian package {pkg} {version.strip()}".strip()
     pkg, version = package_of(source)
     if not pkg:
         fail(f"no installed package owns {source}")

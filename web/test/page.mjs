@@ -24,17 +24,46 @@ function findChromium() {
   throw new Error('Chromium is not on PATH (Debian package chromium)');
 }
 
-/// The server and the browser; close() ends both.
-export async function start() {
-  const server = await serve(webDir);
-  const browser = await chromium.launch({
+/// The system's Chromium, headless.
+export function launchChromium() {
+  return chromium.launch({
     executablePath: findChromium(),
     headless: true,
     // WebGL without a GPU (headless Chromium lets sound start without a gesture, unlike a phone:
     // see holdSoundUntilTouch)
     args: ['--enable-unsafe-swiftshader', '--use-angle=swiftshader', '--ignore-gpu-blocklist'],
   });
+}
+
+/// The server and the browser; close() ends both.
+export async function start() {
+  const server = await serve(webDir);
+  const browser = await launchChromium();
   return { server, browser, close: async () => { await browser.close(); await server.close(); } };
+}
+
+/// What a test file of phone pages shares: the browser and the server, opened before its tests and
+/// closed after them (pass node:test's before and after); url(query) of the game's page; a page in
+/// a fresh phone context (options override the phone's); screenshots into the test folder; the
+/// console lines of every page (printed at the end with PAWDASH_WEB_TEST_VERBOSE=1).
+export function phoneTests(before, after) {
+  let env;
+  const lines = [];
+  before(async () => { env = await start(); });
+  after(async () => {
+    if (process.env.PAWDASH_WEB_TEST_VERBOSE) console.log(lines.join('\n'));
+    await env?.close();
+  });
+  return {
+    lines,
+    env: () => env,
+    url: (query = '') => `${env.server.url}/pawdash.html${query}`,
+    async phonePage(options = {}) {
+      const context = await env.browser.newContext({ ...phone, locale: 'en-US', ...options });
+      return { context, page: await newPage(context, lines) };
+    },
+    shot: (page, name) => page.screenshot({ path: join(testDir, name) }),
+  };
 }
 
 /// A page that keeps its console lines (printed at the end with PAWDASH_WEB_TEST_VERBOSE=1).

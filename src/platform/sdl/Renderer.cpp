@@ -748,7 +748,10 @@ void Renderer::draw_text(World& world, const Text& text, const UiDrawItem& item)
 
 void Renderer::draw_stats() {
     const float scale = std::max(1.0f, static_cast<float>(out_h_) / 720.0f);
-    const float gw = 240 * scale, gh = 70 * scale, x0 = 8 * scale, y0 = 8 * scale;
+    // at the top in the middle, under the band where the game keeps its counters and buttons
+    const float gw = 240 * scale, gh = 70 * scale;
+    const float x0 = std::max(8 * scale, (static_cast<float>(out_w_) - gw * 1.6f) / 2),
+                y0 = static_cast<float>(out_h_) * 0.11f + 8 * scale;
     fill({x0, y0, gw, gh + 26 * scale}, Color{0, 0, 0, 0.6f});
     // bars of the last frames: 33 ms is the full height; the line marks 16.7 ms (60 fps)
     std::vector<SDL_FRect> good, slow;

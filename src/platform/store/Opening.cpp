@@ -4,15 +4,49 @@
 
 #include <system_error>
 
+#if !defined(_WIN32)
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 #include "platform/Log.h"
 #include "platform/store/Backup.h"
+#include "platform/store/Mend.h"
 #include "platform/store/SqliteStoreImpl.h"
 
 namespace pd::store {
 
+namespace {
+
+// SQLite makes the log and its index with the file's own mode: made while the file could only be read, they
+// stay read-only when the file can be written again, and a connection that finds its index read-only never
+// writes. The store owns the folder, so it gives them the file's mode back; an index that still cannot be
+// written is only an index, which SQLite builds again from the log.
+void side_files_writable_like(const fs::path& path) {
+#if !defined(_WIN32)
+    struct stat file {};
+    if (::access(path.string().c_str(), W_OK) != 0 || ::stat(path.string().c_str(), &file) != 0) return;
+    for (const char* side : {"-wal", "-shm"}) {
+        const std::string name = path.string() + side;
+        if (::access(name.c_str(), F_OK) != 0 || ::access(name.c_str(), W_OK) == 0) continue;
+        ::chmod(name.c_str(), file.st_mode & 0777);
+        if (::access(name.c_str(), W_OK) == 0) continue;
+        if (std::string(side) == "-shm") {
+            std::error_code ec;
+            fs::remove(name, ec);
+        }
+    }
+#else
+    (void)path;
+#endif
+}
+
+}  // namespace
+
 Connection open_database(const fs::path& path, const std::string& vfs) {
     Connection c;
-    if (cut_short(path, c.reason)) {
+    side_files_writable_like(path);
+    if (cut_short(path, c.reason) || header_damaged(path, c.reason)) {
         c.status = OpenStatus::Damaged;
         return c;
     }
@@ -55,6 +89,7 @@ Connection open_database(const fs::path& path, const std::string& vfs) {
     if (answer != "1") {
         c.status = OpenStatus::Damaged;
         c.reason = "it holds no table of saved values";
+        c.mendable = false;
         c.db.reset();
         return c;
     }
@@ -68,6 +103,7 @@ Connection open_database(const fs::path& path, const std::string& vfs) {
     if (answer != "key:1,value:0") {
         c.status = OpenStatus::Damaged;
         c.reason = "its table of saved values has another shape (" + answer + ")";
+        c.mendable = false;
         c.db.reset();
         return c;
     }
@@ -228,9 +264,28 @@ private:
         if (start_.connection.status == OpenStatus::Damaged) {
             log::error("store: the save database " + db_path_.string() + " is damaged (" + start_.connection.reason +
                        ")");
+            // its pages may still read whole: mended from them, the player loses nothing
+            ValueMap::Map mended;
+            std::string why;
+            const bool can_mend =
+                start_.connection.mendable && mend_from_pages(db_path_, backup_path_, vfs_, mended, why);
             if (!keep_aside(db_path_, kept_as_))
                 return play_without_saving("cannot move the damaged save database aside");
             log::error("store: kept the damaged save database as " + kept_as_);
+            if (!can_mend) {
+                if (!why.empty()) log::warning("store: the damaged save cannot be mended from its pages (" + why + ")");
+                return from_backup_or_empty();
+            }
+            if (create_database_with(db_path_, mended, vfs_, why)) {
+                start_.connection = open_database(db_path_, vfs_);
+                if (start_.connection.status == OpenStatus::Ok) {
+                    log::warning("store: mended the save from the pages of the damaged file (" +
+                                 std::to_string(mended.size()) + " values, each key of the backup among them)");
+                    return nullptr;
+                }
+                why = start_.connection.reason;
+            }
+            log::error("store: could not write the mended save (" + why + ")");
             return from_backup_or_empty();
         }
         return nullptr;

@@ -22,6 +22,9 @@ struct Connection {
     StmtPtr remove;
     int page_size = 4096;
     bool wal = false;  // the file runs with a write-ahead log beside it
+    /// Damaged: whether its pages may still read whole (a bad header), or its table itself is wrong (no table
+    /// of saved values, or one of another shape), which no reading of its pages can mend.
+    bool mendable = true;
 };
 
 /// Opens, checks and prepares the save database. Nothing is written to the file before it has passed its
