@@ -96,7 +96,9 @@ TEST_F(Redraw, DraggingTheTownIsDrawnOnEveryFrameItMoves) {
         at.x -= 20;
         world.input().mouse_move(at);
         const bool d = frame();
-        if (cam->object().position().x != x) EXPECT_TRUE(d) << "the town moved on drag frame " << i;
+        if (cam->object().position().x != x) {
+            EXPECT_TRUE(d) << "the town moved on drag frame " << i;
+        }
     }
     EXPECT_GT(cam->object().position().x, start_x) << "the drag moved the town";
     world.input().mouse_up(0, at);
@@ -114,6 +116,28 @@ TEST_F(Redraw, TheFrameTimeOverlayAndAnExposedWindowAreAlwaysDrawn) {
     renderer().show_stats = true;
     EXPECT_TRUE(frame());
     EXPECT_TRUE(frame()) << "the overlay's frame times change every frame";
+}
+
+TEST_F(Redraw, TheFocusRingIsDrawnWhereverThePadMovesIt) {
+    pd::Input& in = world.input();
+    auto press = [&](pd::PadButton b) {
+        in.pad_button_down(1, b);
+        in.pad_button_up(1, b);
+        return frame();
+    };
+    EXPECT_TRUE(press(pd::PadButton::Left)) << "the first press shows the ring";
+    // the ring's picture is made, then the frames keep their picture
+    int settling = 0;
+    while (frame() && settling < 10) ++settling;
+    ASSERT_LT(settling, 10);
+    const pd::Object* before = world.ui().focused();
+    EXPECT_TRUE(press(pd::PadButton::Left)) << "the ring moved to the next button";
+    EXPECT_NE(world.ui().focused(), before);
+    while (frame() && settling < 20) ++settling;
+    ASSERT_LT(settling, 20);
+    in.touch_down(5, {640, 260});
+    in.touch_up(5, {640, 260});
+    EXPECT_TRUE(frame()) << "a touch hides the ring";
 }
 
 }  // namespace
