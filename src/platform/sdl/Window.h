@@ -124,7 +124,8 @@ private:
     bool minimised_ = false;
     bool quit_ = false;
     bool text_input_on_ = false;
-    std::vector<void*> pads_;  // SDL_GameController*
+    World* attached_ = nullptr;  // the world told when the next scene's pictures are made
+    std::vector<void*> pads_;    // SDL_GameController*
     std::function<void()> background_;
     std::function<void(bool)> suspend_;
 };
