@@ -190,14 +190,15 @@ void add_jump_key_sides(const MenuCanvas& m, Object& body) {
 /// The website and privacy buttons, and the studio's pages: through the lobby's handlers when the
 /// lobby is on, straight to the game during a run.
 void add_link_buttons(const MenuCanvas& m, Object& body) {
-    on_canvas(localise(button(body, "Website", m.t(terms::label_website), Anchor::BottomLeft, {120, -60}, {380, 100},
-                              "ui/button_blue.svg"),
-                       terms::label_website),
-              [](Canvas_common& c) { c.ONCLICK_visit_quillmere_website(); });
-    on_canvas(localise(button(body, "Privacy", m.t(terms::label_privacy_policy), Anchor::BottomRight, {-120, -60},
-                              {380, 100}, "ui/button_blue.svg"),
-                       terms::label_privacy_policy),
-              [](Canvas_common& c) { c.ONCLICK_visit_privacy(); });
+    pd::Button& website = localise(button(body, "Website", m.t(terms::label_website), Anchor::BottomLeft, {120, -60},
+                                          {380, 100}, "ui/button_blue.svg"),
+                                   terms::label_website);
+    on_canvas(website, [](Canvas_common& c) { c.ONCLICK_visit_quillmere_website(); });
+    pd::Button& privacy = localise(button(body, "Privacy", m.t(terms::label_privacy_policy), Anchor::BottomRight,
+                                          {-120, -60}, {380, 100}, "ui/button_blue.svg"),
+                                   terms::label_privacy_policy);
+    on_canvas(privacy, [](Canvas_common& c) { c.ONCLICK_visit_privacy(); });
+    pd::ui::same_title_size({&website, &privacy}, 38);
     struct Visit {
         const char* name;
         const char* term;
@@ -211,6 +212,7 @@ void add_link_buttons(const MenuCanvas& m, Object& body) {
         {"Facebook", terms::label_facebook, &Lobby::ONCLICK_visit_quillmere_facebook, visitList::Quillmere_facebook},
         {"Twitter", terms::label_twitter, &Lobby::ONCLICK_visit_quillmere_twitter, visitList::Quillmere_twitter},
     };
+    std::vector<pd::Button*> row;
     for (int i = 0; i < 4; ++i) {
         const Visit v = visits[i];
         pd::Button& b =
@@ -223,7 +225,9 @@ void add_link_buttons(const MenuCanvas& m, Object& body) {
             else if (Game::Instance)
                 Game::Instance->visit(v.to);
         });
+        row.push_back(&b);
     }
+    pd::ui::same_title_size({row[0], row[1], row[2], row[3]}, 32);
 }
 
 /// The notices of this build, as the About page lists them; a missing file is said in the list itself.
@@ -775,18 +779,19 @@ void build_lobby(pd::World& w) {
     on_lobby(localise(button(canvas, "PlayButton", t(terms::label_play), Anchor::BottomRight, {-40, -40}, {380, 150}),
                       terms::label_play),
              &Lobby::ONCLICK_play_game);
-    on_lobby(localise(button(canvas, "DogsButton", t(terms::label_dogs_title), Anchor::BottomLeft, {40, -40}, size,
-                             "ui/button_blue.svg"),
-                      terms::label_dogs_title),
-             &Lobby::ONCLICK_open_dogs);
-    on_lobby(localise(button(canvas, "UpgradeButton", t(terms::label_upgrade_title), Anchor::BottomLeft, {370, -40},
-                             size, "ui/button_blue.svg"),
-                      terms::label_upgrade_title),
-             &Lobby::ONCLICK_upgrade);
-    on_lobby(localise(button(canvas, "ShopButton", t(terms::label_shop_title), Anchor::BottomLeft, {700, -40}, size,
-                             "ui/button_blue.svg"),
-                      terms::label_shop_title),
-             &Lobby::ONCLICK_open_shop);
+    pd::Button& dogs = localise(button(canvas, "DogsButton", t(terms::label_dogs_title), Anchor::BottomLeft, {40, -40},
+                                       size, "ui/button_blue.svg"),
+                                terms::label_dogs_title);
+    on_lobby(dogs, &Lobby::ONCLICK_open_dogs);
+    pd::Button& upgrade = localise(button(canvas, "UpgradeButton", t(terms::label_upgrade_title), Anchor::BottomLeft,
+                                          {370, -40}, size, "ui/button_blue.svg"),
+                                   terms::label_upgrade_title);
+    on_lobby(upgrade, &Lobby::ONCLICK_upgrade);
+    pd::Button& shop = localise(button(canvas, "ShopButton", t(terms::label_shop_title), Anchor::BottomLeft, {700, -40},
+                                       size, "ui/button_blue.svg"),
+                                terms::label_shop_title);
+    on_lobby(shop, &Lobby::ONCLICK_open_shop);
+    pd::ui::same_title_size({&dogs, &upgrade, &shop}, 46);
     pd::Button& achievements = localise(button(canvas, "AchievementButton", t(terms::label_achievements_title),
                                                Anchor::TopRight, {-140, 140}, {300, 100}, "ui/button_blue.svg"),
                                         terms::label_achievements_title);
@@ -798,10 +803,11 @@ void build_lobby(pd::World& w) {
     marker.get_component<pd::Image>()->raycast_target = false;
     pd::ui::make_text(marker, "Count", "0", Anchor::Center, {0, -3}, {70, 60}, 38, Color::white()).set_bold(true);
     lobby.new_achievement_reward = &marker;
-    on_lobby(localise(button(canvas, "WatchAdButton", t(terms::label_free_diamonds), Anchor::TopRight, {-140, 260},
-                             {300, 100}, "ui/button_orange.svg"),
-                      terms::label_free_diamonds),
-             &Lobby::ONCLICK_watch_AD);
+    pd::Button& watch = localise(button(canvas, "WatchAdButton", t(terms::label_free_diamonds), Anchor::TopRight,
+                                        {-140, 260}, {300, 100}, "ui/button_orange.svg"),
+                                 terms::label_free_diamonds);
+    on_lobby(watch, &Lobby::ONCLICK_watch_AD);
+    pd::ui::same_title_size({&achievements, &watch}, 32);
 
     build_name_dialog(w, canvas, lobby);
 }

@@ -444,16 +444,17 @@ void build_pause_window(Object& canvas, Play& play, const pd::Localisation& loc)
     pd::Image& resume_img =
         pd::ui::make_image(pause_body, "Resume", "ui/button_green.svg", Anchor::Bottom, {-200, -70}, {340, 120});
     localise(
-        label(resume_img.object(), "Text", t(terms::label_resume), Anchor::Center, {}, {320, 110}, 50, Color::white()),
+        label(resume_img.object(), "Text", t(terms::label_resume), Anchor::Center, {}, {280, 110}, 46, Color::white()),
         terms::label_resume);
     auto& resume = resume_img.object().add_component<MultiImageButton>();
     resume.target_graphic = &resume_img;
     on_play(resume, &Play::ONCLICK_resume_game);
     play.resume_btn = &resume;
-    on_play(localise(make_button(pause_body, "Lobby", "ui/button_blue.svg", t(terms::label_go_to_lobby), Anchor::Bottom,
-                                 {200, -70}, {340, 120}),
-                     terms::label_go_to_lobby),
-            &Play::ONCLICK_ask_leave_run);
+    pd::Button& lobby = localise(make_button(pause_body, "Lobby", "ui/button_blue.svg", t(terms::label_go_to_lobby),
+                                             Anchor::Bottom, {200, -70}, {340, 120}),
+                                 terms::label_go_to_lobby);
+    pd::ui::same_title_size({&lobby}, 46);  // as the resume button beside it
+    on_play(lobby, &Play::ONCLICK_ask_leave_run);
     play.resumeWindow = &pause;
     build_leave_confirm(pause, play, loc);
 }
@@ -461,10 +462,10 @@ void build_pause_window(Object& canvas, Play& play, const pd::Localisation& loc)
 /// The way back to the lobby, then the same stage again and, after a clear, the next one.
 void add_result_buttons(Object& body, Play& play, const pd::Localisation& loc) {
     auto t = [&loc](const char* k) { return loc.text(k); };
-    on_play(localise(make_button(body, "BackToLobby", "ui/button_blue.svg", t(terms::label_go_to_lobby), Anchor::Bottom,
-                                 {-125, -50}, {260, 110}),
-                     terms::label_go_to_lobby),
-            &Play::ONCLICK_back_to_lobby);
+    pd::Button& back = localise(make_button(body, "BackToLobby", "ui/button_blue.svg", t(terms::label_go_to_lobby),
+                                            Anchor::Bottom, {-125, -50}, {260, 110}),
+                                terms::label_go_to_lobby);
+    on_play(back, &Play::ONCLICK_back_to_lobby);
     pd::Button& retry = localise(make_button(body, "Retry", "ui/button_green.svg", t(terms::label_retry),
                                              Anchor::Bottom, {150, -50}, {260, 110}),
                                  terms::label_retry);
@@ -475,6 +476,8 @@ void add_result_buttons(Object& body, Play& play, const pd::Localisation& loc) {
                                             Anchor::Bottom, {425, -50}, {260, 110}),
                                 terms::label_next_stage);
     on_play(next, &Play::ONCLICK_next_stage);
+    // one size for the row, at which "Next stage" fits in every language
+    pd::ui::same_title_size({&back, &retry, &next}, 32);
     // while the next stage is locked the button shows it: a lock, the stage's name and its price in diamonds
     Object& locked = pd::ui::make_fill(next.object(), "Locked");
     pd::ui::make_image(locked, "Lock", "ui/icon_lock.svg", Anchor::Left, {14, -4}, {44, 44}).raycast_target = false;
