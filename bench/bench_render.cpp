@@ -23,6 +23,7 @@
 #include "platform/sdl/Renderer.h"
 #include "platform/sdl/TextRenderer.h"
 #include "platform/sdl/Window.h"
+#include "scenes/Scenes.h"
 
 namespace {
 
@@ -189,8 +190,35 @@ void BM_UnchangedLabels(benchmark::State& state) {
     state.counters["textures_made"] = static_cast<double>(r.textures_created() - made);
 }
 
+/// The real lobby at rest, a frame as the window loop makes it: drawn whatever (range 0) or only
+/// when its picture changed (range 1; the fountain changes it twice in 61 frames).
+void BM_LobbyFrame(benchmark::State& state) {
+    if (!init_video()) return state.SkipWithError("no offscreen video");
+    auto window = open_window(1920, 1080);
+    World world;
+    window->attach(world);
+    sdl::Renderer& r = window->renderer();
+    r.set_synchronous(true);
+    register_all_scenes(world);
+    world.load_scene_now("Game");
+    for (int i = 0; i < 120; ++i) {
+        world.step(1.0f / 60);
+        r.draw(world);
+    }
+    r.set_synchronous(false);
+    const bool skip = state.range(0) != 0;
+    const uint64_t drawn = r.frames_drawn();
+    for (auto _ : state) {
+        world.step(1.0f / 60);
+        if (skip ? r.draw_if_changed(world) : (r.draw(world), true)) SDL_RenderPresent(window->sdl_renderer());
+    }
+    state.counters["drawn_share"] =
+        skip ? static_cast<double>(r.frames_drawn() - drawn) / static_cast<double>(state.iterations()) : 1.0;
+}
+
 }  // namespace
 
+BENCHMARK(BM_LobbyFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_EngineFrame)->Args({1280, 720})->Args({1920, 1080})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RawSdlFrame)->Args({1280, 720})->Args({1920, 1080})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UnchangedLabels)->Unit(benchmark::kMicrosecond);

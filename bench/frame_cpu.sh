@@ -23,15 +23,8 @@ done
 [ ${#games[@]} -gt 0 ] || games=(build/release/pawdash)
 read -r fa fb <<<"$frames"
 
-xvfb_pid=
-if [ -z "${DISPLAY:-}" ]; then
-    display=:$((90 + RANDOM % 100))
-    Xvfb "$display" -screen 0 3840x2160x24 -nolisten tcp >/dev/null 2>&1 &
-    xvfb_pid=$!
-    export DISPLAY=$display
-    sleep 1
-fi
-trap '[ -n "$xvfb_pid" ] && kill $xvfb_pid 2>/dev/null; true' EXIT
+. bench/common.sh
+xvfb_start 3840x2160
 
 cpu() {  # game renderer size scene frames: CPU seconds of one play
     local game=$1 renderer=$2 size=$3 scene=$4 n=$5 save flags=() env=()

@@ -6,15 +6,9 @@
 #   bench/headless_cpu.sh [--runs N] [--game BINARY]...
 set -euo pipefail
 cd "$(dirname "$0")/.."
-runs=5 games=()
-while [ $# -gt 0 ]; do
-    case "$1" in
-        --runs) runs=$2; shift 2 ;;
-        --game) games+=("$2"); shift 2 ;;
-        *) echo "unknown option $1" >&2; exit 2 ;;
-    esac
-done
-[ ${#games[@]} -gt 0 ] || games=(build/release/pawdash)
+runs=5
+. bench/common.sh
+read_runs_and_games "$@"
 declare -A ratios
 for ((i = 1; i <= runs; ++i)); do
     for game in "${games[@]}"; do

@@ -16,18 +16,24 @@ if(EMSCRIPTEN)
       "The Debian source trees the page's libraries were built from (scripts/web/build-deps.sh)")
   set(kind "web page")
   set(components "")
-  foreach(entry "SDL2|libsdl2-2" "SDL2_image|libsdl2-image-2" "SDL2_ttf|libsdl2-ttf-2" "SDL2_mixer|libsdl2-mixer-2"
-                "FreeType|freetype-2" "Box2D|box2d-2" "SQLite|sqlite3-3" "utf8proc|utf8proc-2")
+  # name|source tree|the copyright paragraphs of what the page's build of it holds: SDL2_image reads
+  # pictures with its own stb_image (and writes them with miniz, qoi and tiny_jpeg), SDL2_mixer
+  # decodes Ogg Vorbis with its own stb_vorbis
+  foreach(entry "SDL2|libsdl2-2|*" "SDL2_image|libsdl2-image-2|*,stb_image.h,miniz.h,qoi.h,tiny_jpeg.h"
+                "SDL2_ttf|libsdl2-ttf-2|*" "SDL2_mixer|libsdl2-mixer-2|*,src/codecs/stb_vorbis/*"
+                "FreeType|freetype-2|*" "Box2D|box2d-2|*" "SQLite|sqlite3-3|*" "utf8proc|utf8proc-2|*")
     string(REPLACE "|" ";" entry "${entry}")
     list(GET entry 0 name)
     list(GET entry 1 prefix)
+    list(GET entry 2 files)
     file(GLOB tree LIST_DIRECTORIES true "${PAWDASH_WEB_SOURCES}/${prefix}*")
     list(FILTER tree EXCLUDE REGEX "\\.(tar|dsc|asc)")
     if(NOT tree)
       message(FATAL_ERROR "notices: no ${prefix}* source tree in ${PAWDASH_WEB_SOURCES}")
     endif()
     list(GET tree 0 tree)
-    list(APPEND components "--component" "${name}|${tree}")
+    string(REPLACE ";" "," files "${files}")
+    list(APPEND components "--component" "${name}|${tree}|${files}")
   endforeach()
   list(APPEND components
     "--component" "nlohmann-json|${PAWDASH_JSON_HEADER}"

@@ -22,6 +22,8 @@ mount --bind /proc "$target/proc"
 trap 'umount "$target/proc"' EXIT
 name=$(basename "$deb")
 chroot "$target" env DEBIAN_FRONTEND=noninteractive apt-get update -q > /dev/null
+# a root made by an earlier run goes back to bare: the game and everything it brought removed
+chroot "$target" env DEBIAN_FRONTEND=noninteractive apt-get purge -y -q --autoremove pawdash > /dev/null 2>&1 || true
 chroot "$target" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q "/tmp/$name" > "$target.install.log" 2>&1 ||
   { tail -n 20 "$target.install.log" >&2; exit 1; }
 # a player's PATH on Debian, which holds /usr/games

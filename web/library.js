@@ -13,4 +13,23 @@ mergeInto(LibraryManager.library, {
     var limit = Module['pawdashBufferLimit'];
     return typeof limit == 'number' ? Math.min(best, Math.max(1.0, limit)) : best;
   },
+
+  // SDL sizes the drawing buffer as the canvas's CSS size times the pixel ratio, cut down to whole
+  // pixels, so a canvas 914.98 CSS px wide got a buffer of 914 and a stretched, soft picture. For
+  // the canvas this answers a size that the cut brings to the nearest pixel (915) instead.
+  emscripten_get_element_css_size__deps: ['$findEventTarget', 'emscripten_get_device_pixel_ratio'],
+  emscripten_get_element_css_size: function(target, width, height) {
+    target = target ? findEventTarget(target) : Module['canvas'];
+    if (!target) return -4;  // EMSCRIPTEN_RESULT_UNKNOWN_TARGET
+    var rect = target.getBoundingClientRect();
+    var w = rect.width, h = rect.height;
+    if (target === Module['canvas']) {
+      var r = Module['pawdashOnePixelPerCss'] ? 1 : _emscripten_get_device_pixel_ratio();
+      w = (Math.round(w * r) + 0.001) / r;
+      h = (Math.round(h * r) + 0.001) / r;
+    }
+    HEAPF64[width >> 3] = w;
+    HEAPF64[height >> 3] = h;
+    return 0;
+  },
 });

@@ -25,7 +25,7 @@ done
 export PAWDASH_WEB_DIR="${PAWDASH_WEB_DIR:-$WEB_ROOT/build/web}"
 export PAWDASH_WEB_TEST_DIR="$dir"
 # one file at a time: each drives its own browser
-for file in web/test/phone.test.mjs web/test/app.test.mjs web/test/scale.test.mjs web/test/engines.test.mjs; do
+for file in web/test/phone.test.mjs web/test/app.test.mjs web/test/trouble.test.mjs web/test/scale.test.mjs web/test/engines.test.mjs; do
   node --test "$file"
 done
 # the release a host serves (scripts/web/release.sh), under nginx with web/nginx.conf: the bytes of

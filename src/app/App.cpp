@@ -95,6 +95,7 @@ bool App::start(bool headless_services) {
         pd::log::error("store: no per-user data folder; progress will not be kept");
         w.set_store(pd::make_unsaved_store());
     }
+    if (wrap_store) w.set_store(wrap_store(w.release_store()));
     if (options_.level >= 0) w.store().set_int("User_level", options_.level);
 
     // languages: the device's, unless the command line names one

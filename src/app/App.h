@@ -1,6 +1,7 @@
 #pragma once
 // The game put together: services chosen by the options, the scenes, the automation (script,
 // report, UI dump, autopilot). Both the headless loop and the window loop drive an App.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -15,6 +16,8 @@ public:
 
     /// Chooses the services, registers the scenes and loads the first one. False on a fatal error.
     bool start(bool headless_services);
+    /// Set before start(): what the save store opened by start() is wrapped in (the page's storage).
+    std::function<std::unique_ptr<pd::Store>(std::unique_ptr<pd::Store>)> wrap_store;
     /// Script actions due at the current frame (call before World::step).
     void apply_actions();
     /// After World::step: the autopilot's end, requested screenshots, stage entry.

@@ -16,7 +16,7 @@ struct Options {
     bool uncapped = false;
     int frame_rate = 60;      ///< headless: frames of 1/frame_rate s
     int frame_jitter_ms = 0;  ///< headless: frames uneven by up to this, with a long one now and then
-    int stage = 0;            ///< 1..3: go straight into a run of that stage
+    int stage = 0;            ///< a stage of the stage table: go straight into a run of it
     bool autopilot = false;
     int level = -1;                                        ///< set the user level in the save before the game starts
     std::string language;                                  ///< override the device's language ("Korean")

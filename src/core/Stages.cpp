@@ -34,7 +34,9 @@ Layer read_layer(const pd::DataFile& f, const std::string& at) {
     return l;
 }
 
-std::vector<Stage> read(const pd::DataFile& f) {
+}  // namespace
+
+std::vector<Stage> read_table(const pd::DataFile& f) {
     std::vector<Stage> out;
     const size_t n = f.size("stages");
     for (size_t i = 0; i < n; ++i) {
@@ -80,10 +82,9 @@ std::vector<Stage> read(const pd::DataFile& f) {
     return out;
 }
 
-}  // namespace
-
 const std::vector<Stage>& all() {
-    static const std::vector<Stage> table = read(pd::DataFile::load(pd::assets_dir() + "/data/stages.json", "stages"));
+    static const std::vector<Stage> table =
+        read_table(pd::DataFile::load(pd::assets_dir() + "/data/stages.json", "stages"));
     return table;
 }
 

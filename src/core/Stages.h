@@ -8,6 +8,10 @@
 
 #include "platform/Math.h"
 
+namespace pd {
+class DataFile;
+}
+
 namespace stages {
 
 /// A picture of the run's scenery, hung from the camera.
@@ -38,7 +42,10 @@ struct Stage {
     int price = 0;                  ///< diamonds to open it
 };
 
-/// Every stage, in order. A missing or empty table is logged and reads as one stage.
+/// The stages a table lists, in order. An empty one is logged and reads as one stage; a lock not
+/// named "Unlock_stage..." is logged and left out (the stage is open).
+std::vector<Stage> read_table(const pd::DataFile& table);
+/// Every stage, in order: read_table of assets/data/stages.json, once.
 const std::vector<Stage>& all();
 /// How many stages there are (at least 1).
 int count();

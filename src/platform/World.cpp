@@ -418,6 +418,7 @@ void World::raise_app_event(AppEvent e) {
 
 void World::set_audio(std::unique_ptr<AudioBackend> a) { audio_ = std::move(a); }
 void World::set_store(std::unique_ptr<Store> s) { store_ = std::move(s); }
+std::unique_ptr<Store> World::release_store() { return std::move(store_); }
 void World::set_localisation(std::unique_ptr<Localisation> l) { localisation_ = std::move(l); }
 void World::set_outside(std::unique_ptr<Outside> o) { outside_ = std::move(o); }
 void World::set_haptics(std::unique_ptr<Haptics> h) { haptics_ = std::move(h); }

@@ -198,6 +198,8 @@ public:
     }
     void set_audio(std::unique_ptr<AudioBackend> a);
     void set_store(std::unique_ptr<Store> s);
+    /// Hands the store over (to be wrapped and set again); the world has none until then.
+    std::unique_ptr<Store> release_store();
     void set_localisation(std::unique_ptr<Localisation> l);
     void set_outside(std::unique_ptr<Outside> o);
     void set_haptics(std::unique_ptr<Haptics> h);

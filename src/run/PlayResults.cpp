@@ -180,14 +180,16 @@ void Play::show_how_the_run_ended() {
 
 void Play::show_next_stage_button() {
     const bool open = next_open_stage() != 0;
-    // after a clear of the second stage the third may still be locked: the button says what it costs
-    const bool locked = !open && current_stage() == 2;
+    // after a clear the next stage may still be locked (the third, after the second): the button
+    // says what it costs
+    const stages::Stage* next = stages::find(current_stage() + 1);
+    const bool locked = !open && next && !next->lock.empty();
     show(nextStageButton, isFinish && (open || locked));
     if (!nextStageButton) return;
     if (auto* b = nextStageButton->get_component<pd::Button>()) b->set_interactable(open);
     if (pd::Object* caption = nextStageButton->find_child("Text")) caption->set_active(open);
     show(nextStageLockedSet, locked);
-    if (locked && nextStageCostText) nextStageCostText->set_text(std::to_string(Data::stage_c_cost_diamond));
+    if (locked && nextStageCostText) nextStageCostText->set_text(std::to_string(next->price));
 }
 
 int Play::next_open_stage() const {

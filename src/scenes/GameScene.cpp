@@ -169,14 +169,14 @@ Object& add_switch(const MenuCanvas& m, Object& body, const char* name, const ch
 
 /// The jump key's two sides: neutral pills that take the side colours, orange reads as chosen, grey as the other one.
 void add_jump_key_sides(const MenuCanvas& m, Object& body) {
-    localise(label(body, "JumpKeyLabel", m.t(terms::label_jump_key_side), Anchor::TopLeft, {120, 430}, {400, 80}),
+    localise(label(body, "JumpKeyLabel", m.t(terms::label_jump_key_side), Anchor::TopLeft, {120, 475}, {400, 80}),
              terms::label_jump_key_side);
-    pd::Button& left = localise(button(body, "JumpKeyLeft", m.t(terms::label_left), Anchor::TopLeft, {560, 420},
+    pd::Button& left = localise(button(body, "JumpKeyLeft", m.t(terms::label_left), Anchor::TopLeft, {560, 465},
                                        {200, 100}, "ui/button_white.svg"),
                                 terms::label_left);
     pd::ui::make_image(left.object(), "check", "ui/icon_check.svg", Anchor::TopRight, {10, -10}, {50, 50});
     on_canvas(left, [](Canvas_common& c) { c.change_jumpKey_position(true); });
-    pd::Button& right = localise(button(body, "JumpKeyRight", m.t(terms::label_right), Anchor::TopLeft, {790, 420},
+    pd::Button& right = localise(button(body, "JumpKeyRight", m.t(terms::label_right), Anchor::TopLeft, {790, 465},
                                         {200, 100}, "ui/button_white.svg"),
                                  terms::label_right);
     for (pd::Button* side : {&left, &right})
@@ -190,12 +190,12 @@ void add_jump_key_sides(const MenuCanvas& m, Object& body) {
 /// The website and privacy buttons, and the studio's pages: through the lobby's handlers when the
 /// lobby is on, straight to the game during a run.
 void add_link_buttons(const MenuCanvas& m, Object& body) {
-    pd::Button& website = localise(button(body, "Website", m.t(terms::label_website), Anchor::BottomLeft, {120, -60},
+    pd::Button& website = localise(button(body, "Website", m.t(terms::label_website), Anchor::BottomLeft, {120, -40},
                                           {380, 100}, "ui/button_blue.svg"),
                                    terms::label_website);
     on_canvas(website, [](Canvas_common& c) { c.ONCLICK_visit_quillmere_website(); });
     pd::Button& privacy = localise(button(body, "Privacy", m.t(terms::label_privacy_policy), Anchor::BottomRight,
-                                          {-120, -60}, {380, 100}, "ui/button_blue.svg"),
+                                          {-120, -40}, {380, 100}, "ui/button_blue.svg"),
                                    terms::label_privacy_policy);
     on_canvas(privacy, [](Canvas_common& c) { c.ONCLICK_visit_privacy(); });
     pd::ui::same_title_size({&website, &privacy}, 38);
@@ -216,7 +216,7 @@ void add_link_buttons(const MenuCanvas& m, Object& body) {
     for (int i = 0; i < 4; ++i) {
         const Visit v = visits[i];
         pd::Button& b =
-            localise(button(body, v.name, m.t(v.term), Anchor::TopLeft, {70.0f + static_cast<float>(i) * 245.0f, 560},
+            localise(button(body, v.name, m.t(v.term), Anchor::TopLeft, {70.0f + static_cast<float>(i) * 245.0f, 605},
                             {225, 90}, "ui/button_green.svg"),
                      v.term);
         b.on_click.push_back([v] {
@@ -286,11 +286,13 @@ void build_settings_panel(const MenuCanvas& m) {
     Object& p = make_panel(m.canvas, "Settings", terms::label_settings_title, {1100, 880},
                            [](Game& g) { g.close_popup("Settings"); });
     Object& body = *p.find_child("Body");
+    // the rows lie 135 to 140 units apart: on a phone 412 CSS px high that is more than 48 CSS px, a
+    // fingertip for each switch and key, none reaching into the next row's
     m.cc.music_x_Object = &add_switch(m, body, "Music", terms::label_music, {120, 195}, 400, {560, 185},
                                       "ui/icon_music.svg", &Canvas_common::music_on_off);
-    m.cc.sound_x_Object = &add_switch(m, body, "Sound", terms::label_sound_effects, {120, 310}, 400, {560, 300},
+    m.cc.sound_x_Object = &add_switch(m, body, "Sound", terms::label_sound_effects, {120, 335}, 400, {560, 325},
                                       "ui/icon_sound.svg", &Canvas_common::sound_on_off);
-    m.cc.vibration_x_Object = &add_switch(m, body, "Vibration", terms::label_vibration, {700, 310}, 230, {940, 300},
+    m.cc.vibration_x_Object = &add_switch(m, body, "Vibration", terms::label_vibration, {700, 335}, 230, {940, 325},
                                           "ui/icon_vibration.svg", &Canvas_common::vibration_on_off);
     add_jump_key_sides(m, body);
     add_link_buttons(m, body);

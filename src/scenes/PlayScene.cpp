@@ -249,6 +249,7 @@ void load_courses(Play& play, int stage) {
         play.blocks_prefab_stage2 = std::move(c.blocks);
         play.block_end_prefab_stage2 = std::move(c.end);
     } else {
+        // the third stage and every later one of the table: make_block takes these for them
         play.block_start_prefab_stage3 = std::move(c.start);
         play.blocks_prefab_stage3 = std::move(c.blocks);
         play.block_end_prefab_stage3 = std::move(c.end);

@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/sdl/Pictures.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -196,6 +198,31 @@ TEST_F(ArtTest, AnimationFramesShareOneBox) {
             ADD_FAILURE() << "frames differ in size:" << list;
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The game reads a picture's own size from its tag rather than rasterising it whole at start:
+// for every picture both must agree, or a picture would be drawn out of its proportions.
+TEST(Art, TheSizeEachPictureDeclaresIsTheSizeTheRasteriserGivesIt) {
+    const auto svgs = allSvgs();
+    ASSERT_FALSE(svgs.empty());
+    for (const fs::path& p : svgs) {
+        const std::string text = readText(p);
+        SDL_RWops* rw = SDL_RWFromConstMem(text.data(), static_cast<int>(text.size()));
+        Surface native(IMG_LoadSizedSVG_RW(rw, 0, 0));
+        SDL_RWclose(rw);
+        ASSERT_TRUE(native) << p;
+        EXPECT_EQ(pd::sdl::PictureCache::declared_svg_size(text), std::make_pair(native->w, native->h)) << p;
+    }
+    // a size the tag does not give in plain pixels is left to the rasteriser
+    for (const char* svg :
+         {"<svg width=\"50%\" height=\"10\">", "<svg viewBox=\"0 0 10 10\">", "<svg width=\"10mm\" height=\"2\">"})
+        EXPECT_EQ(pd::sdl::PictureCache::declared_svg_size(svg), std::make_pair(0, 0)) << svg;
+    EXPECT_EQ(pd::sdl::PictureCache::declared_svg_size("<svg stroke-width=\"3\" width=\"12.5px\" height='7'>"),
+              std::make_pair(13, 7));
 }
 
 }  // namespace

@@ -97,6 +97,7 @@ TEST_P(StoreReadOnly, ReadsTheFileAsItStandsTellsOnceAndWritesEverythingOnceItCa
         if (told.size() != 1 || told[0] != StoreNotice::CannotSave) fail("the player was not told, once");
         if (store->stats().saving) fail("saving while the save cannot be written");
         if (!dir.entries("save.db.damaged-").empty()) fail("a save that can be read was taken for damage");
+        if (log::contains("not an error")) fail("the log gives SQLite's words for no error as the reason");
         // two level-ups while it cannot be written
         store->set_int("User_level", 2);
         store->set_int("User_level", 3);

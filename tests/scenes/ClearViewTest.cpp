@@ -4,6 +4,7 @@
 // screen in the 1.5 s before it does, and what stands still is on the screen all that time; the dog
 // at the top of a double jump from the road and the hawk stay clear of the counters, the health bar,
 // the score and the keys.
+#include <cstdio>
 #include <map>
 #include <optional>
 
@@ -24,8 +25,10 @@ constexpr double kWarning = 1.5;   // seconds a player needs to see a thing befo
 constexpr float kJumpOver = 4.0f;  // world units: about as high as a double jump clears what it jumps
 
 std::string describe(const pd::Rect& r) {
-    return "(" + std::to_string(static_cast<int>(r.x)) + ", " + std::to_string(static_cast<int>(r.y)) + ", " +
-           std::to_string(static_cast<int>(r.w)) + " x " + std::to_string(static_cast<int>(r.h)) + ")";
+    char text[64];
+    std::snprintf(text, sizeof text, "(%d, %d, %d x %d)", static_cast<int>(r.x), static_cast<int>(r.y),
+                  static_cast<int>(r.w), static_cast<int>(r.h));
+    return text;
 }
 
 /// Overlap by more than a pixel: rects that only touch do not hide each other.

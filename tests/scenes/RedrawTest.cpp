@@ -96,7 +96,9 @@ TEST_F(Redraw, DraggingTheTownIsDrawnOnEveryFrameItMoves) {
         at.x -= 20;
         world.input().mouse_move(at);
         const bool d = frame();
-        if (cam->object().position().x != x) EXPECT_TRUE(d) << "the town moved on drag frame " << i;
+        if (cam->object().position().x != x) {
+            EXPECT_TRUE(d) << "the town moved on drag frame " << i;
+        }
     }
     EXPECT_GT(cam->object().position().x, start_x) << "the drag moved the town";
     world.input().mouse_up(0, at);

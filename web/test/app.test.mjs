@@ -9,21 +9,7 @@ import { gzipSync } from 'node:zlib';
 import * as web from './page.mjs';
 
 const { phone, testDir, webDir } = web;
-let env;
-const lines = [];
-
-before(async () => { env = await web.start(); });
-after(async () => {
-  if (process.env.PAWDASH_WEB_TEST_VERBOSE) console.log(lines.join('\n'));
-  await env?.close();
-});
-
-const url = (query = '') => `${env.server.url}/pawdash.html${query}`;
-async function phonePage(options = {}) {
-  const context = await env.browser.newContext({ ...phone, locale: 'en-US', ...options });
-  return { context, page: await web.newPage(context, lines) };
-}
-const shot = (page, name) => page.screenshot({ path: join(testDir, name) });
+const { url, phonePage, shot, lines } = web.phoneTests(before, after);
 const elsewhere = (page) => page.evaluate(() => window.pawdash.elsewhere);
 
 // coins banked by this page's run; then the game stands still, and what it has is in the browser's storage
@@ -254,19 +240,23 @@ async function touchAreas(page, paths) {
   }, paths);
 }
 
-test('every control a finger taps catches it in at least 44 CSS pixels', async (t) => {
+test('every control a finger taps catches it in at least 48 CSS pixels, the settings switches too', async (t) => {
   const { context, page } = await phonePage();
   await web.load(page, url(), { lines });
   await web.waitFor(page, 'the lobby', (r) => r.scene === 'Game', 60_000);
   await page.waitForTimeout(1500);
-  const lobby = await touchAreas(page, ['GoldsShop', 'Settings', 'PlayButton', 'UpgradeButton', 'Rename']);
+  const lobby = await touchAreas(page, ['GoldsShop', 'Bar/Settings', 'PlayButton', 'UpgradeButton', 'Rename']);
+  await web.tap(page, 'Bar/Settings');
+  await web.waitFor(page, 'the settings', (r) => r.panels && r.panels.Settings, 5000);
+  await page.waitForTimeout(800);
+  const settings = await touchAreas(page, ['Body/Music', 'Body/Sound', 'Body/Vibration', 'Body/JumpKeyLeft', 'Body/JumpKeyRight']);
   await web.load(page, url('?stage=1'), { lines });
   await web.waitFor(page, 'a run on the ground', web.running, 60_000);
   const run = await touchAreas(page, ['jump_key', 'action_key', 'Pause']);
-  const all = [...lobby, ...run];
+  const all = [...lobby, ...settings, ...run];
   for (const a of all) t.diagnostic(`${a.path}: drawn ${a.drawn.join('x')}, touch ${a.touch.join('x')} CSS px`);
-  assert.ok(all.some((a) => a.path.endsWith('GoldsShop')) && run.length >= 2, JSON.stringify(all.map((a) => a.path)));
-  for (const a of all) assert.ok(a.touch[0] >= 44 && a.touch[1] >= 44, `${a.path}: ${a.touch.join('x')}`);
+  assert.ok(all.some((a) => a.path.endsWith('GoldsShop')) && settings.length === 5 && run.length >= 2, JSON.stringify(all.map((a) => a.path)));
+  for (const a of all) assert.ok(a.touch[0] >= 48 && a.touch[1] >= 48, `${a.path}: ${a.touch.join('x')}`);
   await context.close();
 });
 

@@ -41,6 +41,30 @@ export async function start() {
   return { server, browser, close: async () => { await browser.close(); await server.close(); } };
 }
 
+/// What a test file of phone pages shares: the browser and the server, opened before its tests and
+/// closed after them (pass node:test's before and after); url(query) of the game's page; a page in
+/// a fresh phone context (options override the phone's); screenshots into the test folder; the
+/// console lines of every page (printed at the end with PAWDASH_WEB_TEST_VERBOSE=1).
+export function phoneTests(before, after) {
+  let env;
+  const lines = [];
+  before(async () => { env = await start(); });
+  after(async () => {
+    if (process.env.PAWDASH_WEB_TEST_VERBOSE) console.log(lines.join('\n'));
+    await env?.close();
+  });
+  return {
+    lines,
+    env: () => env,
+    url: (query = '') => `${env.server.url}/pawdash.html${query}`,
+    async phonePage(options = {}) {
+      const context = await env.browser.newContext({ ...phone, locale: 'en-US', ...options });
+      return { context, page: await newPage(context, lines) };
+    },
+    shot: (page, name) => page.screenshot({ path: join(testDir, name) }),
+  };
+}
+
 /// A page that keeps its console lines (printed at the end with PAWDASH_WEB_TEST_VERBOSE=1).
 export async function newPage(context, lines) {
   const page = await context.newPage();

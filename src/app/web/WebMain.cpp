@@ -34,6 +34,7 @@
 #include "platform/sdl/Window.h"
 #include "platform/ui/InputField.h"
 #include "platform/web/Page.h"
+#include "platform/web/PageStore.h"
 #include "platform/web/Persist.h"
 
 namespace {
@@ -41,7 +42,7 @@ namespace {
 constexpr const char* kSaveDir = "/save";
 
 // a fingertip, in CSS pixels
-constexpr float kFingertipCss = 48.0f;  // at least 44, as phones advise
+constexpr float kFingertipCss = 49.0f;  // at least 48, as phones advise, and a pixel for the canvas's rounding
 
 struct WebGame {
     explicit WebGame(Options o) : app(std::move(o)) {}
@@ -109,13 +110,15 @@ bool can_draw_all(const pd::World& world, const std::string& text) {
 }
 
 bool start_game() {
-    // the records the browser kept go into the database file before the game reads it
+    // the store makes (or mends) the database file; the records the browser kept go into it as they
+    // are, before the game reads it
     {
         const std::unique_ptr<pd::Store> store = pd::open_sqlite_store(kSaveDir);
-        pd::web::restore_into(*store);
         store->flush();
     }
+    pd::web::restore_into(kSaveDir);
     auto* game = new WebGame(g_options);
+    game->app.wrap_store = pd::web::make_page_store;
     pd::World& world = game->app.world();
     // sound and the browser before the first scene, whose players are made as it loads
     if (!pd::sdl::install_sdl_services(world)) return false;
@@ -129,6 +132,10 @@ bool start_game() {
     wo.height = g_options.height;
     wo.vsync = true;
     wo.title = "pawdash";
+    // without WebGL SDL draws in software and lays its picture on the canvas pixel for pixel: the
+    // canvas then has one pixel per CSS pixel, so the picture fills it and touches land where drawn
+    wo.high_dpi = pd::web::page_has_webgl();
+    if (!wo.high_dpi) pd::log::warning("web: no WebGL; the game draws in software at one pixel per CSS pixel");
     game->window = std::make_unique<pd::sdl::Window>(wo);
     if (!game->window->ok()) return false;
     game->window->attach(world);
@@ -233,6 +240,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void pawdash_save_lost() {
     pd::World& world = g_game->app.world();
     g_game->window->enter_background(world);
     save_now(world);
+    pd::web::stop_writing();  // the new owner writes from now on; what is left is in the journal
 }
 
 /// Changes not yet handed to the browser (the page waits for none before it lets go).

@@ -8,8 +8,11 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
+#include <limits>
 #include <sstream>
+#include <string_view>
 
 #include "platform/Log.h"
 
@@ -129,6 +132,34 @@ int PictureCache::quantise(float n, bool exact) {
     return std::min(max_side, (v + step - 1) / step * step);
 }
 
+std::pair<int, int> PictureCache::declared_svg_size(const std::string& svg) {
+    const size_t open = svg.find("<svg");
+    if (open == std::string::npos) return {0, 0};
+    const size_t close = svg.find('>', open);
+    if (close == std::string::npos) return {0, 0};
+    const std::string_view tag(svg.data() + open, close - open);
+    // a plain number of pixels (or "px"); anything else (%, mm, none) is left to the rasteriser
+    auto attribute = [&](std::string_view name) -> float {
+        for (size_t at = tag.find(name); at != std::string_view::npos; at = tag.find(name, at + 1)) {
+            if (at == 0 || !std::isspace(static_cast<unsigned char>(tag[at - 1]))) continue;
+            size_t i = at + name.size();
+            if (i + 1 >= tag.size() || tag[i] != '=' || (tag[i + 1] != '"' && tag[i + 1] != '\'')) continue;
+            const char quote = tag[i + 1];
+            const size_t end = tag.find(quote, i + 2);
+            if (end == std::string_view::npos) return 0;
+            std::string value(tag.substr(i + 2, end - i - 2));
+            if (value.size() > 2 && value.compare(value.size() - 2, 2, "px") == 0) value.resize(value.size() - 2);
+            if (value.empty() || value.find_first_not_of("0123456789.") != std::string::npos) return 0;
+            return std::strtof(value.c_str(), nullptr);
+        }
+        return 0;
+    };
+    const float w = attribute("width"), h = attribute("height");
+    if (!(w > 0) || !(h > 0)) return {0, 0};
+    // as the rasteriser sizes a picture drawn at its own size
+    return {static_cast<int>(std::ceil(w)), static_cast<int>(std::ceil(h))};
+}
+
 PictureCache::Source& PictureCache::source(const std::string& path) {
     Source& s = sources_[path];
     if (s.loaded) return s;
@@ -145,6 +176,14 @@ PictureCache::Source& PictureCache::source(const std::string& path) {
         std::ostringstream ss;
         ss << f.rdbuf();
         s.bytes = std::make_shared<const std::string>(ss.str());
+        // the size the picture declares, read from its tag: rasterising it whole only to learn
+        // its size cost a start tens of milliseconds
+        if (const auto [dw, dh] = declared_svg_size(*s.bytes); dw > 0 && dh > 0) {
+            s.native_w = dw;
+            s.native_h = dh;
+            s.ok = true;
+            return s;
+        }
         SDL_RWops* rw = SDL_RWFromConstMem(s.bytes->data(), static_cast<int>(s.bytes->size()));
         SDL_Surface* native = rw ? IMG_LoadSizedSVG_RW(rw, 0, 0) : nullptr;
         if (rw) SDL_RWclose(rw);
@@ -311,13 +350,14 @@ Picture PictureCache::get(const std::string& path, float w, float h, bool tiled)
     if (src.png) return {src.png, src.native_w, src.native_h, src.native_w, src.native_h, src.png_bands};
 
     // a stretched picture is stretched once, when rasterised, so drawing copies it about 1:1
-    const int qw = quantise(w, exact_);
-    const int qh = quantise(h, exact_);
+    // (while the camera zooms, sizes go in steps: not a new exact one on every frame)
+    const int qw = quantise(w, exact_ && !in_motion_);
+    const int qh = quantise(h, exact_ && !in_motion_);
     const Key key{path, tiled ? -qw : qw, qh};
     if (recording_ && recorded_keys_.insert(key).second) recorded_.push_back({path, w, h, tiled});
     auto it = entries_.find(key);
     if (it != entries_.end()) {
-        it->second.last_used = now_;
+        it->second.last_used = it->second.last_asked = now_;
         it->second.old_scene = false;
         return {it->second.texture, it->second.w, it->second.h, src.native_w, src.native_h, it->second.bands};
     }
@@ -342,7 +382,7 @@ Picture PictureCache::get(const std::string& path, float w, float h, bool tiled)
         e.texture = upload(s);
         e.w = s->w;
         e.h = s->h;
-        e.last_used = now_;
+        e.last_used = e.last_asked = now_;
         SDL_FreeSurface(s);
         if (!e.texture) return {};
         entries_[key] = e;
@@ -398,7 +438,7 @@ PictureCache::Entry PictureCache::make_entry(SDL_Surface* s, const Key& key, Pix
     e.texture = upload(s);
     e.w = s->w;
     e.h = s->h;
-    e.last_used = now_;
+    e.last_used = e.last_asked = now_;
     // a part's place in the whole is in its name
     const std::string& name = std::get<0>(key);
     const size_t bar = name.rfind('|');
@@ -431,7 +471,10 @@ Picture PictureCache::get_part(const std::string& path, float x, float y, float 
         return p;
     };
     auto it = entries_.find(part.key);
-    if (it != entries_.end()) return picture(it->second);
+    if (it != entries_.end()) {
+        it->second.last_asked = now_;
+        return picture(it->second);
+    }
     // the whole picture at this size is there already (a layer that scrolled, or the last scene's):
     // a part of it would only hold its pixels twice
     if (entries_.count(Key{path, quantise(w, exact_), quantise(h, exact_)})) return get(path, w, h);
@@ -447,6 +490,8 @@ Picture PictureCache::get_part(const std::string& path, float x, float y, float 
                                        std::get<1>(part.key), std::get<2>(part.key));
     if (bytes.empty()) return get(path, w, h);
     const int pw = std::get<1>(part.key), ph = std::get<2>(part.key);
+    // while the camera zooms the part drawn last stands in: a new one waits until the zoom ends
+    if (in_motion_ && nearest && !synchronous_) return picture(*nearest);
     if (!nearest || synchronous_) {
         SDL_Surface* s = rasterise(bytes, pw, ph, pw, ph, false);
         if (!s) return get(path, w, h);
@@ -470,7 +515,8 @@ Picture PictureCache::get_part(const std::string& path, float x, float y, float 
 }
 
 void PictureCache::prefetch(const std::string& path, float w, float h) {
-    if (synchronous_ || probing_) return;
+    // (a zoom would ask for a size on every frame that it passes by)
+    if (synchronous_ || probing_ || in_motion_) return;
     Source& src = source(path);
     if (!src.ok || src.png) return;
     const Key key{path, quantise(w, exact_), quantise(h, exact_)};
@@ -640,6 +686,9 @@ void PictureCache::release_old_scene() {
 }
 
 void PictureCache::end_frame() {
+    // (what a frame draws is stamped with the clock of the end of the drawn frame before it)
+    frame_clock_[0] = frame_clock_[1];
+    frame_clock_[1] = now_;
     take_finished();
     if (now_ < next_sweep_) return;
     sweep();
@@ -676,7 +725,10 @@ void PictureCache::take_finished() {
         Entry e = make_entry(d.surface, Key{d.path, d.w, d.h}, std::move(d.bands));
         e.preloaded = d.preload;
         SDL_FreeSurface(d.surface);
-        if (e.texture) entries_[Key{d.path, d.w, d.h}] = e;
+        if (e.texture) {
+            entries_[Key{d.path, d.w, d.h}] = e;
+            drop_left_behind(Key{d.path, d.w, d.h});
+        }
         most_held_ = std::max(most_held_, entries_.size());
     }
     size_t uploaded = 0;
@@ -687,6 +739,27 @@ void PictureCache::take_finished() {
             in_flight_ -= std::min(in_flight_, uploaded);
         }
         wake_.notify_all();
+    }
+}
+
+void PictureCache::drop_left_behind(const Key& made) {
+    // a zoom asks for a new size of a picture on almost every frame: the sizes it went past (not
+    // asked for in this frame or the last, only drawn in the new one's place) go as soon as a newer
+    // one is made, not a quarter second later, or a zooming stage 3 held a dozen 10 MB sizes of its
+    // layer at once
+    // (the parts of a picture, "path|...", are sizes of it too)
+    const std::string picture = group(std::get<0>(made));
+    const bool tiled = std::get<1>(made) < 0;
+    for (auto it = entries_.lower_bound(Key{picture, std::numeric_limits<int>::min(), 0});
+         it != entries_.end() && std::get<0>(it->first).compare(0, picture.size(), picture) == 0;) {
+        const Entry& e = it->second;
+        if (it->first != made && group(std::get<0>(it->first)) == picture && (std::get<1>(it->first) < 0) == tiled &&
+            !e.preloaded && !e.old_scene && e.last_asked < frame_clock_[0]) {
+            SDL_DestroyTexture(e.texture);
+            it = entries_.erase(it);
+        } else {
+            ++it;
+        }
     }
 }
 

@@ -96,6 +96,8 @@ public:
     /// Rasterise at the exact pixel size, no steps (the software renderer copies a texture of the
     /// drawn size many times faster than a scaled one).
     void set_exact_sizes(bool on) { exact_ = on; }
+    /// While the camera zooms: sizes in steps even with exact sizes, and no new part of a picture.
+    void set_in_motion(bool on) { in_motion_ = on; }
     /// Rasterise every size change at once instead of on the worker (screenshots, tests).
     void set_synchronous(bool on) { synchronous_ = on; }
     /// Takes the pictures the worker finished and drops textures unused for a while. Once per frame.
@@ -137,6 +139,9 @@ public:
     size_t most_held() const { return most_held_; }
     void reset_most_held() { most_held_ = entries_.size(); }
 
+    /// The size an SVG declares in plain pixels on its root tag, as the rasteriser takes it; {0, 0}
+    /// when it declares none that way (then only rasterising it tells).
+    static std::pair<int, int> declared_svg_size(const std::string& svg);
     /// The pixel size a picture drawn at `n` pixels is rasterised at.
     static int quantise(float n, bool exact = false);
     /// The largest side a picture is made at: the renderer's texture limit (16384 at most).
@@ -156,7 +161,8 @@ private:
     struct Entry {
         SDL_Texture* texture = nullptr;
         int w = 0, h = 0;
-        double last_used = 0;  // seconds on the cache's clock
+        double last_used = 0;   // seconds on the cache's clock
+        double last_asked = 0;  // when a draw last asked for exactly this size (not as a stand-in)
         PixelBands bands;
         bool preloaded = false;                              // made ahead of its scene, not drawn yet
         bool old_scene = false;                              // the last scene's, not asked for by the new one yet
@@ -198,6 +204,8 @@ private:
     void worker_loop();
     /// Drops the textures nothing drew for a while.
     void sweep();
+    /// A new size of a picture was made: its other sizes not drawn in the last few frames go.
+    void drop_left_behind(const Key& made);
     static size_t job_pixels(const Job& j);
     /// Forgets the sizes of a picture still waiting for the worker. Under the lock.
     void drop_queued_sizes(const std::string& path, bool tiled);
@@ -212,7 +220,9 @@ private:
     bool probing_ = false;
     bool old_scene_ = false;
     // ages are in seconds, so what is kept does not depend on the frame rate
+    bool in_motion_ = false;
     double now_ = 0;
+    double frame_clock_[2] = {0, 0};  // now_ as the last two drawn frames began
     double next_sweep_ = 0;
     double scene_changed_at_ = -1;
     uint64_t created_ = 0;

@@ -453,7 +453,11 @@ void Renderer::draw_sprites(World& world) {
     const SpriteView v = gathered_ && gathered_view_ ? *gathered_view_ : camera_view(world);
     if (!gathered_ || !gathered_view_) gather_sprites(world, v);
     next_still_.clear();
+    // a zooming camera draws every picture at a new size on each frame
+    pictures_->set_in_motion(!probing_ && last_ppu_ > 0 && v.ppu != last_ppu_);
     for (const SpriteItem& item : sprites_) draw_sprite(item, v);
+    pictures_->set_in_motion(false);
+    if (!probing_) last_ppu_ = v.ppu;
     still_on_camera_.swap(next_still_);
 }
 

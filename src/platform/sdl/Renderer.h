@@ -148,6 +148,7 @@ private:
     bool probing_ = false;  // a new scene's first look: nothing is copied
     int out_w_ = 0, out_h_ = 0;
     int view_w_ = 0, view_h_ = 0;  // the world's screen, what drawing measures in
+    float last_ppu_ = 0;           // screen pixels per world unit in the last frame drawn
     std::vector<std::pair<std::string, std::vector<PictureRequest>>> preloads_;  // while scene, at 1080 px
     bool preloads_read_ = false;
     std::vector<SpriteItem> sprites_;

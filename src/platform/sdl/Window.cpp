@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,7 @@ bool is_software_rasteriser(const std::string& gl_renderer) {
     return false;
 }
 
+#ifndef __EMSCRIPTEN__
 namespace {
 
 /// The index of SDL's render driver of that name, or -1.
@@ -75,7 +77,23 @@ std::string gl_renderer_string() {
     return s ? reinterpret_cast<const char*>(s) : "";
 }
 
+/// Whether the machine shows a GPU device GL could run on (Linux: a DRM device or NVIDIA's);
+/// elsewhere there is no such test and the GL driver's name decides.
+bool gpu_device_present() {
+#if defined(__linux__) && !defined(__ANDROID__)
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator("/dev/dri", ec)) {
+        const std::string name = e.path().filename().string();
+        if (name.rfind("card", 0) == 0 || name.rfind("renderD", 0) == 0) return true;
+    }
+    return std::filesystem::exists("/dev/nvidia0", ec) || std::filesystem::exists("/dev/nvidiactl", ec);
+#else
+    return true;
+#endif
+}
+
 }  // namespace
+#endif
 
 bool Window::make_renderer(RendererChoice choice, bool vsync) {
     const Uint32 rflags = vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
@@ -126,7 +144,7 @@ Window::Window(const WindowOptions& o) {
         log::error(std::string("render: no video: ") + SDL_GetError());
         return;
     }
-    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    Uint32 flags = SDL_WINDOW_RESIZABLE | (o.high_dpi ? SDL_WINDOW_ALLOW_HIGHDPI : 0);
     if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     if (o.hidden) flags |= SDL_WINDOW_HIDDEN;
     choice_ = o.renderer;
@@ -134,6 +152,11 @@ Window::Window(const WindowOptions& o) {
     if (const char* hint = SDL_GetHint(SDL_HINT_RENDER_DRIVER); hint && std::string(hint) == "software")
         choice_ = RendererChoice::Software;
 #ifndef __EMSCRIPTEN__
+    if (choice_ == RendererChoice::Auto && !gpu_device_present()) {
+        // no GPU for GL to run on: it could only rasterise in software, so GL is not even loaded
+        log::info("render: no GPU device: SDL's software renderer draws");
+        choice_ = RendererChoice::Software;
+    }
     // made once with what its renderer needs: a GL renderer on a window made without GL would
     // destroy it and open another
     const Uint32 gl = choice_ == RendererChoice::Software ? 0 : SDL_WINDOW_OPENGL;

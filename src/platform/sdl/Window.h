@@ -38,7 +38,10 @@ struct WindowOptions {
     bool fullscreen = false;
     bool vsync = true;
     bool hidden = false;  ///< no visible window (tests)
-    std::string title;    ///< the window's caption
+    /// The drawing buffer in the screen's own pixels; off, one pixel per screen coordinate (a page
+    /// that draws without WebGL, whose software picture is laid on the canvas pixel for pixel).
+    bool high_dpi = true;
+    std::string title;  ///< the window's caption
     RendererChoice renderer = RendererChoice::Auto;
 };
 

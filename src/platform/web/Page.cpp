@@ -31,6 +31,16 @@ EM_JS(int, js_page_width, (), { return Math.round(window.innerWidth || 915); });
 EM_JS(int, js_page_height, (), { return Math.round(window.innerHeight || 412); });
 
 EM_JS(int, js_page_is_touch, (), { return (window.matchMedia && matchMedia('(pointer: coarse)').matches) ? 1 : 0; });
+EM_JS(int, js_page_has_webgl, (), {
+    try {
+        const c = document.createElement('canvas');
+        const ok = !!(c.getContext('webgl2') || c.getContext('webgl'));
+        Module.pawdashOnePixelPerCss = !ok;  // the page's library sizes the drawing buffer by it
+        return ok ? 1 : 0;
+    } catch (e) {
+        return 0;
+    }
+});
 EM_JS(double, js_page_canvas_scale, (), {
     const c = Module.canvas;
     return c && c.clientWidth > 0 ? c.width / c.clientWidth : (window.devicePixelRatio || 1);
@@ -62,6 +72,7 @@ std::vector<std::string> page_arguments() {
 int page_width() { return js_page_width(); }
 int page_height() { return js_page_height(); }
 bool page_is_touch() { return js_page_is_touch() != 0; }
+bool page_has_webgl() { return js_page_has_webgl() != 0; }
 double page_canvas_scale() { return js_page_canvas_scale(); }
 
 void show_keyboard(float x, float y, float w, float h, const std::string& text, int limit) {

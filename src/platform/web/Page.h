@@ -25,6 +25,8 @@ int page_width();
 int page_height();
 /// True on a touch screen (a coarse pointer).
 bool page_is_touch();
+/// True when the browser can give the page a WebGL context (without one SDL draws in software).
+bool page_has_webgl();
 /// Canvas pixels per CSS pixel (the drawing buffer may be capped below the device's pixel ratio).
 double page_canvas_scale();
 /// Shows the page's input over a text field at (x, y, w, h) in CSS pixels, with its text and its
