@@ -31,9 +31,13 @@ pd::Routine Logo::wait_then_show_lobby(float seconds) {
 }
 
 void Logo::update() {
-    if (world().input().key_down_this_frame(pd::Key::Escape)) {
+    const pd::Input& in = world().input();
+    // a pad's Back is the escape key; its A or Start skips, as a tap does
+    if (in.key_down_this_frame(pd::Key::Escape) || in.pad_down_this_frame(pd::PadButton::Back)) {
         pd::log::info("Application.Quit()");
         world().outside().quit();
+    } else if (in.pad_down_this_frame(pd::PadButton::A) || in.pad_down_this_frame(pd::PadButton::Start)) {
+        ONCLICK_skip();
     }
 }
 

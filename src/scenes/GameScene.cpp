@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "core/Data.h"
 #include "core/Functions.h"
 #include "core/Game.h"
+#include "core/LanguageChoice.h"
 #include "core/Qna.h"
 #include "core/Stages.h"
 #include "core/TermKeys.h"
@@ -25,6 +27,7 @@
 #include "lobby/GoldsShop.h"
 #include "lobby/Lobby.h"
 #include "lobby/SlidingNumber.h"
+#include "lobby/pad_menus.h"
 #include "lobby/top_btns.h"
 #include "platform/Assets.h"
 #include "platform/Camera.h"
@@ -216,7 +219,7 @@ void add_link_buttons(const MenuCanvas& m, Object& body) {
     for (int i = 0; i < 4; ++i) {
         const Visit v = visits[i];
         pd::Button& b =
-            localise(button(body, v.name, m.t(v.term), Anchor::TopLeft, {70.0f + static_cast<float>(i) * 245.0f, 605},
+            localise(button(body, v.name, m.t(v.term), Anchor::TopLeft, {70.0f + static_cast<float>(i) * 245.0f, 745},
                             {225, 90}, "ui/button_green.svg"),
                      v.term);
         b.on_click.push_back([v] {
@@ -228,6 +231,24 @@ void add_link_buttons(const MenuCanvas& m, Object& body) {
         row.push_back(&b);
     }
     pd::ui::same_title_size({row[0], row[1], row[2], row[3]}, 32);
+}
+
+/// The language: the device's, or English or Korean whatever the device says; each language is named in itself.
+void add_language_choice(const MenuCanvas& m, Object& body) {
+    localise(label(body, "LanguageLabel", m.t(terms::label_language), Anchor::TopLeft, {120, 615}, {300, 80}),
+             terms::label_language);
+    const char* names[] = {nullptr, "English", "한국어"};
+    for (size_t i = 0; i < std::size(language_choice::kChoices); ++i) {
+        const std::string choice = language_choice::kChoices[i];
+        pd::Button& b =
+            button(body, "Language" + choice, names[i] ? names[i] : m.t(terms::label_language_system), Anchor::TopLeft,
+                   {430.0f + static_cast<float>(i) * 210.0f, 605}, {190, 100}, "ui/button_white.svg");
+        if (!names[i]) localise(b, terms::label_language_system);
+        if (Object* title = b.object().find_child("Text")) title->get_component<pd::Text>()->set_color(kInk);
+        pd::ui::make_image(b.object(), "check", "ui/icon_check.svg", Anchor::TopRight, {10, -10}, {50, 50});
+        on_canvas(b, [choice](Canvas_common& c) { c.change_language(choice); });
+        m.cc.languageButtons[i] = &b.object();
+    }
 }
 
 /// The notices of this build, as the About page lists them; a missing file is said in the list itself.
@@ -283,18 +304,20 @@ void build_about_page(const MenuCanvas& m, Object& settings) {
 }
 
 void build_settings_panel(const MenuCanvas& m) {
-    Object& p = make_panel(m.canvas, "Settings", terms::label_settings_title, {1100, 880},
+    Object& p = make_panel(m.canvas, "Settings", terms::label_settings_title, {1100, 1020},
                            [](Game& g) { g.close_popup("Settings"); });
     Object& body = *p.find_child("Body");
     // the rows lie 135 to 140 units apart: on a phone 412 CSS px high that is more than 48 CSS px, a
     // fingertip for each switch and key, none reaching into the next row's
     m.cc.music_x_Object = &add_switch(m, body, "Music", terms::label_music, {120, 195}, 400, {560, 185},
                                       "ui/icon_music.svg", &Canvas_common::music_on_off);
+    body.find_child("Music")->get_component<pd::Button>()->focus_first = true;  // a pad starts at the top
     m.cc.sound_x_Object = &add_switch(m, body, "Sound", terms::label_sound_effects, {120, 335}, 400, {560, 325},
                                       "ui/icon_sound.svg", &Canvas_common::sound_on_off);
     m.cc.vibration_x_Object = &add_switch(m, body, "Vibration", terms::label_vibration, {700, 335}, 230, {940, 325},
                                           "ui/icon_vibration.svg", &Canvas_common::vibration_on_off);
     add_jump_key_sides(m, body);
+    add_language_choice(m, body);
     add_link_buttons(m, body);
     on_game(localise(button(body, "About", m.t(terms::label_about), Anchor::TopLeft, {30, 30}, {220, 84},
                             "ui/button_blue.svg"),
@@ -386,20 +409,24 @@ void add_stage_card(const MenuCanvas& m, Object& body, const stages::Stage& s) {
     const char* name = s.name_term.c_str();
     localise(label(card, "Name", m.t(name), Anchor::Top, {0, 22}, {400, 66}, 44), name);
     make_stage_picture(card, s);
-    star = &pd::ui::make_image(card, "Stars", "", Anchor::Top, {0, 278}, {300, 70});
-    star->preserve_aspect = true;
-    // what the count counts, beside the count itself
-    pd::Text& clears =
-        localise(label(card, "Clears", m.t(terms::label_clear_count), Anchor::Top, {-95, 352}, {250, 54}, 34),
-                 terms::label_clear_count);
-    clears.h_align = pd::HAlign::Right;
-    count = &label(card, "Count", "(0/5)", Anchor::Top, {100, 352}, {130, 54}, 34);
-    count->h_align = pd::HAlign::Left;
+    // the stars and the clears, for a stage whose clears an achievement counts
+    if (!s.clear_achievement.empty()) {
+        star = &pd::ui::make_image(card, "Stars", "", Anchor::Top, {0, 278}, {300, 70});
+        star->preserve_aspect = true;
+        // what the count counts, beside the count itself
+        pd::Text& clears =
+            localise(label(card, "Clears", m.t(terms::label_clear_count), Anchor::Top, {-95, 352}, {250, 54}, 34),
+                     terms::label_clear_count);
+        clears.h_align = pd::HAlign::Right;
+        count = &label(card, "Count", "(0/5)", Anchor::Top, {100, 352}, {130, 54}, 34);
+        count->h_align = pd::HAlign::Left;
+    }
     best = &label(card, "Best", "", Anchor::Top, {0, 408}, {380, 50}, 32);
     // the buttons stand inside the card's inner frame, clear of its edge
     pd::Button& play =
         localise(button(card, "Play", m.t(terms::label_play), Anchor::Bottom, {0, -62}, {300, 92}), terms::label_play);
     on_game(play, [stage](Game& g) { g.ONCLICK_play_game(stage); });
+    play.focus_first = stage == 1;  // a pad starts on the first stage
     if (more) more->play = &play.object();
     if (stage == 3) {
         cc.playStageC_btn = &play.object();
@@ -594,6 +621,7 @@ void load_banners(Game& game) {
 void build_menu_canvas(pd::World& w, Game& game) {
     Object& canvas = pd::ui::make_canvas(w, "Canvas_common", 20);
     const MenuCanvas m{canvas, canvas.add_component<Canvas_common>(), game, w.localisation()};
+    canvas.add_component<pad_menus>();
     build_settings_panel(m);
     build_golds_shop_panel(m);
     build_stage_panel(m);
@@ -778,9 +806,11 @@ void build_lobby(pd::World& w) {
     on_lobby(rename, &Lobby::ONCLICK_open_nameDogPopup);
 
     const Vec2 size{300, 120};
-    on_lobby(localise(button(canvas, "PlayButton", t(terms::label_play), Anchor::BottomRight, {-40, -40}, {380, 150}),
-                      terms::label_play),
-             &Lobby::ONCLICK_play_game);
+    pd::Button& play =
+        localise(button(canvas, "PlayButton", t(terms::label_play), Anchor::BottomRight, {-40, -40}, {380, 150}),
+                 terms::label_play);
+    play.focus_first = true;  // a pad starts on Play
+    on_lobby(play, &Lobby::ONCLICK_play_game);
     pd::Button& dogs = localise(button(canvas, "DogsButton", t(terms::label_dogs_title), Anchor::BottomLeft, {40, -40},
                                        size, "ui/button_blue.svg"),
                                 terms::label_dogs_title);
@@ -812,6 +842,13 @@ void build_lobby(pd::World& w) {
     pd::ui::same_title_size({&achievements, &watch}, 32);
 
     build_name_dialog(w, canvas, lobby);
+}
+
+/// The ring round the control a game pad would press, over every panel; made once and kept.
+void build_focus_ring(pd::World& w) {
+    Object& canvas = pd::ui::make_canvas(w, "Focus", 90);
+    canvas.add_component<pd::FocusRing>();
+    canvas.keep_across_loads();
 }
 
 /// The video advert's cover, over everything; made once and kept, like the networks it shows.
@@ -851,7 +888,7 @@ void build_advert_screen(pd::World& w) {
 }
 
 void build_game(pd::World& w) {
-    use_device_language_before_the_game(w);
+    use_players_language_before_the_game(w);
     // Order matters only for reading: the hooks run by each class's execution order.
     w.create("Sound").add_component<Sound>();
     Object& game_object = w.create("Game");
@@ -865,6 +902,7 @@ void build_game(pd::World& w) {
     // the first network's wrapper is made once for the application's life
     if (!Admob::Instance) w.create("Admob").add_component<Admob>();
     if (!AdvertScreen::Instance) build_advert_screen(w);
+    if (!w.find("Focus")) build_focus_ring(w);
     w.create("PlacementAds").add_component<PlacementAds>();
     w.create("Qna").add_component<Qna>();
     build_top_bar(w);

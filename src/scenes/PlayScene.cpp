@@ -34,6 +34,7 @@
 #include "run/camera_fit.h"
 #include "run/jump_btn.h"
 #include "run/keyboard_keys.h"
+#include "run/pad_keys.h"
 #include "run/run_hints.h"
 #include "scenes/CourseBuilder.h"
 #include "scenes/Scenes.h"
@@ -367,6 +368,7 @@ void build_keys(Object& canvas, Play& play) {
         pd::ui::make_image(canvas, "jump_key", "ui/key_jump.svg", Anchor::BottomLeft, {60, -24}, {200, 200}).object();
     jump.add_component<jump_btn>();
     canvas.add_component<keyboard_keys>();
+    canvas.add_component<pad_keys>();
     canvas.add_component<camera_fit>();
     play.jumpKeyObject = &jump;
     Object& action =

@@ -102,6 +102,8 @@ TEST(StageFromData, AFourthStageAddedAsDataIsPlayedFromTheStagePanelAndFromTheCo
     EXPECT_NE(locked.find("\"Green Meadow\""), std::string::npos) << "the card is named by the stage's term";
     EXPECT_NE(locked.find("Playgame/Body/Stage4/Unlock/Cost\""), std::string::npos) << locked;
     EXPECT_EQ(locked.find("Playgame/Body/Stage4/Play\""), std::string::npos) << "locked: no Play yet";
+    EXPECT_EQ(locked.find("Playgame/Body/Stage4/Count\""), std::string::npos) << "no achievement counts its clears";
+    EXPECT_NE(locked.find("Playgame/Body/Stage3/Count\""), std::string::npos);
     EXPECT_NE(open.find("Playgame/Body/Stage4/Play\""), std::string::npos) << open;
     EXPECT_EQ(open.find("Playgame/Body/Stage4/Unlock\""), std::string::npos) << "bought: no Unlock";
     expect_a_cleared_run_of_the_fourth_stage(dir, "panel");

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <filesystem>
@@ -45,6 +46,24 @@ Key key_from_sdl(int keycode) {
         case SDLK_x: return Key::X;
         case SDLK_z: return Key::Z;
         default: return Key::Other;
+    }
+}
+
+bool pad_button_from_sdl(int button, PadButton& out) {
+    switch (button) {
+        case SDL_CONTROLLER_BUTTON_A: out = PadButton::A; return true;
+        case SDL_CONTROLLER_BUTTON_B: out = PadButton::B; return true;
+        case SDL_CONTROLLER_BUTTON_X: out = PadButton::X; return true;
+        case SDL_CONTROLLER_BUTTON_Y: out = PadButton::Y; return true;
+        case SDL_CONTROLLER_BUTTON_BACK: out = PadButton::Back; return true;
+        case SDL_CONTROLLER_BUTTON_START: out = PadButton::Start; return true;
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: out = PadButton::LeftShoulder; return true;
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: out = PadButton::RightShoulder; return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP: out = PadButton::Up; return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: out = PadButton::Down; return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: out = PadButton::Left; return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: out = PadButton::Right; return true;
+        default: return false;
     }
 }
 
@@ -144,6 +163,9 @@ Window::Window(const WindowOptions& o) {
         log::error(std::string("render: no video: ") + SDL_GetError());
         return;
     }
+    // pads plugged in now arrive as "added" events with the first pump, later ones when they come
+    if (!SDL_WasInit(SDL_INIT_GAMECONTROLLER) && SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+        log::warning(std::string("input: no game pads: ") + SDL_GetError());
     Uint32 flags = SDL_WINDOW_RESIZABLE | (o.high_dpi ? SDL_WINDOW_ALLOW_HIGHDPI : 0);
     if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     if (o.hidden) flags |= SDL_WINDOW_HIDDEN;
@@ -198,6 +220,7 @@ Window::Window(const WindowOptions& o) {
 
 Window::~Window() {
     SDL_DelEventWatch(&Window::event_watch, this);
+    close_pads();
     renderer_.reset();  // its textures go before the renderer
     if (sdl_renderer_) SDL_DestroyRenderer(sdl_renderer_);
     if (window_) SDL_DestroyWindow(window_);
@@ -324,6 +347,69 @@ void Window::present() {
     // rate (1.7 GB in 12 s for an uncapped lobby). Waiting for the frame just handed over keeps
     // at most one in the driver.
     if (gl_finish_ && (!vsync_ || refresh_rate() <= 0)) reinterpret_cast<void (*)()>(gl_finish_)();
+}
+
+void Window::handle_pad(World& world, const SDL_Event& e) {
+    Input& in = world.input();
+    switch (e.type) {
+        case SDL_CONTROLLERDEVICEADDED: {
+            // `which` is the device index here; every later event names the pad by its instance id
+            SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which);
+            if (!pad) {
+                log::warning(std::string("input: cannot open a game pad: ") + SDL_GetError());
+                break;
+            }
+            const int id = static_cast<int>(SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad)));
+            bool known = false;
+            for (void* p : pads_) known = known || p == pad;
+            if (known) {
+                SDL_GameControllerClose(pad);  // the same pad reported twice: keep one reference
+            } else {
+                pads_.push_back(pad);
+                const char* name = SDL_GameControllerName(pad);
+                log::info(std::string("input: game pad plugged in: ") + (name ? name : "(no name)"));
+            }
+            in.pad_added(id);
+            break;
+        }
+        case SDL_CONTROLLERDEVICEREMOVED: {
+            const SDL_JoystickID id = e.cdevice.which;
+            if (SDL_GameController* pad = SDL_GameControllerFromInstanceID(id)) {
+                pads_.erase(std::remove(pads_.begin(), pads_.end(), static_cast<void*>(pad)), pads_.end());
+                SDL_GameControllerClose(pad);
+            }
+            in.pad_removed(static_cast<int>(id));
+            log::info("input: game pad unplugged");
+            break;
+        }
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP: {
+            PadButton b;
+            if (!pad_button_from_sdl(e.cbutton.button, b)) break;
+            if (e.type == SDL_CONTROLLERBUTTONDOWN)
+                in.pad_button_down(static_cast<int>(e.cbutton.which), b);
+            else
+                in.pad_button_up(static_cast<int>(e.cbutton.which), b);
+            break;
+        }
+        case SDL_CONTROLLERAXISMOTION: {
+            if (e.caxis.axis != SDL_CONTROLLER_AXIS_LEFTX && e.caxis.axis != SDL_CONTROLLER_AXIS_LEFTY) break;
+            SDL_GameController* pad = SDL_GameControllerFromInstanceID(e.caxis.which);
+            if (!pad) break;
+            auto axis = [pad](SDL_GameControllerAxis a) {
+                return std::clamp(static_cast<float>(SDL_GameControllerGetAxis(pad, a)) / 32767.0f, -1.0f, 1.0f);
+            };
+            in.pad_stick(static_cast<int>(e.caxis.which),
+                         {axis(SDL_CONTROLLER_AXIS_LEFTX), axis(SDL_CONTROLLER_AXIS_LEFTY)});
+            break;
+        }
+        default: break;
+    }
+}
+
+void Window::close_pads() {
+    for (void* p : pads_) SDL_GameControllerClose(static_cast<SDL_GameController*>(p));
+    pads_.clear();
 }
 
 bool Window::pump(World& world) {
@@ -466,6 +552,11 @@ void Window::handle(World& world, const SDL_Event& e) {
         case SDL_TEXTINPUT:
             if (text_input_on_) in.text_input(e.text.text);
             break;
+        case SDL_CONTROLLERDEVICEADDED:
+        case SDL_CONTROLLERDEVICEREMOVED:
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+        case SDL_CONTROLLERAXISMOTION: handle_pad(world, e); break;
         case SDL_TEXTEDITING:
             if (text_input_on_) in.text_editing(e.edit.text, e.edit.start);
             break;
