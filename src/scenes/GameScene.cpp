@@ -201,7 +201,7 @@ void add_link_buttons(const MenuCanvas& m, Object& body) {
                                           {-120, -40}, {380, 100}, "ui/button_blue.svg"),
                                    terms::label_privacy_policy);
     on_canvas(privacy, [](Canvas_common& c) { c.ONCLICK_visit_privacy(); });
-    pd::ui::same_title_size({&website, &privacy}, 38);
+    pd::ui::same_title_size({&website, &privacy}, 34);
     struct Visit {
         const char* name;
         const char* term;
