@@ -297,13 +297,14 @@ Object& make_stock_icon(Object& canvas, const std::string& name, Anchor at, Vec2
 /// A first-run hint: a dark bubble with the advice, its arrow pointing sideways at the key beside it
 /// (run_hints places it). It catches no pointers.
 Object& make_hint(Object& canvas, const std::string& name, const char* term) {
-    pd::Image& bubble = pd::ui::make_image(canvas, name, "ui/top_bar.svg", Anchor::BottomLeft, {}, {420, 120});
+    // narrow enough to stay clear of the health bar beside it on a 16:9 screen
+    pd::Image& bubble = pd::ui::make_image(canvas, name, "ui/top_bar.svg", Anchor::BottomLeft, {}, {340, 130});
     bubble.raycast_target = false;
     pd::Text& advice =
-        localise(label(bubble.object(), "Text", "", Anchor::Center, {}, {380, 104}, 34, Color::white()), term);
+        localise(label(bubble.object(), "Text", "", Anchor::Center, {}, {306, 118}, 32, Color::white()), term);
     advice.h_align = pd::HAlign::Center;
     advice.v_align = pd::VAlign::Middle;
-    pd::ui::make_image(bubble.object(), "Arrow", "ui/hint_arrow_left.svg", Anchor::Left, {-56, 0}, {56, 56})
+    pd::ui::make_image(bubble.object(), "Arrow", "ui/hint_arrow_left.svg", Anchor::Left, {-48, 0}, {48, 48})
         .raycast_target = false;
     bubble.object().set_active(false);
     return bubble.object();
