@@ -569,6 +569,9 @@ void build_dialog(const MenuCanvas& m, const char* name, Vec2 size, float text_y
     Object& p = make_panel(m.canvas, name, "", size, std::move(on_close));
     Object& body = *p.find_child("Body");
     title = &localise(*body.find_child("Title")->get_component<pd::Text>(), terms::label_title_notice);
+    // inside the header band, a fifth of the dialog's height, as the naming dialog's
+    title->rect_transform()->anchor_to(Anchor::Top, {0, 14}, {size.x - 260, 70});
+    title->set_font_size(50);
     text = &label(body, "Text", "", Anchor::Center, {0, text_y}, {860, text_height}, 44);
     pd::Button& ok =
         localise(button(body, "Ok", m.t(terms::label_ok), Anchor::Bottom, {0, -50}, {320, 110}), terms::label_ok);
