@@ -193,14 +193,15 @@ void add_jump_key_sides(const MenuCanvas& m, Object& body) {
 /// The website and privacy buttons, and the studio's pages: through the lobby's handlers when the
 /// lobby is on, straight to the game during a run.
 void add_link_buttons(const MenuCanvas& m, Object& body) {
-    on_canvas(localise(button(body, "Website", m.t(terms::label_website), Anchor::BottomLeft, {120, -40}, {380, 100},
-                              "ui/button_blue.svg"),
-                       terms::label_website),
-              [](Canvas_common& c) { c.ONCLICK_visit_quillmere_website(); });
-    on_canvas(localise(button(body, "Privacy", m.t(terms::label_privacy_policy), Anchor::BottomRight, {-120, -40},
-                              {380, 100}, "ui/button_blue.svg"),
-                       terms::label_privacy_policy),
-              [](Canvas_common& c) { c.ONCLICK_visit_privacy(); });
+    pd::Button& website = localise(button(body, "Website", m.t(terms::label_website), Anchor::BottomLeft, {120, -40},
+                                          {380, 100}, "ui/button_blue.svg"),
+                                   terms::label_website);
+    on_canvas(website, [](Canvas_common& c) { c.ONCLICK_visit_quillmere_website(); });
+    pd::Button& privacy = localise(button(body, "Privacy", m.t(terms::label_privacy_policy), Anchor::BottomRight,
+                                          {-120, -40}, {380, 100}, "ui/button_blue.svg"),
+                                   terms::label_privacy_policy);
+    on_canvas(privacy, [](Canvas_common& c) { c.ONCLICK_visit_privacy(); });
+    pd::ui::same_title_size({&website, &privacy}, 34);
     struct Visit {
         const char* name;
         const char* term;
@@ -214,6 +215,7 @@ void add_link_buttons(const MenuCanvas& m, Object& body) {
         {"Facebook", terms::label_facebook, &Lobby::ONCLICK_visit_quillmere_facebook, visitList::Quillmere_facebook},
         {"Twitter", terms::label_twitter, &Lobby::ONCLICK_visit_quillmere_twitter, visitList::Quillmere_twitter},
     };
+    std::vector<pd::Button*> row;
     for (int i = 0; i < 4; ++i) {
         const Visit v = visits[i];
         pd::Button& b =
@@ -226,7 +228,9 @@ void add_link_buttons(const MenuCanvas& m, Object& body) {
             else if (Game::Instance)
                 Game::Instance->visit(v.to);
         });
+        row.push_back(&b);
     }
+    pd::ui::same_title_size({row[0], row[1], row[2], row[3]}, 32);
 }
 
 /// The language: the device's, or English or Korean whatever the device says; each language is named in itself.
@@ -566,6 +570,9 @@ void build_dialog(const MenuCanvas& m, const char* name, Vec2 size, float text_y
     Object& p = make_panel(m.canvas, name, "", size, std::move(on_close));
     Object& body = *p.find_child("Body");
     title = &localise(*body.find_child("Title")->get_component<pd::Text>(), terms::label_title_notice);
+    // inside the header band, a fifth of the dialog's height, as the naming dialog's
+    title->rect_transform()->anchor_to(Anchor::Top, {0, 14}, {size.x - 260, 70});
+    title->set_font_size(50);
     text = &label(body, "Text", "", Anchor::Center, {0, text_y}, {860, text_height}, 44);
     pd::Button& ok =
         localise(button(body, "Ok", m.t(terms::label_ok), Anchor::Bottom, {0, -50}, {320, 110}), terms::label_ok);
@@ -808,18 +815,19 @@ void build_lobby(pd::World& w) {
                  terms::label_play);
     play.focus_first = true;  // a pad starts on Play
     on_lobby(play, &Lobby::ONCLICK_play_game);
-    on_lobby(localise(button(canvas, "DogsButton", t(terms::label_dogs_title), Anchor::BottomLeft, {40, -40}, size,
-                             "ui/button_blue.svg"),
-                      terms::label_dogs_title),
-             &Lobby::ONCLICK_open_dogs);
-    on_lobby(localise(button(canvas, "UpgradeButton", t(terms::label_upgrade_title), Anchor::BottomLeft, {370, -40},
-                             size, "ui/button_blue.svg"),
-                      terms::label_upgrade_title),
-             &Lobby::ONCLICK_upgrade);
-    on_lobby(localise(button(canvas, "ShopButton", t(terms::label_shop_title), Anchor::BottomLeft, {700, -40}, size,
-                             "ui/button_blue.svg"),
-                      terms::label_shop_title),
-             &Lobby::ONCLICK_open_shop);
+    pd::Button& dogs = localise(button(canvas, "DogsButton", t(terms::label_dogs_title), Anchor::BottomLeft, {40, -40},
+                                       size, "ui/button_blue.svg"),
+                                terms::label_dogs_title);
+    on_lobby(dogs, &Lobby::ONCLICK_open_dogs);
+    pd::Button& upgrade = localise(button(canvas, "UpgradeButton", t(terms::label_upgrade_title), Anchor::BottomLeft,
+                                          {370, -40}, size, "ui/button_blue.svg"),
+                                   terms::label_upgrade_title);
+    on_lobby(upgrade, &Lobby::ONCLICK_upgrade);
+    pd::Button& shop = localise(button(canvas, "ShopButton", t(terms::label_shop_title), Anchor::BottomLeft, {700, -40},
+                                       size, "ui/button_blue.svg"),
+                                terms::label_shop_title);
+    on_lobby(shop, &Lobby::ONCLICK_open_shop);
+    pd::ui::same_title_size({&dogs, &upgrade, &shop}, 46);
     pd::Button& achievements = localise(button(canvas, "AchievementButton", t(terms::label_achievements_title),
                                                Anchor::TopRight, {-140, 140}, {300, 100}, "ui/button_blue.svg"),
                                         terms::label_achievements_title);
@@ -831,10 +839,11 @@ void build_lobby(pd::World& w) {
     marker.get_component<pd::Image>()->raycast_target = false;
     pd::ui::make_text(marker, "Count", "0", Anchor::Center, {0, -3}, {70, 60}, 38, Color::white()).set_bold(true);
     lobby.new_achievement_reward = &marker;
-    on_lobby(localise(button(canvas, "WatchAdButton", t(terms::label_free_diamonds), Anchor::TopRight, {-140, 260},
-                             {300, 100}, "ui/button_orange.svg"),
-                      terms::label_free_diamonds),
-             &Lobby::ONCLICK_watch_AD);
+    pd::Button& watch = localise(button(canvas, "WatchAdButton", t(terms::label_free_diamonds), Anchor::TopRight,
+                                        {-140, 260}, {300, 100}, "ui/button_orange.svg"),
+                                 terms::label_free_diamonds);
+    on_lobby(watch, &Lobby::ONCLICK_watch_AD);
+    pd::ui::same_title_size({&achievements, &watch}, 32);
 
     build_name_dialog(w, canvas, lobby);
 }

@@ -318,8 +318,29 @@ bool Window::fullscreen() const { return window_ && (SDL_GetWindowFlags(window_)
 
 void Window::toggle_fullscreen() {
     if (!window_) return;
-    if (SDL_SetWindowFullscreen(window_, fullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
-        log::warning(std::string("render: cannot switch full screen: ") + SDL_GetError());
+    // Without a window manager nothing acts on the full-screen request: SDL then takes the window
+    // for the display's size while it stays as it was, and the game would lay itself out for a
+    // screen it does not have. So the window is also moved and sized to the display itself (a
+    // window manager does the same, or lets the full-screen state win), and on the way back given
+    // its own place and size again.
+    if (!fullscreen()) {
+        SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+        SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+        SDL_Rect display{};
+        if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &display) == 0) {
+            SDL_SetWindowPosition(window_, display.x, display.y);
+            SDL_SetWindowSize(window_, display.w, display.h);
+        }
+        if (SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+            log::warning(std::string("render: cannot switch full screen: ") + SDL_GetError());
+        return;
+    }
+    if (SDL_SetWindowFullscreen(window_, 0) != 0)
+        log::warning(std::string("render: cannot leave full screen: ") + SDL_GetError());
+    if (windowed_.w > 0 && windowed_.h > 0) {
+        SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+        SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+    }
 }
 
 void Window::present() {

@@ -122,6 +122,10 @@ private:
     bool vsync_ = false;
     void* gl_finish_ = nullptr;  // glFinish of a GL renderer, to keep one frame in the driver
     bool minimised_ = false;
+    /// The window's place and size before it went full screen, to go back to.
+    struct {
+        int x = 0, y = 0, w = 0, h = 0;
+    } windowed_;
     bool quit_ = false;
     bool text_input_on_ = false;
     World* attached_ = nullptr;  // the world told when the next scene's pictures are made
