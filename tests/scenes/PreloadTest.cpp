@@ -105,6 +105,7 @@ TEST(ScenePictures, GoWithTheirSceneAndDoNotPileUpRunAfterRun) {
         };
         frames(3);
         std::vector<size_t> lobby, run;
+        std::vector<std::string> run_held_list;
         for (int visit = 0; visit < 3; ++visit) {
             SCOPED_TRACE("visit " + std::to_string(visit + 1));
             lobby.push_back(pictures.size());
@@ -122,6 +123,7 @@ TEST(ScenePictures, GoWithTheirSceneAndDoNotPileUpRunAfterRun) {
             EXPECT_LT(pictures.textures_created() - lobby_made, pictures.size());
             frames(90);
             run.push_back(pictures.size());
+            run_held_list.push_back(pictures.held());
             world.load_scene("Game");
             world.step(1.0f / 60);
             ASSERT_EQ(world.scene_name(), "Game");
@@ -136,7 +138,7 @@ TEST(ScenePictures, GoWithTheirSceneAndDoNotPileUpRunAfterRun) {
         // every visit holds what the last one held)
         EXPECT_EQ(lobby[3], lobby[2]);
         EXPECT_EQ(lobby[2], lobby[1]);
-        EXPECT_EQ(run[2], run[1]);
+        EXPECT_EQ(run[2], run[1]) << "second run:\n" << run_held_list[1] << "third run:\n" << run_held_list[2];
     }
     OffscreenVideo::stop();
 }

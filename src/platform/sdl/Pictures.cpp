@@ -99,7 +99,7 @@ PixelBands pixel_bands(SDL_Surface* s) {
 }
 
 PictureCache::PictureCache(SDL_Renderer* renderer, std::string art_dir)
-    : renderer_(renderer), dir_(std::move(art_dir)), now_(clock_now()) {
+    : renderer_(renderer), dir_(std::move(art_dir)) {
 #ifdef __EMSCRIPTEN__
     synchronous_ = true;  // no worker threads in the browser build
 #endif
@@ -685,20 +685,20 @@ void PictureCache::release_old_scene() {
     }
 }
 
-void PictureCache::end_frame() {
+void PictureCache::end_frame(double now) {
     // (what a frame draws is stamped with the clock of the end of the drawn frame before it)
     frame_clock_[0] = frame_clock_[1];
     frame_clock_[1] = now_;
-    take_finished();
+    take_finished(now);
     if (now_ < next_sweep_) return;
     sweep();
 }
 
-void PictureCache::take_finished() {
-    now_ = clock_now();
-    // without threads, preloads take a few milliseconds of each frame
+void PictureCache::take_finished(double now) {
+    now_ = now;
+    // without threads, preloads take a few milliseconds of each frame (of the machine's time)
     std::vector<Done> made;
-    for (const double until = now_ + 0.006; !main_thread_jobs_.empty() && clock_now() < until;) {
+    for (const double until = clock_now() + 0.006; !main_thread_jobs_.empty() && clock_now() < until;) {
         Job job = std::move(main_thread_jobs_.front());
         main_thread_jobs_.pop_front();
         SDL_Surface* s = rasterise(*job.bytes, std::abs(job.w), job.h, job.native_w, job.native_h, job.tiled);
@@ -787,6 +787,14 @@ void PictureCache::sweep() {
             ++it;
         }
     }
+}
+
+std::string PictureCache::held() const {
+    std::string out;
+    for (const auto& [key, e] : entries_)
+        out +=
+            std::get<0>(key) + " " + std::to_string(std::get<1>(key)) + "x" + std::to_string(std::get<2>(key)) + "\n";
+    return out;
 }
 
 void PictureCache::clear() {

@@ -6,6 +6,10 @@
 // handful of re-rasterisations, not one per frame. The first time a picture shows it is rasterised
 // at once; a later change of size keeps drawing the nearest texture already made while the new one
 // is rasterised on a worker thread, so a zoom never stalls a frame. PNG pictures load once.
+//
+// How long a texture is kept is counted in seconds of the game's clock, which the renderer hands
+// over each frame (the world's real seconds, a stalled frame counted as the world counts it): what
+// is held after a given run of frames is the same however fast the machine drew them.
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -100,11 +104,12 @@ public:
     void set_in_motion(bool on) { in_motion_ = on; }
     /// Rasterise every size change at once instead of on the worker (screenshots, tests).
     void set_synchronous(bool on) { synchronous_ = on; }
-    /// Takes the pictures the worker finished and drops textures unused for a while. Once per frame.
-    void end_frame();
+    /// Takes the pictures the worker finished and drops textures unused for a while. Once per frame,
+    /// `now` the game's clock in seconds as the frame ends (never going back).
+    void end_frame(double now);
     /// Takes the pictures the worker finished (and makes a few preloads on the main thread), and
     /// drops nothing: for a frame that draws nothing, whose pictures are as much in use as before.
-    void take_finished();
+    void take_finished(double now);
     /// A new scene began: what it does not draw within a second goes. The last scene's pictures
     /// stay until release_old_scene(), for the new scene's first look to claim what it draws too.
     void scene_changed();
@@ -135,6 +140,8 @@ public:
     /// Textures made since the cache was created (rasterisations and loads).
     uint64_t textures_created() const { return created_; }
     size_t size() const { return entries_.size(); }
+    /// What is held, one line a texture ("path WxH", negative width: tiled), for a test's message.
+    std::string held() const;
     /// The most textures held at once since reset_most_held().
     size_t most_held() const { return most_held_; }
     void reset_most_held() { most_held_ = entries_.size(); }
@@ -219,7 +226,8 @@ private:
     bool exact_ = false;
     bool probing_ = false;
     bool old_scene_ = false;
-    // ages are in seconds, so what is kept does not depend on the frame rate
+    // ages are in seconds of the game's clock, so what is kept depends neither on the frame rate
+    // nor on how long the machine took over the frames
     bool in_motion_ = false;
     double now_ = 0;
     double frame_clock_[2] = {0, 0};  // now_ as the last two drawn frames began

@@ -271,7 +271,7 @@ bool Renderer::draw_if_changed(World& world) {
         gathered_ = false;
         ++frames_kept_;
         // what the workers finished is taken now, so a frame soon shows it (the signature counts it)
-        pictures_->take_finished();
+        pictures_->take_finished(picture_clock(world));
         return false;
     }
     draw(world);
@@ -380,8 +380,16 @@ void Renderer::draw(World& world) {
     if (show_stats) draw_stats();
     SDL_RenderSetClipRect(renderer_, nullptr);
 
-    pictures_->end_frame();
+    pictures_->end_frame(picture_clock(world));
     text_->end_frame();
+}
+
+double Renderer::picture_clock(const World& world) {
+    // the world's real seconds; another world drawn begins its clock again, and this one goes on
+    const double t = world.unscaled_clock();
+    if (t > world_clock_) picture_clock_ += t - world_clock_;
+    world_clock_ = t;
+    return picture_clock_;
 }
 
 Renderer::SpriteView Renderer::camera_view(World& world) {

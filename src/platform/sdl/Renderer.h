@@ -138,6 +138,8 @@ private:
     /// A tinted picture's copy (src null: all of it), its solid part unblended when copied 1:1.
     void copy(const Picture& pic, Color tint, const SDL_Rect* src, const SDL_FRect& dst);
     void placeholder(const Rect& r, Color c);
+    /// The clock the picture cache counts ages in: the seconds of the worlds drawn, never going back.
+    double picture_clock(const World& world);
 
     SDL_Renderer* renderer_;
     std::unique_ptr<PictureCache> pictures_;
@@ -158,6 +160,7 @@ private:
     uint64_t signature_ = 0;
     bool signed_ = false;  // signature_ is the picture on the screen
     uint64_t frames_drawn_ = 0, frames_kept_ = 0;
+    double picture_clock_ = 0, world_clock_ = 0;
     // where each sprite hanging from the camera sat relative to it in the last frame, and this one
     std::map<const SpriteRenderer*, Vec3> still_on_camera_, next_still_;
     std::map<std::string, int> copies_on_camera_;  // sprites hanging from the camera, by picture
