@@ -42,7 +42,8 @@ for name in "$wasm" "$data"; do
 done
 js="pawdash.$(hash16 "$tmp/pawdash.js").js"
 mv "$tmp/pawdash.js" "$tmp/$js"
-sed -e "s/src=\"pawdash\.js\"/src=\"$js\"/" "$from/pawdash.html" > "$tmp/pawdash.html"
+sed -e "s/src=\"pawdash\.js\"/src=\"$js\"/" -e "s/href=\"pawdash\.wasm\"/href=\"$wasm\"/" \
+    -e "s/href=\"pawdash\.data\"/href=\"$data\"/" "$from/pawdash.html" > "$tmp/pawdash.html"
 grep -q "src=\"$js\"" "$tmp/pawdash.html" || { web_log "release: pawdash.html does not load $js"; exit 1; }
 
 cp -p "$from/pawdash.webmanifest" "$from/icon-192.png" "$from/icon-512.png" "$from/icon.svg" "$from/NOTICES.txt" "$tmp/"

@@ -193,6 +193,8 @@ void App::apply_actions() {
             }
             in.key_down(k);
             in.key_up(k);
+        } else if (a.verb == "pad" || a.verb == "pad-release") {
+            virtual_pad_.set(*script_pad_button(a.args[0]), a.verb == "pad");
         } else if (a.verb == "text") {
             in.text_input(a.args[0]);
         } else if (a.verb == "touch") {
@@ -298,6 +300,9 @@ std::string App::ui_dump_json() {
     pd::ReportNode root;
     root.set("frame", static_cast<int64_t>(world_.time().frame));
     root.set("scene", world_.scene_name());
+    // the control a pad's A would press, while the ring shows it
+    const pd::Object* focused = world_.ui().focus_shown ? world_.ui().focused() : nullptr;
+    root.set("focused", focused ? focused->path() : std::string());
     auto& list = root["ui"];
     for (const pd::UiDumpEntry& e : pd::Ui::dump(world_)) {
         auto& n = list.push();

@@ -8,6 +8,7 @@
 #include "app/Options.h"
 #include "app/Script.h"
 #include "platform/World.h"
+#include "platform/headless/VirtualPad.h"
 
 class App {
 public:
@@ -65,6 +66,8 @@ private:
     };
     std::vector<Drag> drags_;
     int64_t next_drag_ = 0;
+    /// The pad the scripts' "pad" and "pad-release" press.
+    pd::VirtualPad virtual_pad_{world_.input()};
 };
 
 /// Runs the game without a window: fixed 1/60 s frames. Returns the process exit code.

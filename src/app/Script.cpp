@@ -53,7 +53,8 @@ bool known(const std::string& verb, size_t args, std::string& error) {
     static const Verb verbs[] = {
         {"tap", 1, 1},   {"press", 1, 1},      {"release", 1, 1},      {"key", 1, 1},        {"text", 1, 1},
         {"touch", 2, 2}, {"drag", 5, 5},       {"report", 1, 1},       {"dump-ui", 1, 1},    {"screenshot", 1, 1},
-        {"quit", 0, 0},  {"focus-lost", 0, 0}, {"focus-gained", 0, 0}, {"background", 0, 0}, {"foreground", 0, 0}};
+        {"quit", 0, 0},  {"focus-lost", 0, 0}, {"focus-gained", 0, 0}, {"background", 0, 0}, {"foreground", 0, 0},
+        {"pad", 1, 1},   {"pad-release", 1, 1}};
     for (const Verb& v : verbs)
         if (verb == v.name) {
             if (args < v.min || args > v.max) error = verb + " takes " + std::to_string(v.min) + " argument(s)";
@@ -71,6 +72,29 @@ void check_pixels(const std::string& verb, const std::vector<std::string>& args,
     }
 }
 }  // namespace
+
+std::optional<pd::PadButton> script_pad_button(const std::string& name) {
+    using B = pd::PadButton;
+    static const std::pair<const char*, B> buttons[] = {{"a", B::A},
+                                                        {"b", B::B},
+                                                        {"x", B::X},
+                                                        {"y", B::Y},
+                                                        {"back", B::Back},
+                                                        {"start", B::Start},
+                                                        {"lb", B::LeftShoulder},
+                                                        {"rb", B::RightShoulder},
+                                                        {"up", B::Up},
+                                                        {"down", B::Down},
+                                                        {"left", B::Left},
+                                                        {"right", B::Right},
+                                                        {"stick-up", B::StickUp},
+                                                        {"stick-down", B::StickDown},
+                                                        {"stick-left", B::StickLeft},
+                                                        {"stick-right", B::StickRight}};
+    for (const auto& [n, b] : buttons)
+        if (name == n) return b;
+    return std::nullopt;
+}
 
 Script parse_script(const std::string& text) {
     Script s;
@@ -106,6 +130,9 @@ Script parse_script(const std::string& text) {
         a.args.assign(w.begin() + static_cast<long>(k) + 1, w.end());
         if (error.empty() && known(a.verb, a.args.size(), error) && error.empty()) {
             if (a.verb == "touch") check_pixels(a.verb, a.args, 2, error);
+            if ((a.verb == "pad" || a.verb == "pad-release") && !script_pad_button(a.args[0]))
+                error = a.verb + ": no pad button " + a.args[0] +
+                        " (a b x y back start lb rb up down left right stick-up stick-down stick-left stick-right)";
             if (a.verb == "drag") {
                 check_pixels(a.verb, a.args, 4, error);
                 // FRAMES: a whole number of frames, at least one and at most a minute of them

@@ -11,6 +11,11 @@ void Data::awake() {
     set_value();
 }
 
+void Data::name_breeds(const pd::Localisation& loc) {
+    Maltese.MultiLanName = loc.text(terms::Maltese);
+    Beagle.MultiLanName = loc.text(terms::Beagle);
+}
+
 void Data::on_destroy() {
     if (Instance.get() == this) Instance.reset();
 }

@@ -11,7 +11,12 @@
 #include "platform/Numbers.h"
 #include "platform/Object.h"
 
-/// One dog breed: its display name in the language of the moment Data was created, and its price.
+namespace pd {
+class Localisation;
+}
+
+/// One dog breed: its display name in the language of the moment Data was created (or the player last
+/// chose), and its price.
 struct theDog {
     breedList dogBreed = breedList::Maltese;
     std::string MultiLanName;
@@ -67,6 +72,8 @@ public:
 
     void awake() override;
     void on_destroy() override;
+    /// The breeds' display names again, in the current language (the player chose another one).
+    static void name_breeds(const pd::Localisation& loc);
 
 private:
     void set_value();

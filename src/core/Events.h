@@ -85,6 +85,8 @@ public:
     virtual void resume_game() = 0;
     virtual bool paused() const = 0;
     virtual bool showing_results() const = 0;
+    /// A window of the run is up for the player to answer (the pause window); the run's keys are covered.
+    virtual bool showing_window() const = 0;
     /// The jump key's side changed in the settings.
     virtual void apply_jumpKey_position() = 0;
     /// The container the run's flying coins travel in (the top bar's).

@@ -6,6 +6,7 @@
 #include "core/Data.h"
 #include "core/Events.h"
 #include "core/GameCommon.h"
+#include "core/LanguageChoice.h"
 #include "core/SavedState.h"
 #include "core/TermKeys.h"
 #include "platform/Haptics.h"
@@ -29,7 +30,9 @@ std::string key(StoreKeyList k) { return enum_string(k); }
 void Game::awake() {
     if (!pd::Instance<Game>::claim(Instance, *this)) return;
     object().keep_across_loads();
-    world().localisation().set_current_language(pd::Localisation::device_language());
+    // the player's own choice, unless the command line names a language for this start
+    language = language_choice::saved(world().store());
+    world().localisation().set_current_language(language_choice::at_start(world().store()));
 
     report_id_ = pd::reporters().add([this](pd::ReportNode& root) {
         pd::ReportNode& p = root["player"];
@@ -44,6 +47,8 @@ void Game::awake() {
         p.set("currentMunu", enum_string(currentMunu));
         p.set("jump_key_left", Data::jump_key_left);
         p.set("vibration", vibration);
+        p.set("language", language);
+        p.set("language_shown", world().localisation().current_language());
         p.set("buzzes", buzzes_);
         p.set("max_hp", calculate_max_hp());
         pd::ReportNode& panels = root["panels"];
@@ -144,6 +149,7 @@ void Game::save(std::initializer_list<saveList> selectors) {
                 break;
             case saveList::User_level: store.set_int(key(StoreKeyList::User_level), user_level); break;
             case saveList::Vibration: store.set_int(key(StoreKeyList::Vibration), vibration ? 1 : 0); break;
+            case saveList::Language: store.set_string(key(StoreKeyList::Language), language); break;
             case saveList::None: break;
         }
     }
@@ -154,6 +160,19 @@ bool Game::vibration_on_off() {
     save(saveList::Vibration);
     if (vibration) buzz(kSettingBuzzMs);  // what it feels like
     return vibration;
+}
+
+void Game::set_language(const std::string& choice) {
+    if (!language_choice::valid(choice)) {
+        pd::log::warning("game: no language choice \"" + choice + "\"");
+        return;
+    }
+    language = choice;
+    save(saveList::Language);
+    pd::Localisation& loc = world().localisation();
+    loc.set_current_language(language_choice::language_of(choice));
+    // what was looked up once, at the start, is looked up again; the labels follow by themselves
+    Data::name_breeds(loc);
 }
 
 void Game::buzz(int ms) {

@@ -32,6 +32,8 @@ struct PlayerState {
     std::string dog_name;
     /// Whether the phone buzzes on a hurt and at a game over (a setting).
     bool vibration = true;
+    /// The language chosen in the settings: "System" (the device's), "English" or "Korean".
+    std::string language = "System";
 };
 
 /// Where the player is: the running scene, the chosen stage, the menu panels and the exit panel.
@@ -108,6 +110,9 @@ public:
     void set_dog_name(const std::string& _new_name);
     /// Turns the buzzes on or off and keeps the choice; returns the new setting.
     bool vibration_on_off();
+    /// The player's choice of language (one of language_choice::kChoices; anything else is ignored):
+    /// kept, and every label shows it at once, hidden panels' too.
+    void set_language(const std::string& choice);
     /// How long the phone buzzes: a short one on a hurt, a long one at a game over, a tap when turned on.
     static constexpr int kHurtBuzzMs = 40, kGameOverBuzzMs = 300, kSettingBuzzMs = 25;
     /// A buzz of `ms` milliseconds where the device has one, unless the player turned them off.
@@ -171,6 +176,10 @@ public:
     /// Whether any panel is open other than the exceptions.
     bool check_activeself_all(const std::vector<pd::Object*>& exceptions = {}) const;
     void on_escape();
+    /// Whether a game pad walks the menus now (its D-pad moves the focus, A presses, B goes back) rather
+    /// than plays the run: in the lobby, and in a run while a panel, a dialog, the pause window or the
+    /// results are up.
+    bool pad_walks_menus() const;
     void pre_exit();
     void application_quit();
     void ONCLICK_application_quit() { application_quit(); }

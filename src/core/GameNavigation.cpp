@@ -259,8 +259,21 @@ bool Game::check_activeself_all(const std::vector<pd::Object*>& exceptions) cons
     return false;
 }
 
+bool Game::pad_walks_menus() const {
+    if (currentMunu != gameMunus::Play) return true;
+    const events::RunControl* run = events::run.get();
+    if (!run || run->showing_results() || run->showing_window()) return true;
+    if (check_activeself_all()) return true;
+    const pd::Object* name_dialog = name_dog_popup();
+    return name_dialog && name_dialog->active_self();
+}
+
 void Game::on_escape() {
-    if (!world().input().key_down_this_frame(pd::Key::Escape)) return;
+    // a pad's Back is the escape key; its B is too, except while it throws in a run
+    const pd::Input& in = world().input();
+    const bool back = in.key_down_this_frame(pd::Key::Escape) || in.pad_down_this_frame(pd::PadButton::Back) ||
+                      (in.pad_down_this_frame(pd::PadButton::B) && pad_walks_menus());
+    if (!back) return;
     events::RunControl* run = events::run.get();
     if (pd::Object* name_dialog = name_dog_popup(); name_dialog && name_dialog->active_self()) {
         name_dialog->set_active(false);

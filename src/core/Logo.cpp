@@ -18,7 +18,9 @@ void Logo::start() {
         logoMusicSource->loop = false;
         logoMusicSource->clip = logoMusicClip;
         logoMusicSource->play();
-        logoMusicTime = world().audio().clip_length(logoMusicClip);
+        // a browser holds the sound until the first touch (which skips the splash): a jingle no
+        // one hears needs no time, and the splash stays only until the lobby is ready
+        logoMusicTime = world().audio().audible() ? world().audio().clip_length(logoMusicClip) : 0.0f;
     } else {
         logoMusicTime = static_cast<float>(showLogoTime_IfNoUseMusicOrSound);
     }
@@ -27,13 +29,23 @@ void Logo::start() {
 
 pd::Routine Logo::wait_then_show_lobby(float seconds) {
     co_await pd::seconds(seconds);
+    // the lobby's pictures are made while the splash shows: the jingle or the pictures, whichever
+    // takes longer (the pictures a few seconds at most: a slow device then makes the rest as it draws)
+    for (float waited = 0; !world().next_scene_ready() && waited < kMostWaitForLobby;
+         waited += world().time().unscaled_delta) {
+        co_await pd::next_frame();
+    }
     show_lobby();
 }
 
 void Logo::update() {
-    if (world().input().key_down_this_frame(pd::Key::Escape)) {
+    const pd::Input& in = world().input();
+    // a pad's Back is the escape key; its A or Start skips, as a tap does
+    if (in.key_down_this_frame(pd::Key::Escape) || in.pad_down_this_frame(pd::PadButton::Back)) {
         pd::log::info("Application.Quit()");
         world().outside().quit();
+    } else if (in.pad_down_this_frame(pd::PadButton::A) || in.pad_down_this_frame(pd::PadButton::Start)) {
+        ONCLICK_skip();
     }
 }
 

@@ -26,5 +26,7 @@ public:
     void show_lobby();
 
 private:
+    /// Seconds the splash waits, after the jingle, for the lobby's pictures at most.
+    static constexpr float kMostWaitForLobby = 3.0f;
     pd::Routine wait_then_show_lobby(float seconds);
 };

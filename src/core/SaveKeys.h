@@ -14,7 +14,8 @@
     X(Bought_beagle)    \
     X(Unlock_stage_c)   \
     X(User_level)       \
-    X(Vibration)
+    X(Vibration)        \
+    X(Language)
 PD_ENUM(saveList, PD_SAVE_LIST);
 
 /// The store keys of the player's state (only the names reach the store).
@@ -29,5 +30,6 @@ PD_ENUM(saveList, PD_SAVE_LIST);
     X(Unlock_stage_c)        \
     X(User_level)            \
     X(Dog_name)              \
-    X(Vibration)
+    X(Vibration)             \
+    X(Language)
 PD_ENUM(StoreKeyList, PD_STORE_KEY_LIST);

@@ -102,6 +102,7 @@ inline constexpr const char* label_jump_key_side = "label_jump_key_side";
 inline constexpr const char* label_left = "label_left";
 inline constexpr const char* label_right = "label_right";
 inline constexpr const char* label_language = "label_language";
+inline constexpr const char* label_language_system = "label_language_system";
 // dogs
 inline constexpr const char* label_dogs_title = "label_dogs_title";
 inline constexpr const char* label_name_cannot_use = "label_name_cannot_use";
@@ -225,6 +226,7 @@ inline constexpr const char* labels[] = {
     label_left,
     label_right,
     label_language,
+    label_language_system,
     label_dogs_title,
     label_choose,
     label_chosen,

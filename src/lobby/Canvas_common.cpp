@@ -1,10 +1,12 @@
 #include "lobby/Canvas_common.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "audio/Sound.h"
 #include "core/Data.h"
 #include "core/Game.h"
+#include "core/LanguageChoice.h"
 #include "core/Records.h"
 #include "core/Stages.h"
 #include "core/TermKeys.h"
@@ -53,6 +55,7 @@ void Canvas_common::start() {
     }
     if (Game::Instance) set_shown(vibration_x_Object, !Game::Instance->vibration);
     apply_jumpKeyLeft();
+    apply_language();
 }
 
 // ---- settings ------------------------------------------------------------------------------
@@ -89,6 +92,17 @@ void Canvas_common::mark_side(pd::Object* button, bool chosen) {
 void Canvas_common::apply_jumpKeyLeft() {
     mark_side(jumpKeyLeft.get(), Data::jump_key_left);
     mark_side(jumpKeyRight.get(), !Data::jump_key_left);
+}
+
+void Canvas_common::apply_language() {
+    const std::string chosen = Game::Instance ? Game::Instance->language : language_choice::kSystem;
+    for (size_t i = 0; i < std::size(languageButtons); ++i)
+        mark_side(languageButtons[i].get(), chosen == language_choice::kChoices[i]);
+}
+
+void Canvas_common::change_language(const std::string& choice) {
+    if (Game::Instance) Game::Instance->set_language(choice);
+    apply_language();
 }
 
 void Canvas_common::change_jumpKey_position(bool left) {

@@ -29,6 +29,8 @@ public:
     pd::Ref<pd::Object> music_x_Object, sound_x_Object, vibration_x_Object;
     /// Each has an image and a child "check".
     pd::Ref<pd::Object> jumpKeyLeft, jumpKeyRight;
+    /// The language choices, in the order of language_choice::kChoices; each has an image and a child "check".
+    pd::Ref<pd::Object> languageButtons[3];
     // dogs
     pd::Ref<pd::Object> malteseCheck, beagleCheck, chooseBeagleBtn, buyBeagleBtn;
     /// The Maltese's choose button; each choose button says "Chosen" on the chosen breed.
@@ -66,6 +68,10 @@ public:
 
     void apply_jumpKeyLeft() override;
     void change_jumpKey_position(bool jumpKeyLeft);
+    /// Marks the chosen language as the jump key's chosen side is marked.
+    void apply_language();
+    /// The player picks a language (one of language_choice::kChoices).
+    void change_language(const std::string& choice);
     void music_on_off();
     void sound_on_off();
     void vibration_on_off();

@@ -143,7 +143,10 @@ void Lobby::ONCLICK_open_nameDogPopup() {
     if (dogNameInputText) dogNameInputText->set_text("", false);
     if (nameDogpopup) nameDogpopup->set_active(true);
     // the field takes the keys at once, its caret showing where the name goes
-    if (dogNameInputText) dogNameInputText->activate();
+    if (dogNameInputText) {
+        world().ui().select(world(), &dogNameInputText->object());
+        dogNameInputText->activate();
+    }
 }
 
 void Lobby::ONCLICK_close_nameDogPopup() {

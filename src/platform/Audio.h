@@ -23,6 +23,8 @@ public:
     virtual void advance(float /*unscaled_seconds*/) {}
     /// Browsers allow sound only after the first touch: the web backend unlocks here.
     virtual void unlock() {}
+    /// Whether what plays now is heard: false while a browser holds the sound until the first touch.
+    virtual bool audible() const { return true; }
 };
 
 class AudioPlayer final : public Component {

@@ -63,6 +63,23 @@ void Input::text_editing(std::string utf8, int cursor) {
 
 void Input::release_all() { queue_.push_back(make(Kind::ReleaseAll)); }
 
+void Input::pad_added(int pad) { queue_.push_back(make(Kind::PadAdded, pad)); }
+void Input::pad_removed(int pad) { queue_.push_back(make(Kind::PadRemoved, pad)); }
+
+void Input::pad_button_down(int pad, PadButton button) {
+    Event e = make(Kind::PadDown, pad);
+    e.pad_button = button;
+    queue_.push_back(std::move(e));
+}
+
+void Input::pad_button_up(int pad, PadButton button) {
+    Event e = make(Kind::PadUp, pad);
+    e.pad_button = button;
+    queue_.push_back(std::move(e));
+}
+
+void Input::pad_stick(int pad, Vec2 position) { queue_.push_back(make(Kind::PadStick, pad, 0, position)); }
+
 void Input::pointer_down(int finger, Vec2 position) {
     if (finger < 0)
         mouse_down(0, position);
@@ -90,6 +107,8 @@ void Input::begin_frame() {
     std::fill(std::begin(key_down_), std::end(key_down_), false);
     std::fill(std::begin(key_up_), std::end(key_up_), false);
     codes_down_.clear();
+    std::fill(std::begin(pad_down_), std::end(pad_down_), false);
+    std::fill(std::begin(pad_up_), std::end(pad_up_), false);
     for (Mouse& m : mouse_) m.down = m.up = false;
     scroll_delta_ = {};
     text_this_frame_.clear();
@@ -195,10 +214,77 @@ void Input::apply(World& world, const Event& e) {
             ui.composition(world, e.text, e.button);
             break;
         case Kind::ReleaseAll: apply_release_all(world); break;
+        case Kind::PadAdded:
+        case Kind::PadRemoved:
+        case Kind::PadDown:
+        case Kind::PadUp:
+        case Kind::PadStick: apply_pad(e); break;
     }
 }
 
+Input::Pad* Input::pad(int id, bool plug_in) {
+    for (Pad& p : pads_)
+        if (p.id == id) return &p;
+    if (!plug_in) return nullptr;
+    pads_.push_back({});
+    pads_.back().id = id;
+    return &pads_.back();
+}
+
+void Input::merge_pads() {
+    for (int b = 0; b < static_cast<int>(PadButton::Count); ++b) {
+        const bool held = std::any_of(pads_.begin(), pads_.end(), [b](const Pad& p) { return p.held[b]; });
+        if (held && !pad_held_[b]) pad_down_[b] = true;
+        if (!held && pad_held_[b]) pad_up_[b] = true;
+        pad_held_[b] = held;
+    }
+}
+
+void Input::apply_pad(const Event& e) {
+    const int id = static_cast<int>(e.source);
+    switch (e.kind) {
+        case Kind::PadAdded: pad(id, true); break;
+        case Kind::PadRemoved:
+            pads_.erase(std::remove_if(pads_.begin(), pads_.end(), [id](const Pad& p) { return p.id == id; }),
+                        pads_.end());
+            break;
+        case Kind::PadDown:
+        case Kind::PadUp: {
+            const bool down = e.kind == Kind::PadDown;
+            if (keys_blocked && down) break;  // what covers the game takes the pad too
+            // a pad that presses a button is plugged in, even if its arrival was missed
+            Pad* p = pad(id, down);
+            if (!p) break;
+            const int b = static_cast<int>(e.pad_button);
+            if (b < 0 || b >= static_cast<int>(PadButton::Count)) break;
+            p->held[b] = down;
+            if (down) pad_in_use_ = true;
+            break;
+        }
+        case Kind::PadStick: {
+            Pad* p = pad(id, true);
+            // pushed past half way it presses; it lets go only back under a third, so a thumb
+            // resting near the edge does not flicker
+            auto push = [&](PadButton b, float amount) {
+                bool& held = p->held[static_cast<int>(b)];
+                const bool was = held;
+                held = amount > 0.5f || (held && amount > 0.35f);
+                if (held && !was && !keys_blocked) pad_in_use_ = true;
+                if (held && !was && keys_blocked) held = false;
+            };
+            push(PadButton::StickRight, e.position.x);
+            push(PadButton::StickLeft, -e.position.x);
+            push(PadButton::StickDown, e.position.y);
+            push(PadButton::StickUp, -e.position.y);
+            break;
+        }
+        default: break;
+    }
+    merge_pads();  // event by event, so a press and release in one frame still count as a press
+}
+
 void Input::apply_touch_down(World& world, const Event& e) {
+    pad_in_use_ = false;
     if (finger_for(e.source) >= 0) {
         // the release was lost: end that touch first
         Event up = e;
@@ -254,6 +340,7 @@ void Input::apply_mouse_button(World& world, const Event& e) {
     if (e.button < 0 || e.button > 2) return;
     mouse_present_ = true;
     mouse_position_ = e.position;
+    pad_in_use_ = false;
     Mouse& m = mouse_[e.button];
     const bool down = e.kind == Kind::MouseDown;
     if (down == m.held) return;
@@ -285,6 +372,8 @@ void Input::apply_release_all(World& world) {
     }
     codes_held_.clear();
     composition_.clear();
+    for (Pad& p : pads_) std::fill(std::begin(p.held), std::end(p.held), false);
+    merge_pads();
 }
 
 // ---- state -------------------------------------------------------------------------------
@@ -292,6 +381,14 @@ void Input::apply_release_all(World& world) {
 bool Input::key_down_this_frame(Key key) const { return named(key) && key_down_[index_of(key)]; }
 bool Input::key_up_this_frame(Key key) const { return named(key) && key_up_[index_of(key)]; }
 bool Input::key_held(Key key) const { return named(key) && key_held_[index_of(key)]; }
+
+namespace {
+bool pad_named(PadButton b) { return static_cast<int>(b) >= 0 && b < PadButton::Count; }
+}  // namespace
+
+bool Input::pad_down_this_frame(PadButton b) const { return pad_named(b) && pad_down_[static_cast<int>(b)]; }
+bool Input::pad_up_this_frame(PadButton b) const { return pad_named(b) && pad_up_[static_cast<int>(b)]; }
+bool Input::pad_held(PadButton b) const { return pad_named(b) && pad_held_[static_cast<int>(b)]; }
 
 bool Input::keycode_down_this_frame(int keycode) const {
     return std::find(codes_down_.begin(), codes_down_.end(), keycode) != codes_down_.end();

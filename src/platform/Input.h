@@ -49,6 +49,31 @@ enum class Key {
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 
+/// Buttons of a game pad, named by where they sit on a common pad (A is the lower face button).
+/// The four Stick buttons are the left stick pushed past its dead zone that way.
+enum class PadButton {
+    A,
+    B,
+    X,
+    Y,
+    Back,
+    Start,
+    LeftShoulder,
+    RightShoulder,
+    Up,
+    Down,
+    Left,
+    Right,
+    StickUp,
+    StickDown,
+    StickLeft,
+    StickRight,
+    Count
+};
+
+/// The pad the automation holds (scripts, tests): it is plugged in by its first button.
+inline constexpr int kVirtualPad = -1;
+
 struct Touch {
     /// Small number given by order of arrival: the first finger down is 0, the next free number after that.
     int finger_id = 0;
@@ -60,6 +85,8 @@ struct Touch {
 
 /// Pointer id of the mouse's left button in routing (touches use their finger id).
 inline constexpr int kMousePointer = -1;
+/// Pointer id of a click made by a game pad's press on the focused control.
+inline constexpr int kPadPointer = -2;
 
 class Input {
 public:
@@ -90,6 +117,14 @@ public:
     void text_editing(std::string utf8, int cursor = 0);
     /// Focus lost: everything held is let go (touches cancelled, buttons and keys up).
     void release_all();
+    /// A game pad was plugged in (`pad` is the backend's own number for it, unique while it is in).
+    void pad_added(int pad);
+    /// The pad went: whatever it held is let go.
+    void pad_removed(int pad);
+    void pad_button_down(int pad, PadButton button);
+    void pad_button_up(int pad, PadButton button);
+    /// The left stick's position, each axis -1 (left, up) to 1 (right, down); it presses the Stick buttons.
+    void pad_stick(int pad, Vec2 position);
     /// Convenience for tools: finger < 0 is the mouse's left button, otherwise a touch source.
     void pointer_down(int finger, Vec2 position);
     void pointer_move(int finger, Vec2 position);
@@ -119,6 +154,14 @@ public:
     const std::string& text_this_frame() const { return text_this_frame_; }
     /// The input method's current composition.
     const std::string& composition() const { return composition_; }
+    /// A button of any pad went down this frame (one press however many pads hold it).
+    bool pad_down_this_frame(PadButton button) const;
+    bool pad_up_this_frame(PadButton button) const;
+    bool pad_held(PadButton button) const;
+    /// Pads plugged in now (the virtual pad counts once it has pressed a button).
+    int pads_connected() const { return static_cast<int>(pads_.size()); }
+    /// Whether a pad was the last thing the player used (a button or the stick), rather than a finger or the mouse.
+    bool pad_in_use() const { return pad_in_use_; }
     /// The mouse is over a UI control; otherwise, while any touch is listed, finger 0 is over one.
     bool pointer_over_control() const;
     /// Whether the point hits a UI control that catches pointers.
@@ -146,7 +189,12 @@ private:
         KeyUp,
         Text,
         Editing,
-        ReleaseAll
+        ReleaseAll,
+        PadAdded,
+        PadRemoved,
+        PadDown,
+        PadUp,
+        PadStick
     };
     struct Event {
         Kind kind = Kind::ReleaseAll;
@@ -157,6 +205,12 @@ private:
         int keycode = 0;
         bool repeat = false;
         std::string text;
+        PadButton pad_button = PadButton::A;
+    };
+    /// One pad plugged in, and what it holds.
+    struct Pad {
+        int id = 0;
+        bool held[static_cast<int>(PadButton::Count)] = {};
     };
     struct Mouse {
         bool held = false, down = false, up = false;
@@ -180,6 +234,10 @@ private:
     int free_finger_id() const;
     Touch* touch_by_finger(int id);
     void set_key(Key key, int keycode, bool down, bool repeat, World& world);
+    void apply_pad(const Event& e);
+    Pad* pad(int id, bool plug_in);
+    /// The pads' buttons merged: held by any pad; went down or up when the first took it or the last let go.
+    void merge_pads();
 
     std::vector<Event> queue_;
     std::vector<Touch> touches_;
@@ -198,6 +256,11 @@ private:
     std::string composition_;
     World* world_ = nullptr;
     int64_t next_automation_source_ = int64_t(1) << 48;
+    std::vector<Pad> pads_;
+    bool pad_held_[static_cast<int>(PadButton::Count)] = {};
+    bool pad_down_[static_cast<int>(PadButton::Count)] = {};
+    bool pad_up_[static_cast<int>(PadButton::Count)] = {};
+    bool pad_in_use_ = false;
 };
 
 }  // namespace pd

@@ -141,6 +141,8 @@ std::string& device_override() {
 
 void Localisation::set_device_language_override(std::string name) { device_override() = std::move(name); }
 
+bool Localisation::device_language_overridden() { return !device_override().empty(); }
+
 std::string Localisation::device_language() {
     if (!device_override().empty()) return device_override();
     SDL_Locale* locales = SDL_GetPreferredLocales();

@@ -42,6 +42,8 @@ public:
     static std::string device_language();
     /// What device_language() answers from now on (the --language option); empty restores the device's.
     static void set_device_language_override(std::string name);
+    /// Whether an override is in force (it beats the player's own choice of language at the start).
+    static bool device_language_overridden();
     /// Turns a locale code ("ko", "ko_KR", "pt-BR") into a language name; "English" when unknown.
     static std::string language_from_locale(std::string_view locale);
 

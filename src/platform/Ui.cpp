@@ -1,6 +1,7 @@
 #include "platform/Ui.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/Log.h"
 #include "platform/World.h"
@@ -438,6 +439,143 @@ void Ui::after_events(World&, bool mouse_present, Vec2 mouse_position) {
         m.position = mouse_position;
         update_hover(m, hit_test(mouse_position));
     }
+}
+
+// ---- the focus -----------------------------------------------------------------------------
+
+namespace {
+Selectable* pressable(const Object& o) {
+    if (auto* b = o.get_component<Button>()) return b;
+    if (auto* t = o.get_component<Toggle>()) return t;
+    return nullptr;
+}
+Vec2 centre(const Rect& r) { return {r.x + r.w / 2, r.y + r.h / 2}; }
+/// The scroll list the object lies in, if any.
+ScrollRect* scroll_list_of(const Object& o) {
+    for (Object* p = o.parent(); p; p = p->parent())
+        if (auto* s = p->get_component<ScrollRect>(); s && live(*s)) return s;
+    return nullptr;
+}
+}  // namespace
+
+bool Ui::is_focusable(const World& world, const Object& o) const {
+    const Selectable* s = pressable(o);
+    if (!s || !live(*s) || !s->can_interact()) return false;
+    const auto* rt = o.get_component<RectTransform>();
+    if (!rt) return false;
+    const Rect r = rt->screen_rect();
+    if (r.w <= 0 || r.h <= 0) return false;
+    const Rect screen{0, 0, static_cast<float>(world.screen_width()), static_cast<float>(world.screen_height())};
+    const Vec2 c = centre(r);
+    if (screen.contains(c) && reaches(o, c)) return true;
+    // a row scrolled out of its list is there all the same, when the list itself can be reached: the
+    // focus scrolls it into view
+    const ScrollRect* list = scroll_list_of(o);
+    if (!list) return false;
+    const Rect view = list->clip_rect();
+    if (view.contains(c)) return false;  // in view, yet covered
+    return screen.contains(centre(view)) && reaches(list->object(), centre(view));
+}
+
+std::vector<Object*> Ui::focusable(const World& world) const {
+    std::vector<Object*> out;
+    for (const SelectableSlot& s : selectables_) {
+        Selectable* sel = s.selectable.get();
+        if (!sel || pressable(sel->object()) != sel) continue;
+        Object& o = sel->object();
+        if (std::find(out.begin(), out.end(), &o) == out.end() && is_focusable(world, o)) out.push_back(&o);
+    }
+    return out;
+}
+
+void Ui::set_focus(Object* o) {
+    focused_ = o;
+    if (!o) return;
+    if (ScrollRect* list = scroll_list_of(*o))
+        if (const auto* rt = o->get_component<RectTransform>()) list->scroll_into_view(rt->screen_rect());
+    focus_history_.erase(std::remove_if(focus_history_.begin(), focus_history_.end(),
+                                        [o](const Ref<Object>& r) { return !r || r.get() == o; }),
+                         focus_history_.end());
+    focus_history_.push_back(o);
+    constexpr size_t kRemembered = 16;
+    if (focus_history_.size() > kRemembered) focus_history_.erase(focus_history_.begin());
+}
+
+void Ui::keep_focus(const World& world) {
+    if (Object* f = focused_.get(); f && is_focusable(world, *f)) return;
+    focused_.reset();
+    const std::vector<Object*> all = focusable(world);
+    if (all.empty()) return;
+    for (auto it = focus_history_.rbegin(); it != focus_history_.rend(); ++it)
+        if (Object* o = it->get(); o && std::find(all.begin(), all.end(), o) != all.end()) {
+            set_focus(o);
+            return;
+        }
+    for (const bool first : {true, false})
+        for (Object* o : all)
+            if (auto* b = o->get_component<Button>(); b && (first ? b->focus_first : b->enter_clicks)) {
+                set_focus(o);
+                return;
+            }
+    const Vec2 mid{static_cast<float>(world.screen_width()) / 2, static_cast<float>(world.screen_height()) / 2};
+    Object* best = nullptr;
+    float best_d = 0;
+    for (Object* o : all) {
+        const float d = distance(center_of(*o), mid);
+        if (!best || d < best_d) {
+            best = o;
+            best_d = d;
+        }
+    }
+    set_focus(best);
+}
+
+bool Ui::focus_on(const World& world, Object* object) {
+    if (!object || !is_focusable(world, *object)) return false;
+    set_focus(object);
+    return true;
+}
+
+bool Ui::move_focus(const World& world, Vec2 direction) {
+    Object* from = focused_.get();
+    if (!from || !is_focusable(world, *from)) {
+        keep_focus(world);
+        return focused_.get() != nullptr;
+    }
+    const float len = std::sqrt(direction.x * direction.x + direction.y * direction.y);
+    if (len <= 0) return false;
+    const Vec2 dir{direction.x / len, direction.y / len};
+    const Vec2 c = center_of(*from);
+    Object* best = nullptr;
+    float best_score = 0;
+    for (Object* o : focusable(world)) {
+        if (o == from) continue;
+        const Vec2 d = center_of(*o) - c;
+        const float along = d.x * dir.x + d.y * dir.y;
+        const float across = std::fabs(d.x * dir.y - d.y * dir.x);
+        // that way means within 45 degrees of it: at a row's end "right" stays put rather than
+        // climb to a control far above
+        if (along < 1 || across > along) continue;
+        // a control straight that way beats a nearer one off to the side
+        const float score = along + 2 * across;
+        if (!best || score < best_score) {
+            best = o;
+            best_score = score;
+        }
+    }
+    if (!best) return false;
+    set_focus(best);
+    return true;
+}
+
+bool Ui::press_focus(World& world) {
+    Object* o = focused_.get();
+    if (!o || !is_focusable(world, *o)) return false;
+    PointerEvent e;
+    e.pointer_id = kPadPointer;
+    e.position = e.press_position = center_of(*o);
+    send(o, kPointerClick, [&](PointerHandler& h) { h.on_pointer_click(e); });
+    return true;
 }
 
 // ---- automation --------------------------------------------------------------------------

@@ -21,6 +21,7 @@
 #include "platform/Math.h"
 #include "platform/Object.h"
 #include "platform/ui/Build.h"
+#include "platform/ui/FocusRing.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Layout.h"
@@ -113,6 +114,26 @@ public:
     /// Where the control on `o`, drawn at `r`, catches pointers.
     Rect touch_area(const Object& o, const Rect& r) const;
 
+    // ---- the focus: a game pad walks the controls ---------------------------------------
+    /// The control a pad's press would click, if one holds the focus.
+    Object* focused() const { return focused_.get(); }
+    /// The controls a finger could press now: active, interactable buttons and toggles on the screen, on
+    /// top at their centre (so only the topmost panel's, since its backdrop covers the rest).
+    std::vector<Object*> focusable(const World& world) const;
+    /// Moves the focus to the nearest focusable control that way (x right, y down); with no focus yet,
+    /// or the focused control gone, to the default one instead. False when nothing lies that way.
+    bool move_focus(const World& world, Vec2 direction);
+    /// Keeps the focus on a focusable control: the one that had it, else the last one of the newly
+    /// topmost panel that had it, else its default button, else the one nearest the screen's centre.
+    void keep_focus(const World& world);
+    void clear_focus() { focused_.reset(); }
+    /// Puts the focus on `object` if it is focusable (a row of a list scrolls into view); false otherwise.
+    bool focus_on(const World& world, Object* object);
+    /// Whether the focus is drawn (a FocusRing follows it): set by the game while a pad walks the menus.
+    bool focus_shown = false;
+    /// Clicks the focused control as a finger's tap would; false when none has the focus.
+    bool press_focus(World& world);
+
     // ---- routing, fed by Input at step 3 of the frame ----------------------------------
     void pointer_down(World& world, int pointer, Vec2 position);
     void pointer_move(World& world, int pointer, Vec2 position);
@@ -189,6 +210,11 @@ private:
     std::deque<PointerState> pointers_;  // handlers never see a reference move
     std::vector<Held> held_;
     Ref<Object> selected_;
+    Ref<Object> focused_;
+    /// Controls that had the focus, newest last, so that closing a panel gives it back where it was.
+    std::vector<Ref<Object>> focus_history_;
+    void set_focus(Object* o);
+    bool is_focusable(const World& world, const Object& o) const;
     bool text_input_active_ = false;
     std::string local_clipboard_;
     uint64_t next_serial_ = 1;

@@ -104,6 +104,11 @@ public:
     const std::string& pending_scene() const { return pending_scene_; }
     /// Listeners called right after a scene has been built (the store checkpoints there).
     void on_scene_loaded(std::function<void(const std::string&)> cb) { scene_listeners_.push_back(std::move(cb)); }
+    /// Whether the scene that follows this one has what it draws made already (the renderer makes
+    /// the lobby's pictures while the splash shows). True where nothing is drawn.
+    bool next_scene_ready() const { return !next_scene_ready_ || next_scene_ready_(); }
+    /// The renderer's answer to next_scene_ready() (empty: always ready).
+    void set_next_scene_ready(std::function<bool()> ready) { next_scene_ready_ = std::move(ready); }
 
     // ---- the frame ---------------------------------------------------------------------
     /// Runs one frame of `real_seconds` of real time.
@@ -265,6 +270,7 @@ private:
     std::string scene_name_;
     std::string pending_scene_;
     std::vector<std::function<void(const std::string&)>> scene_listeners_;
+    std::function<bool()> next_scene_ready_;
     std::vector<std::pair<int, std::function<void(AppEvent)>>> app_listeners_;
     int next_app_listener_ = 1;
 

@@ -257,6 +257,7 @@ public:
 
     bool paused() const override { return isPause; }
     bool showing_results() const override { return is_show_game_result; }
+    bool showing_window() const override { return resumeWindow && resumeWindow->active_in_hierarchy(); }
     void set_coin_parent(const pd::Ref<pd::Object>& parent) override { coinParent = parent; }
 
     /// The run is going: neither over, nor finished, nor paused.

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "core/Data.h"
 #include "core/Functions.h"
 #include "core/Game.h"
+#include "core/LanguageChoice.h"
 #include "core/Qna.h"
 #include "core/Stages.h"
 #include "core/TermKeys.h"
@@ -25,6 +27,7 @@
 #include "lobby/GoldsShop.h"
 #include "lobby/Lobby.h"
 #include "lobby/SlidingNumber.h"
+#include "lobby/pad_menus.h"
 #include "lobby/top_btns.h"
 #include "platform/Assets.h"
 #include "platform/Camera.h"
@@ -190,14 +193,15 @@ void add_jump_key_sides(const MenuCanvas& m, Object& body) {
 /// The website and privacy buttons, and the studio's pages: through the lobby's handlers when the
 /// lobby is on, straight to the game during a run.
 void add_link_buttons(const MenuCanvas& m, Object& body) {
-    on_canvas(localise(button(body, "Website", m.t(terms::label_website), Anchor::BottomLeft, {120, -40}, {380, 100},
-                              "ui/button_blue.svg"),
-                       terms::label_website),
-              [](Canvas_common& c) { c.ONCLICK_visit_quillmere_website(); });
-    on_canvas(localise(button(body, "Privacy", m.t(terms::label_privacy_policy), Anchor::BottomRight, {-120, -40},
-                              {380, 100}, "ui/button_blue.svg"),
-                       terms::label_privacy_policy),
-              [](Canvas_common& c) { c.ONCLICK_visit_privacy(); });
+    pd::Button& website = localise(button(body, "Website", m.t(terms::label_website), Anchor::BottomLeft, {120, -40},
+                                          {380, 100}, "ui/button_blue.svg"),
+                                   terms::label_website);
+    on_canvas(website, [](Canvas_common& c) { c.ONCLICK_visit_quillmere_website(); });
+    pd::Button& privacy = localise(button(body, "Privacy", m.t(terms::label_privacy_policy), Anchor::BottomRight,
+                                          {-120, -40}, {380, 100}, "ui/button_blue.svg"),
+                                   terms::label_privacy_policy);
+    on_canvas(privacy, [](Canvas_common& c) { c.ONCLICK_visit_privacy(); });
+    pd::ui::same_title_size({&website, &privacy}, 34);
     struct Visit {
         const char* name;
         const char* term;
@@ -211,10 +215,11 @@ void add_link_buttons(const MenuCanvas& m, Object& body) {
         {"Facebook", terms::label_facebook, &Lobby::ONCLICK_visit_quillmere_facebook, visitList::Quillmere_facebook},
         {"Twitter", terms::label_twitter, &Lobby::ONCLICK_visit_quillmere_twitter, visitList::Quillmere_twitter},
     };
+    std::vector<pd::Button*> row;
     for (int i = 0; i < 4; ++i) {
         const Visit v = visits[i];
         pd::Button& b =
-            localise(button(body, v.name, m.t(v.term), Anchor::TopLeft, {70.0f + static_cast<float>(i) * 245.0f, 605},
+            localise(button(body, v.name, m.t(v.term), Anchor::TopLeft, {70.0f + static_cast<float>(i) * 245.0f, 745},
                             {225, 90}, "ui/button_green.svg"),
                      v.term);
         b.on_click.push_back([v] {
@@ -223,6 +228,26 @@ void add_link_buttons(const MenuCanvas& m, Object& body) {
             else if (Game::Instance)
                 Game::Instance->visit(v.to);
         });
+        row.push_back(&b);
+    }
+    pd::ui::same_title_size({row[0], row[1], row[2], row[3]}, 32);
+}
+
+/// The language: the device's, or English or Korean whatever the device says; each language is named in itself.
+void add_language_choice(const MenuCanvas& m, Object& body) {
+    localise(label(body, "LanguageLabel", m.t(terms::label_language), Anchor::TopLeft, {120, 615}, {300, 80}),
+             terms::label_language);
+    const char* names[] = {nullptr, "English", "한국어"};
+    for (size_t i = 0; i < std::size(language_choice::kChoices); ++i) {
+        const std::string choice = language_choice::kChoices[i];
+        pd::Button& b =
+            button(body, "Language" + choice, names[i] ? names[i] : m.t(terms::label_language_system), Anchor::TopLeft,
+                   {430.0f + static_cast<float>(i) * 210.0f, 605}, {190, 100}, "ui/button_white.svg");
+        if (!names[i]) localise(b, terms::label_language_system);
+        if (Object* title = b.object().find_child("Text")) title->get_component<pd::Text>()->set_color(kInk);
+        pd::ui::make_image(b.object(), "check", "ui/icon_check.svg", Anchor::TopRight, {10, -10}, {50, 50});
+        on_canvas(b, [choice](Canvas_common& c) { c.change_language(choice); });
+        m.cc.languageButtons[i] = &b.object();
     }
 }
 
@@ -246,11 +271,12 @@ void build_about_page(const MenuCanvas& m, Object& settings) {
     Object& body = *page.find_child("Body");
     pd::Text& name = label(body, "Name", "pawdash", Anchor::Top, {0, 195}, {800, 80}, 64);
     name.set_bold(true);
-    pd::Text& caption =
-        localise(label(body, "VersionLabel", m.t(terms::label_version), Anchor::Top, {-260, 275}, {500, 56}, 38),
-                 terms::label_version);
-    caption.h_align = pd::HAlign::Right;
-    label(body, "Version", pawdash_version_text(), Anchor::Top, {260, 275}, {500, 56}, 38).h_align = pd::HAlign::Left;
+    // "Version 0.1.0 (commit)", the word in the player's language
+    pd::Text& version =
+        localise(label(body, "Version", "", Anchor::Top, {0, 275}, {1200, 56}, 38), terms::label_version);
+    pd::TermText& words = *version.object().get_component<pd::TermText>();
+    words.after = std::string(" ") + pawdash_version_text();
+    words.refresh();
     localise(label(body, "NoticesTitle", m.t(terms::label_third_party_notices), Anchor::Top, {0, 340}, {1200, 60}, 42),
              terms::label_third_party_notices)
         .set_bold(true);
@@ -279,18 +305,20 @@ void build_about_page(const MenuCanvas& m, Object& settings) {
 }
 
 void build_settings_panel(const MenuCanvas& m) {
-    Object& p = make_panel(m.canvas, "Settings", terms::label_settings_title, {1100, 880},
+    Object& p = make_panel(m.canvas, "Settings", terms::label_settings_title, {1100, 1020},
                            [](Game& g) { g.close_popup("Settings"); });
     Object& body = *p.find_child("Body");
     // the rows lie 135 to 140 units apart: on a phone 412 CSS px high that is more than 48 CSS px, a
     // fingertip for each switch and key, none reaching into the next row's
     m.cc.music_x_Object = &add_switch(m, body, "Music", terms::label_music, {120, 195}, 400, {560, 185},
                                       "ui/icon_music.svg", &Canvas_common::music_on_off);
+    body.find_child("Music")->get_component<pd::Button>()->focus_first = true;  // a pad starts at the top
     m.cc.sound_x_Object = &add_switch(m, body, "Sound", terms::label_sound_effects, {120, 335}, 400, {560, 325},
                                       "ui/icon_sound.svg", &Canvas_common::sound_on_off);
     m.cc.vibration_x_Object = &add_switch(m, body, "Vibration", terms::label_vibration, {700, 335}, 230, {940, 325},
                                           "ui/icon_vibration.svg", &Canvas_common::vibration_on_off);
     add_jump_key_sides(m, body);
+    add_language_choice(m, body);
     add_link_buttons(m, body);
     on_game(localise(button(body, "About", m.t(terms::label_about), Anchor::TopLeft, {30, 30}, {220, 84},
                             "ui/button_blue.svg"),
@@ -399,6 +427,7 @@ void add_stage_card(const MenuCanvas& m, Object& body, const stages::Stage& s) {
     pd::Button& play =
         localise(button(card, "Play", m.t(terms::label_play), Anchor::Bottom, {0, -62}, {300, 92}), terms::label_play);
     on_game(play, [stage](Game& g) { g.ONCLICK_play_game(stage); });
+    play.focus_first = stage == 1;  // a pad starts on the first stage
     if (more) more->play = &play.object();
     if (stage == 3) {
         cc.playStageC_btn = &play.object();
@@ -541,6 +570,9 @@ void build_dialog(const MenuCanvas& m, const char* name, Vec2 size, float text_y
     Object& p = make_panel(m.canvas, name, "", size, std::move(on_close));
     Object& body = *p.find_child("Body");
     title = &localise(*body.find_child("Title")->get_component<pd::Text>(), terms::label_title_notice);
+    // inside the header band, a fifth of the dialog's height, as the naming dialog's
+    title->rect_transform()->anchor_to(Anchor::Top, {0, 14}, {size.x - 260, 70});
+    title->set_font_size(50);
     text = &label(body, "Text", "", Anchor::Center, {0, text_y}, {860, text_height}, 44);
     pd::Button& ok =
         localise(button(body, "Ok", m.t(terms::label_ok), Anchor::Bottom, {0, -50}, {320, 110}), terms::label_ok);
@@ -593,6 +625,7 @@ void load_banners(Game& game) {
 void build_menu_canvas(pd::World& w, Game& game) {
     Object& canvas = pd::ui::make_canvas(w, "Canvas_common", 20);
     const MenuCanvas m{canvas, canvas.add_component<Canvas_common>(), game, w.localisation()};
+    canvas.add_component<pad_menus>();
     build_settings_panel(m);
     build_golds_shop_panel(m);
     build_stage_panel(m);
@@ -777,21 +810,24 @@ void build_lobby(pd::World& w) {
     on_lobby(rename, &Lobby::ONCLICK_open_nameDogPopup);
 
     const Vec2 size{300, 120};
-    on_lobby(localise(button(canvas, "PlayButton", t(terms::label_play), Anchor::BottomRight, {-40, -40}, {380, 150}),
-                      terms::label_play),
-             &Lobby::ONCLICK_play_game);
-    on_lobby(localise(button(canvas, "DogsButton", t(terms::label_dogs_title), Anchor::BottomLeft, {40, -40}, size,
-                             "ui/button_blue.svg"),
-                      terms::label_dogs_title),
-             &Lobby::ONCLICK_open_dogs);
-    on_lobby(localise(button(canvas, "UpgradeButton", t(terms::label_upgrade_title), Anchor::BottomLeft, {370, -40},
-                             size, "ui/button_blue.svg"),
-                      terms::label_upgrade_title),
-             &Lobby::ONCLICK_upgrade);
-    on_lobby(localise(button(canvas, "ShopButton", t(terms::label_shop_title), Anchor::BottomLeft, {700, -40}, size,
-                             "ui/button_blue.svg"),
-                      terms::label_shop_title),
-             &Lobby::ONCLICK_open_shop);
+    pd::Button& play =
+        localise(button(canvas, "PlayButton", t(terms::label_play), Anchor::BottomRight, {-40, -40}, {380, 150}),
+                 terms::label_play);
+    play.focus_first = true;  // a pad starts on Play
+    on_lobby(play, &Lobby::ONCLICK_play_game);
+    pd::Button& dogs = localise(button(canvas, "DogsButton", t(terms::label_dogs_title), Anchor::BottomLeft, {40, -40},
+                                       size, "ui/button_blue.svg"),
+                                terms::label_dogs_title);
+    on_lobby(dogs, &Lobby::ONCLICK_open_dogs);
+    pd::Button& upgrade = localise(button(canvas, "UpgradeButton", t(terms::label_upgrade_title), Anchor::BottomLeft,
+                                          {370, -40}, size, "ui/button_blue.svg"),
+                                   terms::label_upgrade_title);
+    on_lobby(upgrade, &Lobby::ONCLICK_upgrade);
+    pd::Button& shop = localise(button(canvas, "ShopButton", t(terms::label_shop_title), Anchor::BottomLeft, {700, -40},
+                                       size, "ui/button_blue.svg"),
+                                terms::label_shop_title);
+    on_lobby(shop, &Lobby::ONCLICK_open_shop);
+    pd::ui::same_title_size({&dogs, &upgrade, &shop}, 46);
     pd::Button& achievements = localise(button(canvas, "AchievementButton", t(terms::label_achievements_title),
                                                Anchor::TopRight, {-140, 140}, {300, 100}, "ui/button_blue.svg"),
                                         terms::label_achievements_title);
@@ -803,12 +839,20 @@ void build_lobby(pd::World& w) {
     marker.get_component<pd::Image>()->raycast_target = false;
     pd::ui::make_text(marker, "Count", "0", Anchor::Center, {0, -3}, {70, 60}, 38, Color::white()).set_bold(true);
     lobby.new_achievement_reward = &marker;
-    on_lobby(localise(button(canvas, "WatchAdButton", t(terms::label_free_diamonds), Anchor::TopRight, {-140, 260},
-                             {300, 100}, "ui/button_orange.svg"),
-                      terms::label_free_diamonds),
-             &Lobby::ONCLICK_watch_AD);
+    pd::Button& watch = localise(button(canvas, "WatchAdButton", t(terms::label_free_diamonds), Anchor::TopRight,
+                                        {-140, 260}, {300, 100}, "ui/button_orange.svg"),
+                                 terms::label_free_diamonds);
+    on_lobby(watch, &Lobby::ONCLICK_watch_AD);
+    pd::ui::same_title_size({&achievements, &watch}, 32);
 
     build_name_dialog(w, canvas, lobby);
+}
+
+/// The ring round the control a game pad would press, over every panel; made once and kept.
+void build_focus_ring(pd::World& w) {
+    Object& canvas = pd::ui::make_canvas(w, "Focus", 90);
+    canvas.add_component<pd::FocusRing>();
+    canvas.keep_across_loads();
 }
 
 /// The video advert's cover, over everything; made once and kept, like the networks it shows.
@@ -848,7 +892,7 @@ void build_advert_screen(pd::World& w) {
 }
 
 void build_game(pd::World& w) {
-    use_device_language_before_the_game(w);
+    use_players_language_before_the_game(w);
     // Order matters only for reading: the hooks run by each class's execution order.
     w.create("Sound").add_component<Sound>();
     Object& game_object = w.create("Game");
@@ -862,6 +906,7 @@ void build_game(pd::World& w) {
     // the first network's wrapper is made once for the application's life
     if (!Admob::Instance) w.create("Admob").add_component<Admob>();
     if (!AdvertScreen::Instance) build_advert_screen(w);
+    if (!w.find("Focus")) build_focus_ring(w);
     w.create("PlacementAds").add_component<PlacementAds>();
     w.create("Qna").add_component<Qna>();
     build_top_bar(w);

@@ -1,5 +1,6 @@
 // The splash scene "Logo": the studio's name, the jingle, a loading label and a skip button.
 #include "core/Game.h"
+#include "core/LanguageChoice.h"
 #include "core/Logo.h"
 #include "core/TermKeys.h"
 #include "platform/Localisation.h"
@@ -12,7 +13,7 @@ namespace {
 
 void build_logo(pd::World& w) {
     using pd::Anchor;
-    use_device_language_before_the_game(w);
+    use_players_language_before_the_game(w);
     const pd::Localisation& loc = w.localisation();
     pd::Object& canvas = pd::ui::make_canvas(w, "Canvas");
     pd::ui::make_image(canvas, "Background", "", Anchor::Center, {}, {4000, 2000}, pd::Color::rgba8(250, 244, 230));
@@ -43,9 +44,9 @@ void build_logo(pd::World& w) {
 
 }  // namespace
 
-void use_device_language_before_the_game(pd::World& world) {
+void use_players_language_before_the_game(pd::World& world) {
     // Game sets the same language when it wakes; this is only for what is built before it does
-    if (!Game::Instance) world.localisation().set_current_language(pd::Localisation::device_language());
+    if (!Game::Instance) world.localisation().set_current_language(language_choice::at_start(world.store()));
 }
 
 void register_logo_scene(pd::World& world) { world.register_scene("Logo", build_logo); }

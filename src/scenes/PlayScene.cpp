@@ -34,6 +34,7 @@
 #include "run/camera_fit.h"
 #include "run/jump_btn.h"
 #include "run/keyboard_keys.h"
+#include "run/pad_keys.h"
 #include "run/run_hints.h"
 #include "scenes/CourseBuilder.h"
 #include "scenes/Scenes.h"
@@ -296,13 +297,14 @@ Object& make_stock_icon(Object& canvas, const std::string& name, Anchor at, Vec2
 /// A first-run hint: a dark bubble with the advice, its arrow pointing sideways at the key beside it
 /// (run_hints places it). It catches no pointers.
 Object& make_hint(Object& canvas, const std::string& name, const char* term) {
-    pd::Image& bubble = pd::ui::make_image(canvas, name, "ui/top_bar.svg", Anchor::BottomLeft, {}, {420, 120});
+    // narrow enough to stay clear of the health bar beside it on a 16:9 screen
+    pd::Image& bubble = pd::ui::make_image(canvas, name, "ui/top_bar.svg", Anchor::BottomLeft, {}, {340, 130});
     bubble.raycast_target = false;
     pd::Text& advice =
-        localise(label(bubble.object(), "Text", "", Anchor::Center, {}, {380, 104}, 34, Color::white()), term);
+        localise(label(bubble.object(), "Text", "", Anchor::Center, {}, {306, 118}, 32, Color::white()), term);
     advice.h_align = pd::HAlign::Center;
     advice.v_align = pd::VAlign::Middle;
-    pd::ui::make_image(bubble.object(), "Arrow", "ui/hint_arrow_left.svg", Anchor::Left, {-56, 0}, {56, 56})
+    pd::ui::make_image(bubble.object(), "Arrow", "ui/hint_arrow_left.svg", Anchor::Left, {-48, 0}, {48, 48})
         .raycast_target = false;
     bubble.object().set_active(false);
     return bubble.object();
@@ -367,6 +369,7 @@ void build_keys(Object& canvas, Play& play) {
         pd::ui::make_image(canvas, "jump_key", "ui/key_jump.svg", Anchor::BottomLeft, {60, -24}, {200, 200}).object();
     jump.add_component<jump_btn>();
     canvas.add_component<keyboard_keys>();
+    canvas.add_component<pad_keys>();
     canvas.add_component<camera_fit>();
     play.jumpKeyObject = &jump;
     Object& action =
@@ -445,16 +448,17 @@ void build_pause_window(Object& canvas, Play& play, const pd::Localisation& loc)
     pd::Image& resume_img =
         pd::ui::make_image(pause_body, "Resume", "ui/button_green.svg", Anchor::Bottom, {-200, -70}, {340, 120});
     localise(
-        label(resume_img.object(), "Text", t(terms::label_resume), Anchor::Center, {}, {320, 110}, 50, Color::white()),
+        label(resume_img.object(), "Text", t(terms::label_resume), Anchor::Center, {}, {280, 110}, 46, Color::white()),
         terms::label_resume);
     auto& resume = resume_img.object().add_component<MultiImageButton>();
     resume.target_graphic = &resume_img;
     on_play(resume, &Play::ONCLICK_resume_game);
     play.resume_btn = &resume;
-    on_play(localise(make_button(pause_body, "Lobby", "ui/button_blue.svg", t(terms::label_go_to_lobby), Anchor::Bottom,
-                                 {200, -70}, {340, 120}),
-                     terms::label_go_to_lobby),
-            &Play::ONCLICK_ask_leave_run);
+    pd::Button& lobby = localise(make_button(pause_body, "Lobby", "ui/button_blue.svg", t(terms::label_go_to_lobby),
+                                             Anchor::Bottom, {200, -70}, {340, 120}),
+                                 terms::label_go_to_lobby);
+    pd::ui::same_title_size({&lobby}, 46);  // as the resume button beside it
+    on_play(lobby, &Play::ONCLICK_ask_leave_run);
     play.resumeWindow = &pause;
     build_leave_confirm(pause, play, loc);
 }
@@ -462,10 +466,10 @@ void build_pause_window(Object& canvas, Play& play, const pd::Localisation& loc)
 /// The way back to the lobby, then the same stage again and, after a clear, the next one.
 void add_result_buttons(Object& body, Play& play, const pd::Localisation& loc) {
     auto t = [&loc](const char* k) { return loc.text(k); };
-    on_play(localise(make_button(body, "BackToLobby", "ui/button_blue.svg", t(terms::label_go_to_lobby), Anchor::Bottom,
-                                 {-125, -50}, {260, 110}),
-                     terms::label_go_to_lobby),
-            &Play::ONCLICK_back_to_lobby);
+    pd::Button& back = localise(make_button(body, "BackToLobby", "ui/button_blue.svg", t(terms::label_go_to_lobby),
+                                            Anchor::Bottom, {-125, -50}, {260, 110}),
+                                terms::label_go_to_lobby);
+    on_play(back, &Play::ONCLICK_back_to_lobby);
     pd::Button& retry = localise(make_button(body, "Retry", "ui/button_green.svg", t(terms::label_retry),
                                              Anchor::Bottom, {150, -50}, {260, 110}),
                                  terms::label_retry);
@@ -476,6 +480,8 @@ void add_result_buttons(Object& body, Play& play, const pd::Localisation& loc) {
                                             Anchor::Bottom, {425, -50}, {260, 110}),
                                 terms::label_next_stage);
     on_play(next, &Play::ONCLICK_next_stage);
+    // one size for the row, at which "Next stage" fits in every language
+    pd::ui::same_title_size({&back, &retry, &next}, 32);
     // while the next stage is locked the button shows it: a lock, the stage's name and its price in diamonds
     Object& locked = pd::ui::make_fill(next.object(), "Locked");
     pd::ui::make_image(locked, "Lock", "ui/icon_lock.svg", Anchor::Left, {14, -4}, {44, 44}).raycast_target = false;

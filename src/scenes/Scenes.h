@@ -15,9 +15,10 @@ void register_all_scenes(pd::World& world);
 /// The splash alone (part of register_game_scenes).
 void register_logo_scene(pd::World& world);
 
-/// Before the game's keeper exists (the first scenes of a start), the device's language (or the
-/// one the command line names) is put in force, so the labels are built in it from the first frame.
-void use_device_language_before_the_game(pd::World& world);
+/// Before the game's keeper exists (the first scenes of a start), the player's language is put in
+/// force (the one the command line names, else the one chosen in the settings, else the device's),
+/// so the labels are built in it from the first frame.
+void use_players_language_before_the_game(pd::World& world);
 
 /// The top bar both scenes show: the gold and diamond counters (SlidingNumber), the settings and
 /// golds shop buttons and the container the run's flying coins travel in (top_btns). Returns its canvas.

@@ -83,8 +83,7 @@ TEST(AboutJourney, ShowsNameVersionAndTheBuildsNoticesThatScrollAndEscapeLeadsBa
     const Dump open = dump(dir, "open.json");
     EXPECT_EQ(open.text(std::string(kPage) + "Title"), "About");
     EXPECT_EQ(open.text(std::string(kPage) + "Name"), "pawdash");
-    EXPECT_EQ(open.text(std::string(kPage) + "VersionLabel"), "Version");
-    EXPECT_EQ(open.text(std::string(kPage) + "Version"), pawdash_version_text());
+    EXPECT_EQ(open.text(std::string(kPage) + "Version"), std::string("Version ") + pawdash_version_text());
     EXPECT_EQ(open.text(std::string(kPage) + "NoticesTitle"), "Third-party notices");
     const std::vector<std::string> first = open.lines();
     ASSERT_GE(first.size(), 8u);
@@ -110,7 +109,7 @@ TEST(AboutJourney, TitlesAreInKoreanAndThePagesCloseButtonLeadsBackToTheSettings
     headless::run(dir, "ko", "--size 1024x768 --language Korean", script);
     const Dump open = dump(dir, "open.json");
     EXPECT_EQ(open.text(std::string(kPage) + "Title"), "정보");
-    EXPECT_EQ(open.text(std::string(kPage) + "VersionLabel"), "버전");
+    EXPECT_EQ(open.text(std::string(kPage) + "Version"), std::string("버전 ") + pawdash_version_text());
     EXPECT_EQ(open.text(std::string(kPage) + "NoticesTitle"), "오픈 소스 라이선스");
     EXPECT_EQ(open.text("Canvas_common/Settings/Body/About/Text"), "정보");
     const Dump again = dump(dir, "again.json");

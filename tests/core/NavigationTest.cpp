@@ -169,6 +169,39 @@ TEST_F(Splash, WithBothOnTheJinglePlaysAndSetsTheWait) {
     EXPECT_FLOAT_EQ(logo().logoMusicTime, 1.5f);
 }
 
+// The lobby's pictures are made while the splash shows; it goes when both the jingle (where it is
+// heard) and they are done, and waits for the pictures only so long.
+TEST_F(Splash, ItLastsAsLongAsTheJingleHeardOrTheLobbysPicturesWhicheverIsLater) {
+    const struct {
+        const char* what;
+        bool heard;
+        int pictures_ready_at;  // frame; -1: never
+        int lobby_from, lobby_by;
+    } cases[] = {
+        {"the jingle heard, the pictures ready first", true, 10, 89, 92},
+        {"the jingle heard, the pictures ready later", true, 150, 150, 153},
+        {"the sound held by the browser, the pictures at once", false, 0, 1, 3},
+        {"the sound held by the browser, the pictures later", false, 40, 40, 43},
+        {"the pictures never ready: three seconds at most", false, -1, 179, 183},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        audio->set_clip_length("logo_jingle.wav", 1.5f);
+        audio->set_audible(c.heard);
+        int frame_no = 0;
+        world.set_next_scene_ready([&] { return c.pictures_ready_at >= 0 && frame_no >= c.pictures_ready_at; });
+        world.load_scene_now("Logo");
+        while (world.scene_name() == "Logo" && frame_no < 400) {
+            frame();
+            ++frame_no;
+        }
+        EXPECT_GE(frame_no, c.lobby_from);
+        EXPECT_LE(frame_no, c.lobby_by);
+        EXPECT_EQ(plays_of("logo_jingle.wav") > 0, true);
+    }
+    world.set_next_scene_ready(nullptr);
+}
+
 TEST_F(Splash, SkipThenTheEndOfTheWaitLoadsTheLobbyOnce) {
     audio->set_clip_length("logo_jingle.wav", 0.02f);  // the wait runs out in the second frame
     int loads = 0;

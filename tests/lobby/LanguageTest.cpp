@@ -2,15 +2,19 @@
 // dialogs are Korean before anything is drawn, and a change of language rewrites every label.
 #include <set>
 
+#include "core/Data.h"
 #include "core/GameWorld.h"
+#include "core/LanguageChoice.h"
 #include "core/TermKeys.h"
 #include "lobby/Achievement.h"
+#include "lobby/Canvas_common.h"
 #include "platform/Ui.h"
 
 namespace {
 
 class Language : public GameWorld {
 public:
+    Canvas_common& cc() { return *Canvas_common::Instance; }
     /// Every label of the lobby scene, shown or not.
     std::vector<pd::Text*> labels() {
         std::vector<pd::Text*> out;
@@ -82,6 +86,50 @@ TEST_F(Language, AChangeOfLanguageRewritesTheLabelsOnScreen) {
     world.localisation().set_current_language("English");
     frame();
     EXPECT_EQ(play.text(), "Play");
+}
+
+TEST_F(Language, ThePlayersChoiceIsKeptAndShownAtOnceOnHiddenPanelsToo) {
+    pd::Localisation::set_device_language_override("English");
+    start_lobby();
+    EXPECT_EQ(game().language, "System") << "a save without the key follows the device";
+    pd::Text& upgrade_title = *world.find("Canvas_common/Upgrade/Body/Title")->get_component<pd::Text>();
+    ASSERT_FALSE(world.find("Canvas_common/Upgrade")->active_self());
+    cc().change_language("Korean");
+    frame();
+    EXPECT_EQ(world.store().get_string("Language", ""), "Korean");
+    EXPECT_EQ(upgrade_title.text(), text(terms::label_upgrade_title)) << "a hidden panel, in Korean already";
+    EXPECT_NE(upgrade_title.text(), "Upgrade");
+    EXPECT_EQ(english_labels(), 0);
+    EXPECT_EQ(game().get_breed_name("Beagle"), text(terms::Beagle)) << "the breed names follow too";
+    // the chosen button is marked as the jump key's chosen side is
+    pd::Object& korean = *world.find("Canvas_common/Settings/Body/LanguageKorean");
+    pd::Object& system = *world.find("Canvas_common/Settings/Body/LanguageSystem");
+    EXPECT_TRUE(korean.find_child("check")->active_self());
+    EXPECT_FALSE(system.find_child("check")->active_self());
+    cc().change_language("System");
+    frame();
+    EXPECT_EQ(world.localisation().current_language(), "English");
+    EXPECT_EQ(world.store().get_string("Language", ""), "System");
+    EXPECT_TRUE(system.find_child("check")->active_self());
+}
+
+TEST_F(Language, ASavedChoiceThatIsNoLanguageFollowsTheDevice) {
+    pd::Localisation::set_device_language_override("Korean");
+    struct Case {
+        const char* stored;
+        const char* shown;
+    };
+    // the command line stands in for the device here, so even English loses to it
+    for (const Case c : {Case{"", "Korean"}, Case{"Klingon", "Korean"}, Case{"korean", "Korean"}}) {
+        world.store().set_string("Language", c.stored);
+        EXPECT_EQ(language_choice::saved(world.store()), "System") << c.stored;
+        EXPECT_EQ(language_choice::at_start(world.store()), c.shown) << c.stored;
+    }
+    world.store().set_int("Language", 1);
+    EXPECT_EQ(language_choice::saved(world.store()), "System");
+    world.store().set_string("Language", "English");
+    EXPECT_EQ(language_choice::saved(world.store()), "English");
+    EXPECT_EQ(language_choice::at_start(world.store()), "Korean") << "--language beats the choice";
 }
 
 }  // namespace

@@ -106,6 +106,9 @@ TEST_F(LobbyTown, TheBadgeShowsTheNameWithAnUpperFirstLetterAndTheLevel) {
     ASSERT_TRUE(world.ui().tap(*world.find("Lobby/Badge/Rename")));
     frame();
     ASSERT_TRUE(shown(lobby().nameDogpopup));
+    // the field takes what is typed at once, its caret showing
+    EXPECT_TRUE(lobby().dogNameInputText->is_focused());
+    EXPECT_EQ(world.ui().focused_field(), lobby().dogNameInputText.get());
     lobby().dogNameInputText->set_text("rEX", false);
     ASSERT_TRUE(world.ui().tap(*world.find("Lobby/NameDialog/Body/Ok")));
     frame();

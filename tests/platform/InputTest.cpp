@@ -4,6 +4,7 @@
 #include "platform/Log.h"
 #include "platform/Ui.h"
 #include "platform/World.h"
+#include "platform/headless/VirtualPad.h"
 
 namespace pd {
 namespace {
@@ -182,6 +183,86 @@ TEST_F(InputScene, DownAgainWithoutUpEndsTheOldTouch) {
     EXPECT_EQ(in().touch(1).position, on);
     step();
     EXPECT_EQ(in().touch_count(), 1);
+}
+
+// ---- game pads ---------------------------------------------------------------------------
+
+TEST_F(InputScene, PadsShareTheirButtonsAndAQuickTapStillCounts) {
+    // two pads on A: one press when the first takes it, one release when the last lets go
+    in().pad_added(7);
+    in().pad_button_down(7, PadButton::A);
+    in().pad_button_down(8, PadButton::A);  // a pad whose arrival was missed is plugged in by its press
+    step();
+    EXPECT_EQ(in().pads_connected(), 2);
+    EXPECT_TRUE(in().pad_down_this_frame(PadButton::A));
+    EXPECT_TRUE(in().pad_in_use());
+    in().pad_button_up(7, PadButton::A);
+    step();
+    EXPECT_FALSE(in().pad_up_this_frame(PadButton::A));
+    EXPECT_TRUE(in().pad_held(PadButton::A));
+    in().pad_removed(8);  // unplugged while held: let go
+    step();
+    EXPECT_TRUE(in().pad_up_this_frame(PadButton::A));
+    EXPECT_FALSE(in().pad_held(PadButton::A));
+    EXPECT_EQ(in().pads_connected(), 1);
+    // down and up between two frames is a press and a release in one frame
+    in().pad_button_down(kVirtualPad, PadButton::Start);
+    in().pad_button_up(kVirtualPad, PadButton::Start);
+    step();
+    EXPECT_TRUE(in().pad_down_this_frame(PadButton::Start));
+    EXPECT_TRUE(in().pad_up_this_frame(PadButton::Start));
+    EXPECT_FALSE(in().pad_held(PadButton::Start));
+    // a touch hands the game back to the fingers
+    in().touch_down(1, off);
+    in().touch_up(1, off);
+    step();
+    EXPECT_FALSE(in().pad_in_use());
+}
+
+TEST_F(InputScene, TheStickPressesPastHalfWayAndLetsGoUnderAThird) {
+    struct Case {
+        float x;
+        bool held;
+    };
+    // a thumb resting near the edge does not flicker the press
+    const Case cases[] = {{0.45f, false}, {0.6f, true}, {0.4f, true}, {0.3f, false}, {-0.7f, false}};
+    for (const Case& c : cases) {
+        in().pad_stick(3, {c.x, 0});
+        step();
+        EXPECT_EQ(in().pad_held(PadButton::StickRight), c.held) << "x " << c.x;
+    }
+    EXPECT_TRUE(in().pad_held(PadButton::StickLeft));
+    EXPECT_FALSE(in().pad_held(PadButton::StickUp));
+}
+
+TEST_F(InputScene, TheVirtualPadPlaysAsAPluggedInOne) {
+    VirtualPad pad(in());
+    pad.press(PadButton::B);
+    pad.press(PadButton::StickLeft);
+    pad.press(PadButton::StickDown);
+    step();
+    EXPECT_EQ(in().pads_connected(), 1);
+    EXPECT_TRUE(in().pad_down_this_frame(PadButton::B));
+    EXPECT_TRUE(in().pad_held(PadButton::StickLeft));
+    EXPECT_TRUE(in().pad_held(PadButton::StickDown));
+    pad.release(PadButton::StickRight);  // the other way: the stick stays pushed left
+    pad.release(PadButton::StickDown);
+    pad.release(PadButton::B);
+    step();
+    EXPECT_TRUE(in().pad_held(PadButton::StickLeft));
+    EXPECT_FALSE(in().pad_held(PadButton::StickDown));
+    EXPECT_TRUE(in().pad_up_this_frame(PadButton::B));
+    EXPECT_EQ(pad.stick().x, -1.0f);
+}
+
+TEST_F(InputScene, AnAdvertOnScreenTakesThePadToo) {
+    in().keys_blocked = true;
+    in().pad_button_down(1, PadButton::A);
+    in().pad_stick(1, {1, 0});
+    step();
+    EXPECT_FALSE(in().pad_held(PadButton::A));
+    EXPECT_FALSE(in().pad_held(PadButton::StickRight));
+    EXPECT_FALSE(in().pad_in_use());
 }
 
 }  // namespace

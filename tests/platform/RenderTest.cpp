@@ -388,3 +388,27 @@ TEST_F(RenderTest, HeadlessScreenshotWritesThePicture) {
 }
 
 }  // namespace
+
+namespace {
+
+// Full screen and back: the game is laid out for the window's size each way, and the window comes
+// back to its own size. (With no window manager SDL takes a full-screen window for the display's
+// size whatever the window does, so the window is sized to the display itself.)
+TEST_F(RenderTest, FullScreenAndBackLaysTheGameOutForTheWindowsSize) {
+    camera();
+    open(1024, 768);
+    SDL_Rect display{};
+    ASSERT_EQ(SDL_GetDisplayBounds(0, &display), 0);
+    window->toggle_fullscreen();
+    window->pump(world);
+    EXPECT_TRUE(window->fullscreen());
+    EXPECT_EQ(world.screen_width(), display.w);
+    EXPECT_EQ(world.screen_height(), display.h);
+    window->toggle_fullscreen();
+    window->pump(world);
+    EXPECT_FALSE(window->fullscreen());
+    EXPECT_EQ(world.screen_width(), 1024);
+    EXPECT_EQ(world.screen_height(), 768);
+}
+
+}  // namespace

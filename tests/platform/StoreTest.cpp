@@ -508,20 +508,25 @@ TEST(SqliteStoreHeader, AFlippedHeaderBitIsMendedFromThePagesOrRestoredNeverMisr
     log::set_echo(false);
     int unharmed = 0, mended = 0, restored = 0;
     std::vector<int> not_mended;
+    TempDir made;
+    ASSERT_FALSE(made.path().empty());
+    {
+        auto store = open_sqlite_store(made.path());
+        store->set_string("Golds", "5000");
+        store->refresh_backup(true);
+        ASSERT_TRUE(store->flush());
+        // progress after the backup, which a restore would lose
+        store->set_int("User_level", 7);
+        store->set_int("Diamonds", 33);
+    }
+    const std::string save = read_file(made.file("save.db"));
+    const std::string backup = read_file(made.file("save.db.bak"));
     for (int byte = 0; byte < 100; ++byte) {
         SCOPED_TRACE("byte " + std::to_string(byte));
         TempDir dir;
         ASSERT_FALSE(dir.path().empty());
-        {
-            auto store = open_sqlite_store(dir.path());
-            store->set_string("Golds", "5000");
-            store->refresh_backup(true);
-            ASSERT_TRUE(store->flush());
-            // progress after the backup, which a restore would lose
-            store->set_int("User_level", 7);
-            store->set_int("Diamonds", 33);
-        }
-        std::string bytes = read_file(dir.file("save.db"));
+        write_file(dir.file("save.db.bak"), backup);
+        std::string bytes = save;
         ASSERT_GE(bytes.size(), 100u);
         bytes[static_cast<size_t>(byte)] = static_cast<char>(bytes[static_cast<size_t>(byte)] ^ (1 << (byte % 8)));
         write_file(dir.file("save.db"), bytes);
@@ -559,6 +564,39 @@ TEST(SqliteStoreHeader, AFlippedHeaderBitIsMendedFromThePagesOrRestoredNeverMisr
     // the name, the page size, the format versions and the payload fractions are the same in every save
     for (int fixed : {0, 5, 15, 16, 17, 18, 19, 21, 22, 23})
         EXPECT_EQ(std::count(not_mended.begin(), not_mended.end(), fixed), 0) << "byte " << fixed;
+}
+
+}  // namespace
+}  // namespace pd
+
+namespace pd {
+namespace {
+
+// A mend is kept only when the pages agree with the backup: a damaged file that holds another save (one
+// without the player's golds, say) is set aside and the backup comes back, as any damage.
+TEST(SqliteStoreHeader, PagesThatDisagreeWithTheBackupAreNotKept) {
+    log::set_echo(false);
+    TempDir dir;
+    ASSERT_FALSE(dir.path().empty());
+    {
+        auto store = open_sqlite_store(dir.path());
+        store->set_string("Golds", "5000");
+        store->set_int("User_level", 6);
+        store->refresh_backup(true);
+        ASSERT_TRUE(store->flush());
+        store->delete_key("Golds");  // the file now lacks a key the backup holds
+    }
+    std::string bytes = read_file(dir.file("save.db"));
+    ASSERT_GE(bytes.size(), 100u);
+    bytes[0] = 'X';  // its name: no database
+    write_file(dir.file("save.db"), bytes);
+
+    log::clear();
+    auto store = open_sqlite_store(dir.path());
+    EXPECT_TRUE(log::contains("does not agree with the backup (\"Golds\")", LogLevel::Warning));
+    EXPECT_EQ(store->get_string("Golds", "1000"), "5000");
+    EXPECT_EQ(store->take_notices(), std::vector<StoreNotice>{StoreNotice::RestoredFromBackup});
+    EXPECT_FALSE(dir.entries("save.db.damaged-").empty());
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -830,6 +831,198 @@ TEST_F(UiScene, DumpListsActiveObjectsWithTextAndClickability) {
     EXPECT_FALSE(entry("Canvas/hidden/label"));
     EXPECT_EQ(Ui::find(w, "Canvas/ok"), &ok.object());
     EXPECT_EQ(Ui::find(w, "ok/Text"), ok.object().find_child("Text"));
+}
+
+// ---- a long text line by line ------------------------------------------------------------
+
+class LongText : public UiScene {
+protected:
+    LongText() {
+        Object& view = ui::make_rect(*canvas, "view", Anchor::TopLeft, {100, 100}, {600, 400});
+        view.add_component<Image>();
+        viewport = view.get_component<RectTransform>();
+        viewport->clip_children = true;
+        Object& content_obj = ui::make_rect(view, "content", Anchor::Top, {}, {0, 0});
+        content = content_obj.get_component<RectTransform>();
+        content->anchor_min = {0, 0};
+        content->anchor_max = {1, 0};
+        content->pivot = {0.5f, 0};
+        scroll = &view.add_component<ScrollRect>();
+        scroll->content = content;
+        scroll->movement = ScrollRect::Movement::Clamped;
+        list = &view.add_component<LineList>();
+        list->content = content;
+        list->viewport = viewport;
+        list->line_height = 40;
+    }
+    static std::string numbered(int n) {
+        std::string s;
+        for (int i = 0; i < n; ++i) s += "line " + std::to_string(i) + "\n";
+        return s;
+    }
+    /// The texts of the rows shown, top to bottom.
+    std::vector<std::string> shown() const {
+        std::vector<std::pair<float, std::string>> rows;
+        for (Object* c : content->object().children())
+            if (c->active_self())
+                rows.emplace_back(c->get_component<RectTransform>()->screen_rect().y, c->get_component<Text>()->text());
+        std::sort(rows.begin(), rows.end());
+        std::vector<std::string> out;
+        for (auto& r : rows) out.push_back(r.second);
+        return out;
+    }
+    RectTransform* viewport = nullptr;
+    RectTransform* content = nullptr;
+    ScrollRect* scroll = nullptr;
+    LineList* list = nullptr;
+};
+
+TEST_F(LongText, OnlyTheLinesInViewAreLabelsWhereverTheListIs) {
+    struct Case {
+        const char* what;
+        std::string text;
+        float scrolled;  // canvas units down the list
+        size_t first, rows;
+    };
+    const Case cases[] = {
+        {"no text", "", 0, 0, 0},
+        {"fewer lines than fit", "a\nb\r\nc", 0, 0, 3},
+        {"a long text at its top", numbered(5000), 0, 0, 11},
+        {"part-way down", numbered(5000), 4000, 100, 11},
+        {"half a line down", numbered(5000), 20, 0, 11},
+        {"at its end", numbered(5000), 5000 * 40 - 400, 4990, 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        list->set_text(c.text);
+        step();
+        EXPECT_EQ(content->rect_size().y, static_cast<float>(list->lines().size()) * 40) << "as tall as every line";
+        content->anchored_position.y = -c.scrolled;
+        step();
+        EXPECT_EQ(list->first_shown(), c.first);
+        const std::vector<std::string> rows = shown();
+        ASSERT_EQ(rows.size(), c.rows);
+        for (size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(rows[i], list->lines()[c.first + i]);
+        EXPECT_LE(content->object().children().size(), 11u) << "rows are reused, not made anew";
+    }
+    EXPECT_EQ(list->lines()[1], "line 1");
+}
+
+TEST_F(LongText, TheWheelScrollsTheLines) {
+    list->set_text(numbered(200));
+    step();
+    w.input().mouse_move({300, 300});
+    w.input().scroll({0, -5});  // five steps of 40 units: five lines
+    step(2);
+    EXPECT_EQ(list->first_shown(), 5u);
+    EXPECT_EQ(shown().front(), "line 5");
+}
+
+// ---- the focus a game pad moves ---------------------------------------------------------
+
+TEST_F(UiScene, TheFocusMovesToTheControlStraightThatWay) {
+    // two rows: a control straight below beats a nearer one off to the side
+    button("music", {100, 100});
+    button("vibration", {700, 180});
+    button("sound", {100, 300});
+    Button& off = button("off", {100, 500});
+    off.set_interactable(false);  // what cannot be pressed is never focused
+    step();
+    Ui& ui = w.ui();
+    ui.keep_focus(w);
+    ASSERT_TRUE(ui.focused());
+    ui.move_focus(w, {-1, -1});  // wherever it started, up and left ends on "music"
+    ui.move_focus(w, {0, -1});
+    ui.move_focus(w, {-1, 0});
+    EXPECT_EQ(ui.focused()->name(), "music");
+    EXPECT_TRUE(ui.move_focus(w, {0, 1}));
+    EXPECT_EQ(ui.focused()->name(), "sound");
+    EXPECT_FALSE(ui.move_focus(w, {0, 1})) << "nothing pressable below";
+    EXPECT_EQ(ui.focused()->name(), "sound");
+    EXPECT_TRUE(ui.move_focus(w, {1, 0})) << "right and a little up";
+    EXPECT_EQ(ui.focused()->name(), "vibration");
+    EXPECT_FALSE(ui.move_focus(w, {1, 0})) << "the end of the row";
+    EXPECT_FALSE(ui.move_focus(w, {0, 1})) << "sound lies more to the left than below: not down";
+    EXPECT_TRUE(ui.press_focus(w));
+    EXPECT_EQ(clicks, std::vector<std::string>{"vibration"});
+}
+
+TEST_F(UiScene, APanelOnTopHoldsTheFocusAndGivesItBackWhenItCloses) {
+    button("play", {1500, 900});
+    button("shop", {100, 900});
+    Object& panel = ui::make_fill(*canvas, "panel");
+    panel.add_component<Image>().set_color(Color{0, 0, 0, 0.5f});  // the backdrop covers the lobby
+    button("close", {1600, 100}, {90, 90}, &panel);
+    Button& ok = button("ok", {860, 500}, {200, 100}, &panel);
+    ok.enter_clicks = true;
+    button("cancel", {1200, 500}, {200, 100}, &panel);
+    panel.set_active(false);
+    step();
+    Ui& ui = w.ui();
+    ui.keep_focus(w);
+    ui.move_focus(w, {-1, 0});
+    EXPECT_EQ(ui.focused()->name(), "shop");
+    panel.set_active(true);
+    step();
+    ui.keep_focus(w);
+    EXPECT_EQ(ui.focused()->name(), "ok") << "a dialog starts on its default button";
+    std::vector<std::string> names;
+    for (Object* o : ui.focusable(w)) names.push_back(o->name());
+    EXPECT_EQ(names, (std::vector<std::string>{"close", "ok", "cancel"})) << "nothing under the backdrop";
+    ui.move_focus(w, {1, 0});
+    EXPECT_EQ(ui.focused()->name(), "cancel");
+    panel.set_active(false);
+    step();
+    ui.keep_focus(w);
+    EXPECT_EQ(ui.focused()->name(), "shop") << "back where it was before the panel opened";
+}
+
+TEST_F(UiScene, TheFocusScrollsAListToTheRowItReaches) {
+    Object& view = ui::make_rect(*canvas, "view", Anchor::TopLeft, {100, 100}, {400, 300});
+    view.add_component<Image>().set_color(Color::clear());
+    Object& content = ui::make_rect(view, "content", Anchor::Top, {}, {400, 1200});
+    content.get_component<RectTransform>()->pivot = {0.5f, 0};
+    ScrollRect& list = view.add_component<ScrollRect>();
+    list.content = content.get_component<RectTransform>();
+    for (int i = 0; i < 6; ++i) button("row" + std::to_string(i), {100, 20.0f + 200.0f * i}, {200, 100}, &content);
+    step();
+    Ui& ui = w.ui();
+    ui.keep_focus(w);
+    ASSERT_TRUE(ui.focused());
+    ui.move_focus(w, {0, -1});
+    ui.move_focus(w, {0, -1});
+    EXPECT_EQ(ui.focused()->name(), "row0");
+    for (int i = 0; i < 5; ++i) EXPECT_TRUE(ui.move_focus(w, {0, 1})) << "to the row below, out of view or not";
+    EXPECT_EQ(ui.focused()->name(), "row5");
+    step();
+    const Rect row = ui.focused()->get_component<RectTransform>()->screen_rect();
+    EXPECT_TRUE(list.clip_rect().contains({row.x + row.w / 2, row.y + row.h / 2})) << "scrolled into view";
+    EXPECT_LT(list.vertical_normalized_position(), 0.5f);
+    EXPECT_TRUE(ui.press_focus(w));
+    EXPECT_EQ(clicks, std::vector<std::string>{"row5"});
+}
+
+TEST_F(UiScene, TheRingFollowsTheFocusWhileItIsShown) {
+    button("a", {100, 100});
+    Object& top = ui::make_canvas(w, "Focus", 90);
+    top.add_component<FocusRing>();
+    step();
+    Ui& ui = w.ui();
+    ui.keep_focus(w);
+    step();
+    Object* ring = top.find_child("Ring");
+    ASSERT_TRUE(ring);
+    EXPECT_FALSE(ring->active_self()) << "hidden until the game shows the focus";
+    ui.focus_shown = true;
+    step();
+    ASSERT_TRUE(ring->active_self());
+    const Rect r = ring->get_component<RectTransform>()->screen_rect();
+    const Rect b = ui.focused()->get_component<RectTransform>()->screen_rect();
+    EXPECT_LT(r.x, b.x);
+    EXPECT_LT(r.y, b.y);
+    EXPECT_GT(r.x + r.w, b.x + b.w);
+    EXPECT_GT(r.y + r.h, b.y + b.h);
+    EXPECT_EQ(ui.hit_test({b.x + b.w / 2, b.y + 2}), ui.focused()) << "the ring takes no finger";
 }
 
 }  // namespace

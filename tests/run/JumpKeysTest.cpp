@@ -193,4 +193,48 @@ TEST_F(JumpKeys, DesktopKeysJumpDoubleJumpAndThrow) {
     EXPECT_EQ(count_named("Boomerang(Clone)"), 1);
 }
 
+TEST_F(JumpKeys, APadJumpsThrowsAndPausesAndItsBGoesBackOnlyOverAWindow) {
+    pd::Input& in = world.input();
+    auto press = [&](pd::PadButton b) {
+        in.pad_button_down(1, b);
+        in.pad_button_up(1, b);
+        frame();
+    };
+    ASSERT_TRUE(run_until([&] { return play().jump_count == 0 && play().actionKeyCanUse; }, 240));
+    in.pad_button_down(1, pd::PadButton::A);
+    EXPECT_GT(lift_after_press(), 10) << "A is the finger on the jump key";
+    frames(6);
+    in.pad_button_up(1, pd::PadButton::A);
+    frame();
+    EXPECT_EQ(key_colour(), pd::Color::white()) << "let go, the key is let go";
+    press(pd::PadButton::A);
+    EXPECT_EQ(play().jump_count, 2) << "again in the air";
+    frames(30);
+    // B throws while the run goes (it does not pause), X too once the key has recharged
+    const int stock = play().boomerang_count;
+    press(pd::PadButton::B);
+    EXPECT_EQ(play().boomerang_count, stock - 1);
+    EXPECT_FALSE(play().isPause);
+    ASSERT_TRUE(run_until([&] { return play().action_mask_height_percent <= 0; }, 600));
+    press(pd::PadButton::X);
+    EXPECT_EQ(play().boomerang_count, stock - 2);
+    // Start pauses with the window; B over it is the escape key there (the window stays); Start resumes
+    press(pd::PadButton::Start);
+    EXPECT_TRUE(play().isPause);
+    EXPECT_TRUE(play().resumeWindow->active_self());
+    press(pd::PadButton::B);
+    EXPECT_EQ(play().boomerang_count, stock - 2) << "nothing is thrown from the pause window";
+    EXPECT_TRUE(play().isPause);
+    press(pd::PadButton::Start);
+    EXPECT_FALSE(play().resumeWindow->active_self()) << "the countdown runs";
+    frames(200);
+    EXPECT_FALSE(play().isPause);
+    // a panel over the run: B closes it as escape does, and the run counts down again
+    game().open_popup("Settings");
+    frame();
+    press(pd::PadButton::B);
+    EXPECT_FALSE(game().check_activeself("Settings"));
+    EXPECT_EQ(play().boomerang_count, stock - 2);
+}
+
 }  // namespace

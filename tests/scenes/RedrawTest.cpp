@@ -118,4 +118,26 @@ TEST_F(Redraw, TheFrameTimeOverlayAndAnExposedWindowAreAlwaysDrawn) {
     EXPECT_TRUE(frame()) << "the overlay's frame times change every frame";
 }
 
+TEST_F(Redraw, TheFocusRingIsDrawnWhereverThePadMovesIt) {
+    pd::Input& in = world.input();
+    auto press = [&](pd::PadButton b) {
+        in.pad_button_down(1, b);
+        in.pad_button_up(1, b);
+        return frame();
+    };
+    EXPECT_TRUE(press(pd::PadButton::Left)) << "the first press shows the ring";
+    // the ring's picture is made, then the frames keep their picture
+    int settling = 0;
+    while (frame() && settling < 10) ++settling;
+    ASSERT_LT(settling, 10);
+    const pd::Object* before = world.ui().focused();
+    EXPECT_TRUE(press(pd::PadButton::Left)) << "the ring moved to the next button";
+    EXPECT_NE(world.ui().focused(), before);
+    while (frame() && settling < 20) ++settling;
+    ASSERT_LT(settling, 20);
+    in.touch_down(5, {640, 260});
+    in.touch_up(5, {640, 260});
+    EXPECT_TRUE(frame()) << "a touch hides the ring";
+}
+
 }  // namespace

@@ -59,7 +59,7 @@ at 940 screenshot $d/dialog_name.png
 at 950 key escape
 at 960 key escape
 at 1000 screenshot $d/panel_exit.png
-at 1010 key escape
+at 1010 tap Canvas_common/PreExit/Body/Close
 at 1020 tap Lobby/WatchAdButton
 at 1060 screenshot $d/question_watch_video.png
 at 1070 tap Canvas_common/Qna/Body/Ok

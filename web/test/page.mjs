@@ -29,7 +29,8 @@ export function launchChromium() {
   return chromium.launch({
     executablePath: findChromium(),
     headless: true,
-    // WebGL without a GPU (headless Chromium lets sound start without a gesture, unlike a phone)
+    // WebGL without a GPU (headless Chromium lets sound start without a gesture, unlike a phone:
+    // see holdSoundUntilTouch)
     args: ['--enable-unsafe-swiftshader', '--use-angle=swiftshader', '--ignore-gpu-blocklist'],
   });
 }
@@ -169,4 +170,19 @@ export function lobbyTappableMs(page, timeoutMs = 60_000) {
     };
     requestAnimationFrame(tick);
   }), [lobbyTakesTap.toString(), timeoutMs]);
+}
+
+/// An init script (context.addInitScript) for a page that holds its sound until the first touch, as
+/// a phone's browser does: every AudioContext starts suspended and resumes only after a gesture.
+export function holdSoundUntilTouch() {
+  const Real = window.AudioContext || window.webkitAudioContext;
+  if (!Real) return;
+  let touched = false;
+  for (const type of ['pointerdown', 'touchstart', 'keydown']) window.addEventListener(type, () => { touched = true; }, true);
+  class Held extends Real {
+    constructor(...args) { super(...args); this.suspend(); }
+    resume() { return touched ? super.resume() : Promise.resolve(); }
+  }
+  window.AudioContext = Held;
+  if (window.webkitAudioContext) window.webkitAudioContext = Held;
 }

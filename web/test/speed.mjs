@@ -2,9 +2,10 @@
 // 2.6x, software WebGL): page load to the first frame, to the lobby taking a tap, and an autopilot
 // run of stage 1 with its frame rate and the drawing buffer's scale second by second. A
 // measurement, not a test: it prints what it saw and fails only when the page does not start.
-//   node web/test/speed.mjs [--runs N] [--throttle K] [--no-run]
+//   node web/test/speed.mjs [--runs N] [--throttle K] [--no-run] [--sound]
 //   taskset -c 0-3 node web/test/speed.mjs       (the browser held to four cores)
-// --throttle K slows the page's CPU K times (Chromium's own throttling); --no-run skips the run.
+// --throttle K slows the page's CPU K times (Chromium's own throttling); --no-run skips the run;
+// --sound lets sound play before a touch (a desktop browser: the splash then lasts its jingle).
 // PAWDASH_WEB_DIR picks the build (build/web); PAWDASH_WEB_TEST_DIR where playwright-core is.
 import * as web from './page.mjs';
 
@@ -38,6 +39,8 @@ const rows = [];
 for (let i = 0; i < runs; ++i) {
   const context = await env.browser.newContext({ ...web.phone, locale: 'en-US' });
   await context.addInitScript(watch, web.lobbyTakesTap.toString());
+  // sound waits for a touch, as on a phone: the splash's jingle is then not heard and needs no time
+  if (!args.includes('--sound')) await context.addInitScript(web.holdSoundUntilTouch);
   const page = await context.newPage();
   if (throttle > 1) {
     const cdp = await context.newCDPSession(page);

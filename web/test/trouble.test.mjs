@@ -17,28 +17,38 @@ async function lobby(page, query = '') {
   return r;
 }
 
+// Taps a control once it stands still (panels slide in; a loaded machine draws few frames).
+async function tapStill(page, path) {
+  let last = null;
+  for (let i = 0; i < 50; i++) {
+    const r = await web.rectOf(page, path);
+    if (r && last && Math.abs(r.x - last.x) < 0.5 && Math.abs(r.y - last.y) < 0.5 && Math.abs(r.w - last.w) < 0.5) break;
+    last = r;
+    await page.waitForTimeout(150);
+  }
+  await web.tap(page, path);
+}
+
 // The question that buys a level of the upgrade with 500 golds, as a player opens it.
 async function askForALevel(page) {
-  await web.tap(page, 'Lobby/UpgradeButton');
-  await web.waitFor(page, 'the upgrade panel', (r) => r.panels && r.panels.Upgrade, 5000);
-  await page.waitForTimeout(500);
-  await web.tap(page, 'Upgrade/Body/LevelUp');
-  await web.waitFor(page, 'the question', (r) => r.panels && r.panels.Qna, 5000);
-  await page.waitForTimeout(300);
+  await tapStill(page, 'Lobby/UpgradeButton');
+  await web.waitFor(page, 'the upgrade panel', (r) => r.panels && r.panels.Upgrade, 10_000);
+  await tapStill(page, 'Upgrade/Body/LevelUp');
+  await web.waitFor(page, 'the question', (r) => r.panels && r.panels.Qna, 10_000);
 }
 
 // A level bought; resolves when the game has it.
 async function buyLevel(page) {
   const level = (await web.report(page)).player.user_level;
   await askForALevel(page);
-  await web.tap(page, 'Qna/Body/Ok');
+  await tapStill(page, 'Qna/Body/Ok');
   return web.waitFor(page, 'the purchase', (r) => r.player.user_level === level + 1, 5000);
 }
 
 // Closes the dialogs a purchase left open, so that the next message can be shown.
 async function closeDialogs(page) {
   for (const path of ['Confirm/Body/Ok', 'Upgrade/Body/Close']) {
-    if (await web.rectOf(page, path)) { await web.tap(page, path); await page.waitForTimeout(400); }
+    if (await web.rectOf(page, path)) { await tapStill(page, path); await page.waitForTimeout(400); }
   }
 }
 
@@ -72,8 +82,9 @@ test('a press whose screen grows before the release (the first tap going full sc
   await page.waitForTimeout(300);
   const moved = await web.centreOf(page, 'Lobby/PlayButton');
   t.diagnostic(`Play's centre moved from ${play.x.toFixed(0)},${play.y.toFixed(0)} to ${moved.x.toFixed(0)},${moved.y.toFixed(0)}`);
-  assert.notEqual(await page.evaluate(([x, y]) => window.pawdash.hitPath(x, y), [play.x, play.y]).then((p) => p.endsWith('PlayButton')), true,
-    'the finger is still on Play after the resize: the test shows nothing');
+  const under = await page.evaluate(([x, y]) => window.pawdash.hitPath(x, y), [play.x, play.y]);
+  t.diagnostic(`under the finger after the resize: ${under || 'nothing'}`);
+  assert.ok(!/PlayButton(\/|$)/.test(under), 'the finger is still on Play after the resize: the test shows nothing');
   await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
   await web.waitFor(page, 'the stage panel', (r) => r.panels && r.panels.Playgame, 5000);
   await context.close();
@@ -116,7 +127,7 @@ test('IndexedDB refused: the player is told, and what was bought survives reload
   });
   await lobby(page, '?refuse');
   await told(page);
-  await web.tap(page, 'Confirm/Body/Ok');
+  await tapStill(page, 'Confirm/Body/Ok');
   await page.waitForTimeout(400);
   await buyLevel(page);
   await web.load(page, url('?refuse'), { lines });
@@ -140,7 +151,7 @@ test('the database deleted mid-game: it is opened again and given everything', a
   await closeDialogs(page);
   await page.evaluate(() => new Promise((done) => { const d = indexedDB.deleteDatabase('pawdash-save'); d.onsuccess = d.onerror = d.onblocked = () => done(); }));
   await told(page);
-  await web.tap(page, 'Confirm/Body/Ok');
+  await tapStill(page, 'Confirm/Body/Ok');
   await page.waitForTimeout(400);
   await buyLevel(page);
   await storageSettled(page);
@@ -170,7 +181,7 @@ test('a reload 0, 20 or 50 ms after a purchase keeps it', async (t) => {
       requestAnimationFrame(tick);
     }, ms);
     const reloaded = page.waitForEvent('load', { timeout: 10_000 });
-    await web.tap(page, 'Qna/Body/Ok');
+    await tapStill(page, 'Qna/Body/Ok');
     await reloaded;
     await page.waitForFunction(() => window.pawdash && window.pawdash.firstFrameMs !== null, null, { timeout: 60_000 });
     const r = await web.waitFor(page, 'the save', (r) => r.player, 60_000);

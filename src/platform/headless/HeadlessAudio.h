@@ -30,6 +30,9 @@ public:
     void advance(float unscaled_seconds) override;
     const std::vector<Played>& history() const { return history_; }
     void set_clip_length(const std::string& clip, float seconds);
+    bool audible() const override { return audible_; }
+    /// As a browser before the first touch (false): what plays is not heard.
+    void set_audible(bool on) { audible_ = on; }
 
 private:
     struct Player {
@@ -44,6 +47,7 @@ private:
     std::vector<Player> players_;
     std::vector<Played> history_;
     std::vector<std::pair<std::string, float>> lengths_;
+    bool audible_ = true;
 };
 
 }  // namespace pd

@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include "platform/Log.h"
 
@@ -153,6 +156,16 @@ void MixerAudio::resume_all() {
     if (!open_) return;
     Mix_Resume(-1);
     Mix_ResumeMusic();
+}
+
+bool MixerAudio::audible() const {
+#ifdef __EMSCRIPTEN__
+    // SDL plays through the page's AudioContext, which a browser holds suspended until a touch
+    return EM_ASM_INT(
+               { return Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state == 'running'; }) != 0;
+#else
+    return true;
+#endif
 }
 
 }  // namespace pd::sdl

@@ -33,6 +33,8 @@ public:
     bool is_playing(int player) const override;
     float clip_length(const std::string& clip) override;
     void advance(float unscaled_seconds) override;
+    /// In a browser, only while the page's sound is let run (after the first touch, where it asks).
+    bool audible() const override;
 
     /// Holds every channel (the app went to the background) and lets them go on again.
     void pause_all();

@@ -652,8 +652,11 @@ void Renderer::draw_image(const Image& image, const UiDrawItem& item) {
             const int sy[4] = {0, static_cast<int>(b.top * ky), pic.h - static_cast<int>(b.bottom * ky), pic.h};
             const float bl = std::min(b.left * ppu, r.w / 2), br = std::min(b.right * ppu, r.w / 2);
             const float bt = std::min(b.top * ppu, r.h / 2), bb = std::min(b.bottom * ppu, r.h / 2);
-            const float dx[4] = {r.x, r.x + bl, r.x + r.w - br, r.x + r.w};
-            const float dy[4] = {r.y, r.y + bt, r.y + r.h - bb, r.y + r.h};
+            // the pieces meet on whole pixels: a shared fractional column would be blended twice, a seam
+            const float dx[4] = {std::round(r.x), std::round(r.x + bl), std::round(r.x + r.w - br),
+                                 std::round(r.x + r.w)};
+            const float dy[4] = {std::round(r.y), std::round(r.y + bt), std::round(r.y + r.h - bb),
+                                 std::round(r.y + r.h)};
             for (int j = 0; j < 3; ++j)
                 for (int i = 0; i < 3; ++i) {
                     const SDL_Rect src{sx[i], sy[j], sx[i + 1] - sx[i], sy[j + 1] - sy[j]};

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <filesystem>
@@ -45,6 +46,24 @@ Key key_from_sdl(int keycode) {
         case SDLK_x: return Key::X;
         case SDLK_z: return Key::Z;
         default: return Key::Other;
+    }
+}
+
+bool pad_button_from_sdl(int button, PadButton& out) {
+    switch (button) {
+        case SDL_CONTROLLER_BUTTON_A: out = PadButton::A; return true;
+        case SDL_CONTROLLER_BUTTON_B: out = PadButton::B; return true;
+        case SDL_CONTROLLER_BUTTON_X: out = PadButton::X; return true;
+        case SDL_CONTROLLER_BUTTON_Y: out = PadButton::Y; return true;
+        case SDL_CONTROLLER_BUTTON_BACK: out = PadButton::Back; return true;
+        case SDL_CONTROLLER_BUTTON_START: out = PadButton::Start; return true;
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: out = PadButton::LeftShoulder; return true;
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: out = PadButton::RightShoulder; return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP: out = PadButton::Up; return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: out = PadButton::Down; return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: out = PadButton::Left; return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: out = PadButton::Right; return true;
+        default: return false;
     }
 }
 
@@ -144,6 +163,9 @@ Window::Window(const WindowOptions& o) {
         log::error(std::string("render: no video: ") + SDL_GetError());
         return;
     }
+    // pads plugged in now arrive as "added" events with the first pump, later ones when they come
+    if (!SDL_WasInit(SDL_INIT_GAMECONTROLLER) && SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+        log::warning(std::string("input: no game pads: ") + SDL_GetError());
     Uint32 flags = SDL_WINDOW_RESIZABLE | (o.high_dpi ? SDL_WINDOW_ALLOW_HIGHDPI : 0);
     if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     if (o.hidden) flags |= SDL_WINDOW_HIDDEN;
@@ -198,6 +220,8 @@ Window::Window(const WindowOptions& o) {
 
 Window::~Window() {
     SDL_DelEventWatch(&Window::event_watch, this);
+    if (attached_) attached_->set_next_scene_ready(nullptr);
+    close_pads();
     renderer_.reset();  // its textures go before the renderer
     if (sdl_renderer_) SDL_DestroyRenderer(sdl_renderer_);
     if (window_) SDL_DestroyWindow(window_);
@@ -257,6 +281,9 @@ void Window::attach(World& world) {
     world.on_scene_loaded([this, &world](const std::string& name) {
         if (renderer_) renderer_->scene_loaded(world, name);
     });
+    // the splash waits for the lobby's pictures, which are made while it shows
+    attached_ = &world;
+    world.set_next_scene_ready([this] { return !renderer_ || renderer_->pictures().preloads_left() == 0; });
     // the first scene may have been loaded before the window opened
     if (renderer_ && !world.scene_name().empty()) renderer_->scene_loaded(world, world.scene_name());
     if (drawable_w_ > 0 && drawable_h_ > 0) world.set_screen_size(drawable_w_, drawable_h_);
@@ -291,8 +318,29 @@ bool Window::fullscreen() const { return window_ && (SDL_GetWindowFlags(window_)
 
 void Window::toggle_fullscreen() {
     if (!window_) return;
-    if (SDL_SetWindowFullscreen(window_, fullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
-        log::warning(std::string("render: cannot switch full screen: ") + SDL_GetError());
+    // Without a window manager nothing acts on the full-screen request: SDL then takes the window
+    // for the display's size while it stays as it was, and the game would lay itself out for a
+    // screen it does not have. So the window is also moved and sized to the display itself (a
+    // window manager does the same, or lets the full-screen state win), and on the way back given
+    // its own place and size again.
+    if (!fullscreen()) {
+        SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+        SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+        SDL_Rect display{};
+        if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &display) == 0) {
+            SDL_SetWindowPosition(window_, display.x, display.y);
+            SDL_SetWindowSize(window_, display.w, display.h);
+        }
+        if (SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+            log::warning(std::string("render: cannot switch full screen: ") + SDL_GetError());
+        return;
+    }
+    if (SDL_SetWindowFullscreen(window_, 0) != 0)
+        log::warning(std::string("render: cannot leave full screen: ") + SDL_GetError());
+    if (windowed_.w > 0 && windowed_.h > 0) {
+        SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+        SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+    }
 }
 
 void Window::present() {
@@ -303,6 +351,69 @@ void Window::present() {
     // rate (1.7 GB in 12 s for an uncapped lobby). Waiting for the frame just handed over keeps
     // at most one in the driver.
     if (gl_finish_ && (!vsync_ || refresh_rate() <= 0)) reinterpret_cast<void (*)()>(gl_finish_)();
+}
+
+void Window::handle_pad(World& world, const SDL_Event& e) {
+    Input& in = world.input();
+    switch (e.type) {
+        case SDL_CONTROLLERDEVICEADDED: {
+            // `which` is the device index here; every later event names the pad by its instance id
+            SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which);
+            if (!pad) {
+                log::warning(std::string("input: cannot open a game pad: ") + SDL_GetError());
+                break;
+            }
+            const int id = static_cast<int>(SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad)));
+            bool known = false;
+            for (void* p : pads_) known = known || p == pad;
+            if (known) {
+                SDL_GameControllerClose(pad);  // the same pad reported twice: keep one reference
+            } else {
+                pads_.push_back(pad);
+                const char* name = SDL_GameControllerName(pad);
+                log::info(std::string("input: game pad plugged in: ") + (name ? name : "(no name)"));
+            }
+            in.pad_added(id);
+            break;
+        }
+        case SDL_CONTROLLERDEVICEREMOVED: {
+            const SDL_JoystickID id = e.cdevice.which;
+            if (SDL_GameController* pad = SDL_GameControllerFromInstanceID(id)) {
+                pads_.erase(std::remove(pads_.begin(), pads_.end(), static_cast<void*>(pad)), pads_.end());
+                SDL_GameControllerClose(pad);
+            }
+            in.pad_removed(static_cast<int>(id));
+            log::info("input: game pad unplugged");
+            break;
+        }
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP: {
+            PadButton b;
+            if (!pad_button_from_sdl(e.cbutton.button, b)) break;
+            if (e.type == SDL_CONTROLLERBUTTONDOWN)
+                in.pad_button_down(static_cast<int>(e.cbutton.which), b);
+            else
+                in.pad_button_up(static_cast<int>(e.cbutton.which), b);
+            break;
+        }
+        case SDL_CONTROLLERAXISMOTION: {
+            if (e.caxis.axis != SDL_CONTROLLER_AXIS_LEFTX && e.caxis.axis != SDL_CONTROLLER_AXIS_LEFTY) break;
+            SDL_GameController* pad = SDL_GameControllerFromInstanceID(e.caxis.which);
+            if (!pad) break;
+            auto axis = [pad](SDL_GameControllerAxis a) {
+                return std::clamp(static_cast<float>(SDL_GameControllerGetAxis(pad, a)) / 32767.0f, -1.0f, 1.0f);
+            };
+            in.pad_stick(static_cast<int>(e.caxis.which),
+                         {axis(SDL_CONTROLLER_AXIS_LEFTX), axis(SDL_CONTROLLER_AXIS_LEFTY)});
+            break;
+        }
+        default: break;
+    }
+}
+
+void Window::close_pads() {
+    for (void* p : pads_) SDL_GameControllerClose(static_cast<SDL_GameController*>(p));
+    pads_.clear();
 }
 
 bool Window::pump(World& world) {
@@ -445,6 +556,11 @@ void Window::handle(World& world, const SDL_Event& e) {
         case SDL_TEXTINPUT:
             if (text_input_on_) in.text_input(e.text.text);
             break;
+        case SDL_CONTROLLERDEVICEADDED:
+        case SDL_CONTROLLERDEVICEREMOVED:
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+        case SDL_CONTROLLERAXISMOTION: handle_pad(world, e); break;
         case SDL_TEXTEDITING:
             if (text_input_on_) in.text_editing(e.edit.text, e.edit.start);
             break;

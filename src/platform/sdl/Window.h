@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/Input.h"
 #include "platform/Math.h"
@@ -47,6 +48,8 @@ struct WindowOptions {
 
 /// The Key a game reads for an SDL keycode (Key::Other for the rest).
 Key key_from_sdl(int keycode);
+/// The PadButton for an SDL game controller button; false for a button the game does not read.
+bool pad_button_from_sdl(int button, PadButton& out);
 
 class Window final {
 public:
@@ -102,6 +105,9 @@ public:
 
 private:
     static int event_watch(void* self, SDL_Event* e);
+    /// Game pads: opened as they are plugged in (also those in at the start), closed as they go.
+    void handle_pad(World& world, const SDL_Event& e);
+    void close_pads();
     void update_drawable_size(World* world);
     /// Makes the SDL renderer the choice asks for (see RendererChoice); false when none could be made.
     bool make_renderer(RendererChoice choice, bool vsync);
@@ -116,8 +122,14 @@ private:
     bool vsync_ = false;
     void* gl_finish_ = nullptr;  // glFinish of a GL renderer, to keep one frame in the driver
     bool minimised_ = false;
+    /// The window's place and size before it went full screen, to go back to.
+    struct {
+        int x = 0, y = 0, w = 0, h = 0;
+    } windowed_;
     bool quit_ = false;
     bool text_input_on_ = false;
+    World* attached_ = nullptr;  // the world told when the next scene's pictures are made
+    std::vector<void*> pads_;    // SDL_GameController*
     std::function<void()> background_;
     std::function<void(bool)> suspend_;
 };

@@ -69,4 +69,10 @@ Button& make_button(Object& parent, std::string name, std::string sprite, std::s
     return b;
 }
 
+void same_title_size(std::initializer_list<Button*> row, float size) {
+    for (Button* b : row)
+        if (Object* title = b ? b->object().find_child("Text") : nullptr)
+            if (auto* text = title->get_component<Text>()) text->set_font_size(size);
+}
+
 }  // namespace pd::ui

@@ -1,5 +1,6 @@
 #pragma once
 // Shorthands for scene builders: a canvas, and UI objects placed on it in one line.
+#include <initializer_list>
 #include <string>
 
 #include "platform/Object.h"
@@ -30,6 +31,10 @@ Text& make_text(Object& parent, std::string name, std::string text, Anchor where
 /// A button with a picture and, when `label` is not empty, a centred child "Text" filling it.
 Button& make_button(Object& parent, std::string name, std::string sprite, std::string label, Anchor where, Vec2 offset,
                     Vec2 size);
+
+/// Gives the titles of a row of buttons one size (canvas units): a row reads as one, not as labels
+/// each shrunk by its own length. Pick a size at which the longest title fits in every language.
+void same_title_size(std::initializer_list<Button*> row, float size);
 
 }  // namespace ui
 }  // namespace pd

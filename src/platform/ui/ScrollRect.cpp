@@ -46,6 +46,20 @@ Vec2 ScrollRect::overshoot(Vec2 delta) const {
     return o;
 }
 
+void ScrollRect::scroll_into_view(const Rect& r) {
+    const Rect view = clip_rect();
+    auto shift = [](float lo, float size, float view_lo, float view_size) {
+        if (size >= view_size || lo < view_lo) return view_lo - lo;  // too big: its start shows
+        if (lo + size > view_lo + view_size) return view_lo + view_size - (lo + size);
+        return 0.0f;
+    };
+    const Vec2 by{horizontal ? shift(r.x, r.w, view.x, view.w) : 0, vertical ? shift(r.y, r.h, view.y, view.h) : 0};
+    if (by.x == 0 && by.y == 0) return;
+    stop_movement();
+    move_content(by);
+    notify();
+}
+
 void ScrollRect::move_content(Vec2 pixels) {
     RectTransform* c = content.get();
     if (!c || (pixels.x == 0 && pixels.y == 0)) return;

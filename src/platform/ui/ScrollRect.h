@@ -47,6 +47,8 @@ public:
     bool dragging() const { return dragging_; }
     /// Where children are drawn and hit (screen pixels).
     Rect clip_rect() const;
+    /// Moves the content the least that brings this screen rect (a row, a button of it) into the view.
+    void scroll_into_view(const Rect& screen);
 
     void awake() override;
     void start() override;

@@ -136,6 +136,8 @@ public:
     std::vector<std::function<void()>> on_up;
     /// The default button of its dialog: Enter clicks it while a finger could tap it.
     bool enter_clicks = false;
+    /// Where a game pad's focus starts on its screen (when nothing there had it before), before the default button.
+    bool focus_first = false;
 
     unsigned pointer_events() const override { return Selectable::pointer_events() | kPointerClick; }
     void on_pointer_down(PointerEvent& e) override;

@@ -1,0 +1,77 @@
+// Every button a finger can tap on a screen of the menus, a pad's ring can reach from where it
+// starts, by the four ways alone: the lobby, each panel, a question and the exit panel, on a wide
+// screen and a 4:3 one.
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/GameWorld.h"
+#include "core/Qna.h"
+#include "platform/Ui.h"
+
+namespace {
+
+class PadMenus : public GameWorld {
+public:
+    /// The buttons the ring cannot reach from where it starts on this screen.
+    std::vector<std::string> unreachable() {
+        pd::Ui& ui = world.ui();
+        ui.clear_focus();
+        ui.keep_focus(world);
+        std::vector<pd::Object*> todo{ui.focused()};
+        std::set<pd::Object*> seen{ui.focused()};
+        const pd::Vec2 ways[] = {{0, -1}, {0, 1}, {-1, 0}, {1, 0}};
+        while (!todo.empty()) {
+            pd::Object* at = todo.back();
+            todo.pop_back();
+            for (const pd::Vec2 way : ways) {
+                if (!ui.focus_on(world, at) || !ui.move_focus(world, way)) continue;
+                if (seen.insert(ui.focused()).second) todo.push_back(ui.focused());
+            }
+        }
+        std::vector<std::string> left;
+        for (pd::Object* o : ui.focusable(world))
+            if (!seen.count(o)) left.push_back(o->path());
+        return left;
+    }
+};
+
+TEST_F(PadMenus, TheRingReachesEveryButtonOfEveryScreen) {
+    struct Screen {
+        const char* name;
+        std::function<void(Game&)> open;
+    };
+    const Screen screens[] = {
+        {"the lobby", [](Game&) {}},
+        {"Settings", [](Game& g) { g.open_popup("Settings"); }},
+        {"GoldsShop", [](Game& g) { g.open_popup("GoldsShop"); }},
+        {"Achievement", [](Game& g) { g.open_popup("Achievement"); }},
+        {"Playgame", [](Game& g) { g.open_popup("Playgame"); }},
+        {"Dogs", [](Game& g) { g.open_popup("Dogs"); }},
+        {"Upgrade", [](Game& g) { g.open_popup("Upgrade"); }},
+        {"Shop", [](Game& g) { g.open_popup("Shop"); }},
+        {"the level-up question",
+         [](Game&) {
+             Qna::Instance->ONCLICK_qna1("LevelUp");
+             Qna::Instance->ONCLICK_qna2("");
+         }},
+        {"the exit panel", [](Game& g) { g.pre_exit(); }},
+    };
+    for (const pd::Vec2 size : {pd::Vec2{1920, 1080}, pd::Vec2{1024, 768}}) {
+        world.set_screen_size(static_cast<int>(size.x), static_cast<int>(size.y));
+        start_lobby();
+        frames(5);
+        for (const Screen& s : screens) {
+            SCOPED_TRACE(std::string(s.name) + " at " + std::to_string(static_cast<int>(size.x)));
+            game().close_all();
+            game().qna_close();
+            s.open(game());
+            frames(2);
+            ASSERT_FALSE(world.ui().focusable(world).empty());
+            EXPECT_EQ(unreachable(), std::vector<std::string>{});
+        }
+    }
+}
+
+}  // namespace
