@@ -55,6 +55,12 @@ test('slow frames lower the drawing buffer step by step to 1x, frames on time ra
     requestAnimationFrame(look);
   });
 
+  await t.test('while a test holds one moment, slow frames change nothing', async () => {
+    await page.evaluate(() => window.pawdash.hold(true));
+    assert.deepEqual(ratios(await frames(page, 45, 3)), []);
+    await page.evaluate(() => window.pawdash.hold(false));
+  });
+
   await t.test('a slow second alone is a hitch; two in a row step down once', async () => {
     assert.deepEqual(ratios(await frames(page, onTime, 2)), []);
     assert.deepEqual(ratios(await frames(page, mild, 1.2)), [], 'one slow second stepped down');
