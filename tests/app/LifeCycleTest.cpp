@@ -66,8 +66,12 @@ TEST(LifeCycle, ASaveDeletedWhileTheGameRunsIsWrittenAgainAtTheNextFocusChange) 
         store->set_string("Golds", "4321");
         store->refresh_backup(true);  // an older backup: restoring it would lose the level
     }
-    // the focus lost early, gained a few seconds later (headless frames run as fast as the machine goes)
-    pd::test::write_file(dir.file("s.txt"), "at 240 focus-lost\nat 3000000 focus-gained\n");
+    // the focus lost early, then gained and lost again and again: headless frames run as fast as the machine
+    // goes, so whenever the deletion comes, a focus change follows it soon, however loaded the machine
+    std::string script = "at 240 focus-lost\n";
+    for (int frame = 50000, n = 0; frame <= 50000000; frame += 50000, ++n)
+        script += "at " + std::to_string(frame) + (n % 2 == 0 ? " focus-gained\n" : " focus-lost\n");
+    pd::test::write_file(dir.file("s.txt"), script);
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
@@ -78,11 +82,15 @@ TEST(LifeCycle, ASaveDeletedWhileTheGameRunsIsWrittenAgainAtTheNextFocusChange) 
               "--level", "7", "--script", script.c_str(), "--frames", "100000000", static_cast<char*>(nullptr));
         _exit(127);
     }
+    // what the last look saw: a look again could meet the game holding the file for a moment (a read then
+    // fails), which is no sign that the save went
     auto wait_for = [](const auto& done) {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (!done() && std::chrono::steady_clock::now() < deadline)
+        for (;;) {
+            if (done()) return true;
+            if (std::chrono::steady_clock::now() >= deadline) return false;
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        return done();
+        }
     };
     const std::string save = dir.file("save.db");
     EXPECT_TRUE(wait_for([&] { return pd::test::integer_in_file(save, "User_level") == 7; }));
