@@ -129,7 +129,7 @@ private:
     bool quit_ = false;
     bool text_input_on_ = false;
     std::shared_ptr<Window*> alive_ = std::make_shared<Window*>(this);  // read by the world's scene-ready test
-    std::vector<void*> pads_;    // SDL_GameController*
+    std::vector<void*> pads_;                                           // SDL_GameController*
     std::function<void()> background_;
     std::function<void(bool)> suspend_;
 };
