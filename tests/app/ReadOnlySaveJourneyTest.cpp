@@ -64,11 +64,14 @@ TEST(ReadOnlySaveJourney, TheLobbyShowsTheFileTellsOnceAndSavesOnceItCan) {
                   "--script", script.c_str(), "--frames", "100000000", static_cast<char*>(nullptr));
             _exit(127);
         }
+        // what the last look saw (a look again could meet the writer holding the file, and fail)
         auto wait_for = [](int seconds, const auto& done) {
             const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-            while (!done() && std::chrono::steady_clock::now() < deadline)
+            for (;;) {
+                if (done()) return true;
+                if (std::chrono::steady_clock::now() >= deadline) return false;
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            return done();
+            }
         };
         if (!wait_for(20, [&] { return fs::exists(work.file("lobby.json")); })) fail("the lobby never reported");
         std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the writer tries and fails meanwhile

@@ -219,8 +219,8 @@ Window::Window(const WindowOptions& o) {
 }
 
 Window::~Window() {
+    alive_.reset();
     SDL_DelEventWatch(&Window::event_watch, this);
-    if (attached_) attached_->set_next_scene_ready(nullptr);
     close_pads();
     renderer_.reset();  // its textures go before the renderer
     if (sdl_renderer_) SDL_DestroyRenderer(sdl_renderer_);
@@ -282,8 +282,12 @@ void Window::attach(World& world) {
         if (renderer_) renderer_->scene_loaded(world, name);
     });
     // the splash waits for the lobby's pictures, which are made while it shows
-    attached_ = &world;
-    world.set_next_scene_ready([this] { return !renderer_ || renderer_->pictures().preloads_left() == 0; });
+    // the world may outlive the window or die before it: the answer asks a token the window drops as it goes
+    std::weak_ptr<Window*> window = alive_;
+    world.set_next_scene_ready([window] {
+        const auto self = window.lock();
+        return !self || !(*self)->renderer_ || (*self)->renderer_->pictures().preloads_left() == 0;
+    });
     // the first scene may have been loaded before the window opened
     if (renderer_ && !world.scene_name().empty()) renderer_->scene_loaded(world, world.scene_name());
     if (drawable_w_ > 0 && drawable_h_ > 0) world.set_screen_size(drawable_w_, drawable_h_);

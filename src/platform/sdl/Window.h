@@ -128,8 +128,8 @@ private:
     } windowed_;
     bool quit_ = false;
     bool text_input_on_ = false;
-    World* attached_ = nullptr;  // the world told when the next scene's pictures are made
-    std::vector<void*> pads_;    // SDL_GameController*
+    std::shared_ptr<Window*> alive_ = std::make_shared<Window*>(this);  // read by the world's scene-ready test
+    std::vector<void*> pads_;                                           // SDL_GameController*
     std::function<void()> background_;
     std::function<void(bool)> suspend_;
 };
