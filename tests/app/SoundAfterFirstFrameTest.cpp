@@ -26,8 +26,8 @@ struct Started {
 Started start_windowed(const std::string& sound_driver) {
     pd::test::TempDir dir;
     const std::string cmd = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=" + sound_driver +
-                            " PAWDASH_FIRST_FRAME_STAMP=1 " + PAWDASH_BINARY + " --frames 5 --size 640x360 --save-dir " +
-                            dir.path() + " 2>&1";
+                            " PAWDASH_FIRST_FRAME_STAMP=1 " + PAWDASH_BINARY +
+                            " --frames 5 --size 640x360 --save-dir " + dir.path() + " 2>&1";
     Started s;
     std::FILE* out = popen(cmd.c_str(), "r");
     if (!out) return s;
