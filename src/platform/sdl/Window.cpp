@@ -220,7 +220,6 @@ Window::Window(const WindowOptions& o) {
 
 Window::~Window() {
     SDL_DelEventWatch(&Window::event_watch, this);
-    if (attached_) attached_->set_next_scene_ready(nullptr);
     close_pads();
     renderer_.reset();  // its textures go before the renderer
     if (sdl_renderer_) SDL_DestroyRenderer(sdl_renderer_);
@@ -281,9 +280,11 @@ void Window::attach(World& world) {
     world.on_scene_loaded([this, &world](const std::string& name) {
         if (renderer_) renderer_->scene_loaded(world, name);
     });
-    // the splash waits for the lobby's pictures, which are made while it shows
-    attached_ = &world;
-    world.set_next_scene_ready([this] { return !renderer_ || renderer_->pictures().preloads_left() == 0; });
+    // the splash waits for the lobby's pictures, which are made while it shows (once the window is
+    // gone, for nothing: the world may outlive it, as the game's does, or go before it, as a test's)
+    world.set_next_scene_ready([this, alive = std::weak_ptr<const bool>(alive_)] {
+        return alive.expired() || !renderer_ || renderer_->pictures().preloads_left() == 0;
+    });
     // the first scene may have been loaded before the window opened
     if (renderer_ && !world.scene_name().empty()) renderer_->scene_loaded(world, world.scene_name());
     if (drawable_w_ > 0 && drawable_h_ > 0) world.set_screen_size(drawable_w_, drawable_h_);

@@ -128,8 +128,9 @@ private:
     } windowed_;
     bool quit_ = false;
     bool text_input_on_ = false;
-    World* attached_ = nullptr;  // the world told when the next scene's pictures are made
-    std::vector<void*> pads_;    // SDL_GameController*
+    // held while the window lives: what the world keeps of it asks first (either may go first)
+    std::shared_ptr<const bool> alive_ = std::make_shared<const bool>(true);
+    std::vector<void*> pads_;  // SDL_GameController*
     std::function<void()> background_;
     std::function<void(bool)> suspend_;
 };
