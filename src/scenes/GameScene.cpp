@@ -267,20 +267,20 @@ std::string read_notices() {
 /// The settings' About page: the game's name and version, and this build's third-party notices in
 /// a list that scrolls. It lies over the settings panel and closes back to it.
 void build_about_page(const MenuCanvas& m, Object& settings) {
-    Object& page = make_panel(settings, "About", terms::label_about, {1500, 960}, [](Game& g) { g.close_about(); });
+    Object& page = make_panel(settings, "About", terms::label_about, {1440, 1020}, [](Game& g) { g.close_about(); });
     Object& body = *page.find_child("Body");
-    pd::Text& name = label(body, "Name", "pawdash", Anchor::Top, {0, 195}, {800, 80}, 64);
+    pd::Text& name = label(body, "Name", "pawdash", Anchor::Top, {0, 212}, {800, 80}, 64);
     name.set_bold(true);
     // "Version 0.1.0 (commit)", the word in the player's language
     pd::Text& version =
-        localise(label(body, "Version", "", Anchor::Top, {0, 275}, {1200, 56}, 38), terms::label_version);
+        localise(label(body, "Version", "", Anchor::Top, {0, 292}, {1200, 56}, 38), terms::label_version);
     pd::TermText& words = *version.object().get_component<pd::TermText>();
     words.after = std::string(" ") + pawdash_version_text();
     words.refresh();
-    localise(label(body, "NoticesTitle", m.t(terms::label_third_party_notices), Anchor::Top, {0, 340}, {1200, 60}, 42),
+    localise(label(body, "NoticesTitle", m.t(terms::label_third_party_notices), Anchor::Top, {0, 357}, {1200, 60}, 42),
              terms::label_third_party_notices)
         .set_bold(true);
-    Object& view = pd::ui::make_rect(body, "Notices", Anchor::Top, {0, 405}, {1380, 490});
+    Object& view = pd::ui::make_rect(body, "Notices", Anchor::Top, {0, 422}, {1320, 540});
     view.add_component<pd::Image>().set_color(Color::rgba8(244, 238, 226));  // and the list is dragged anywhere on it
     pd::RectTransform& viewport = *view.get_component<pd::RectTransform>();
     viewport.clip_children = true;

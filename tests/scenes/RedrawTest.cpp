@@ -1,6 +1,7 @@
 // A frame whose picture would be the last one's is not drawn again: the lobby at rest keeps its
 // picture between the fountain's frames, and every change (the fountain's next frame, a rolling
-// counter, a drag of the town, the frame-time overlay) is drawn on the frame it happens.
+// counter, a drag of the town, a game pad's focus moving, the frame-time overlay) is drawn on the
+// frame it happens.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 #include "platform/Camera.h"
 #include "platform/OffscreenVideo.h"
 #include "platform/Sprite.h"
+#include "platform/Ui.h"
 #include "platform/World.h"
 #include "platform/sdl/Renderer.h"
 #include "platform/sdl/Window.h"
@@ -45,6 +47,12 @@ protected:
     bool frame() {
         world.step(1.0f / 60);
         return renderer().draw_if_changed(world);
+    }
+    /// Frames until one keeps its picture (false when none does within two seconds).
+    bool settle() {
+        for (int i = 0; i < 120; ++i)
+            if (!frame()) return true;
+        return false;
     }
     std::string fountain_picture() const { return Lobby::Instance->fountain->picture; }
 
@@ -105,6 +113,21 @@ TEST_F(Redraw, DraggingTheTownIsDrawnOnEveryFrameItMoves) {
     frame();
     frame();
     EXPECT_FALSE(frame()) << "the town at rest again keeps its picture";
+}
+
+TEST_F(Redraw, AGamePadsFocusMovingToAnotherButtonIsDrawn) {
+    while (!frame()) {}
+    ASSERT_FALSE(frame());
+    pd::Ui& ui = world.ui();
+    ui.focus_shown = true;
+    ui.keep_focus(world);
+    ASSERT_NE(ui.focused(), nullptr);
+    EXPECT_TRUE(frame()) << "the ring shows on the first button";
+    ASSERT_TRUE(settle()) << "a ring at rest keeps its picture";
+    pd::Object* was = ui.focused();
+    ASSERT_TRUE(ui.move_focus(world, {1, 0}) || ui.move_focus(world, {-1, 0}) || ui.move_focus(world, {0, 1}));
+    ASSERT_NE(ui.focused(), was);
+    EXPECT_TRUE(frame()) << "the ring moved to " << ui.focused()->path();
 }
 
 TEST_F(Redraw, TheFrameTimeOverlayAndAnExposedWindowAreAlwaysDrawn) {

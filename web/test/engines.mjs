@@ -7,6 +7,7 @@
 //   a page:             goto(url), evaluate(fn, arg), click(x, y), clickSelector(css), screenshot(),
 //                       waitForTimeout(ms), close(); page.mjs's report, waitFor and rectOf take it too
 import { spawn } from 'node:child_process';
+import { createServer } from 'node:net';
 import { createRequire } from 'node:module';
 import { join } from 'node:path';
 import * as web from './page.mjs';
@@ -71,12 +72,18 @@ async function firefox() {
 }
 
 // ---- WebKitGTK: WebDriver spoken directly --------------------------------------------------------
+// a port on the loopback address that nothing listens on now, for the driver
+const freePort = () => new Promise((resolve, reject) => {
+  const probe = createServer();
+  probe.once('error', reject);
+  probe.listen(0, '127.0.0.1', () => { const { port } = probe.address(); probe.close(() => resolve(port)); });
+});
 const miniBrowser = '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
 
 async function webkit() {
   const server = await (await import('./serve.mjs')).serve(web.webDir);
   const x = process.env.DISPLAY ? null : await startXvfb();
-  const port = 20000 + Math.floor(Math.random() * 20000);
+  const port = await freePort();
   const driver = spawn('WebKitWebDriver', [`--port=${port}`, '--host=127.0.0.1'], {
     stdio: 'ignore', env: { ...process.env, ...(x ? { DISPLAY: x.display } : {}), LANG: 'en_US.UTF-8' },
   });

@@ -219,9 +219,8 @@ test('a closed tab that still holds the save for a few seconds: the next visit s
 test('OK takes the syllable the input method is still composing', async () => {
   const { context, page } = await phonePage();
   await lobby(page);
-  await web.tap(page, 'Lobby/Badge/Rename');
-  await page.waitForTimeout(300);
-  await web.tap(page, 'NameDialog/Body/Field');
+  await tapStill(page, 'Lobby/Badge/Rename');
+  await tapStill(page, 'NameDialog/Body/Field');
   await page.waitForSelector('#keyboard.on', { timeout: 5000 });
   await page.$eval('#keyboard', (e) => e.select());
   const cdp = await context.newCDPSession(page);
@@ -229,7 +228,7 @@ test('OK takes the syllable the input method is still composing', async () => {
   await cdp.send('Input.insertText', { text: '초' });
   for (const step of ['ㅋ', '코']) await cdp.send('Input.imeSetComposition', { text: step, selectionStart: 1, selectionEnd: 1 });
   await page.waitForTimeout(200);
-  await web.tap(page, 'NameDialog/Body/Ok');
+  await tapStill(page, 'NameDialog/Body/Ok');
   const r = await web.waitFor(page, 'the new name', (r) => r.player.dog_name !== 'Sophia', 5000);
   assert.equal(r.player.dog_name, '초코');
   await context.close();
@@ -266,7 +265,7 @@ test('without WebGL the game draws in software over the whole page, and touches 
   const lit = await litShareOfLowerRight(page, png);
   t.diagnostic(`lit share of the lower right quarter: ${(100 * lit).toFixed(1)}%`);
   assert.ok(lit > 0.5, 'the lower right quarter is dark: the picture does not fill the page');
-  await web.tap(page, 'Lobby/PlayButton');
+  await tapStill(page, 'Lobby/PlayButton');
   await web.waitFor(page, 'the stage panel', (r) => r.panels && r.panels.Playgame, 5000);
   await context.close();
 });

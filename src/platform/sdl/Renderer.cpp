@@ -290,7 +290,9 @@ uint64_t Renderer::frame_signature(World& world) {
     sig.all(ow, oh, world.screen_width(), world.screen_height());
     // a picture the workers finished may stand in for a stand-in drawn last time
     sig.add(textures_created());
-    sig.add(static_cast<const void*>(world.ui().selected()));
+    // (a game pad's focus moving from control to control changes the picture)
+    sig.all(static_cast<const void*>(world.ui().selected()), static_cast<const void*>(world.ui().focused()),
+            world.ui().focus_shown);
     if (Camera* cam = world.main_camera()) {
         gathered_view_ = std::make_unique<SpriteView>(camera_view(world));
         const SpriteView& v = *gathered_view_;

@@ -219,6 +219,7 @@ Window::Window(const WindowOptions& o) {
 }
 
 Window::~Window() {
+    alive_.reset();
     SDL_DelEventWatch(&Window::event_watch, this);
     close_pads();
     renderer_.reset();  // its textures go before the renderer
@@ -280,10 +281,12 @@ void Window::attach(World& world) {
     world.on_scene_loaded([this, &world](const std::string& name) {
         if (renderer_) renderer_->scene_loaded(world, name);
     });
-    // the splash waits for the lobby's pictures, which are made while it shows (once the window is
-    // gone, for nothing: the world may outlive it, as the game's does, or go before it, as a test's)
-    world.set_next_scene_ready([this, alive = std::weak_ptr<const bool>(alive_)] {
-        return alive.expired() || !renderer_ || renderer_->pictures().preloads_left() == 0;
+    // the splash waits for the lobby's pictures, which are made while it shows
+    // the world may outlive the window or die before it: the answer asks a token the window drops as it goes
+    std::weak_ptr<Window*> window = alive_;
+    world.set_next_scene_ready([window] {
+        const auto self = window.lock();
+        return !self || !(*self)->renderer_ || (*self)->renderer_->pictures().preloads_left() == 0;
     });
     // the first scene may have been loaded before the window opened
     if (renderer_ && !world.scene_name().empty()) renderer_->scene_loaded(world, world.scene_name());

@@ -128,9 +128,8 @@ private:
     } windowed_;
     bool quit_ = false;
     bool text_input_on_ = false;
-    // held while the window lives: what the world keeps of it asks first (either may go first)
-    std::shared_ptr<const bool> alive_ = std::make_shared<const bool>(true);
-    std::vector<void*> pads_;  // SDL_GameController*
+    std::shared_ptr<Window*> alive_ = std::make_shared<Window*>(this);  // read by the world's scene-ready test
+    std::vector<void*> pads_;                                           // SDL_GameController*
     std::function<void()> background_;
     std::function<void(bool)> suspend_;
 };
