@@ -9,19 +9,21 @@
 #include "platform/Log.h"
 #include "platform/Store.h"
 #include "platform/World.h"
+#include "platform/sdl/Backend.h"
 #include "platform/sdl/MixerAudio.h"
 #include "platform/sdl/Renderer.h"
 #include "platform/sdl/Window.h"
 
 namespace {
 
-/// With PAWDASH_FIRST_FRAME_STAMP set, prints when the first frame was presented (realtime clock,
-/// nanoseconds), for bench/first_frame.sh to set beside the process's start.
-void stamp_first_frame() {
+/// With PAWDASH_FIRST_FRAME_STAMP set, prints when `what` happened (realtime clock, nanoseconds):
+/// the first frame presented ("first-frame") and the sound device open, what waited for it playing
+/// ("sound-ready"), for bench/first_frame.sh to set beside the process's start.
+void stamp(const char* what) {
     if (!std::getenv("PAWDASH_FIRST_FRAME_STAMP")) return;
     timespec t{};
     clock_gettime(CLOCK_REALTIME, &t);
-    std::printf("first-frame %lld\n", static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec);
+    std::printf("%s %lld\n", what, static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec);
     std::fflush(stdout);
 }
 
@@ -88,9 +90,15 @@ int run_windowed(App& app) {
             if (drawn) {
                 for (const std::string& file : shots) renderer.save_png(file);
                 window.present();
-                if (!first_frame_stamped) stamp_first_frame();
+                if (!first_frame_stamped) stamp("first-frame");
                 first_frame_stamped = true;
             }
+        }
+        // the sound device takes tens of milliseconds to open: once the first frame shows (or the
+        // first turn drew nothing, minimised); what was played meanwhile starts then
+        if (!world.audio().ready()) {
+            pd::sdl::open_sound_device(world);
+            stamp("sound-ready");
         }
         if (window.minimised()) {
             pd::sdl::Window::sleep_until(now() + 0.05);  // nothing shows: do not spin

@@ -25,8 +25,9 @@ int main(int argc, char** argv) {
         if (!app.start(true)) return 1;
         return run_headless(app);
     }
-    // sound and the browser before the first scene, whose players are made as it loads
-    if (!pd::sdl::install_sdl_services(app.world())) return 1;
+    // sound and the browser before the first scene, whose players are made as it loads; the sound
+    // device itself opens once the first frame shows (run_windowed)
+    if (!pd::sdl::install_sdl_services(app.world(), true)) return 1;
     if (!app.start(false)) return 1;
     return run_windowed(app);
 }

@@ -18,17 +18,27 @@ void Logo::start() {
         logoMusicSource->loop = false;
         logoMusicSource->clip = logoMusicClip;
         logoMusicSource->play();
-        // a browser holds the sound until the first touch (which skips the splash): a jingle no
-        // one hears needs no time, and the splash stays only until the lobby is ready
-        logoMusicTime = world().audio().audible() ? world().audio().clip_length(logoMusicClip) : 0.0f;
+        // the sound device may open only once the first frame shows: the jingle starts then, from
+        // its beginning, and the wait, the jingle's length, is known and begins then too
+        if (world().audio().ready()) logoMusicTime = jingle_time();
     } else {
         logoMusicTime = static_cast<float>(showLogoTime_IfNoUseMusicOrSound);
     }
-    start_routine(wait_then_show_lobby(logoMusicTime));
+    start_routine(wait_then_show_lobby(!world().audio().ready() && is_play_music && is_play_sound));
 }
 
-pd::Routine Logo::wait_then_show_lobby(float seconds) {
-    co_await pd::seconds(seconds);
+float Logo::jingle_time() {
+    // a browser holds the sound until the first touch (which skips the splash): a jingle no one
+    // hears needs no time, and the splash stays only until the lobby is ready
+    return world().audio().audible() ? world().audio().clip_length(logoMusicClip) : 0.0f;
+}
+
+pd::Routine Logo::wait_then_show_lobby(bool until_sound_ready) {
+    if (until_sound_ready) {
+        while (!world().audio().ready()) co_await pd::next_frame();
+        logoMusicTime = jingle_time();
+    }
+    co_await pd::seconds(logoMusicTime);
     // the lobby's pictures are made while the splash shows: the jingle or the pictures, whichever
     // takes longer (the pictures a few seconds at most: a slow device then makes the rest as it draws)
     for (float waited = 0; !world().next_scene_ready() && waited < kMostWaitForLobby;

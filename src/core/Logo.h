@@ -28,5 +28,8 @@ public:
 private:
     /// Seconds the splash waits, after the jingle, for the lobby's pictures at most.
     static constexpr float kMostWaitForLobby = 3.0f;
-    pd::Routine wait_then_show_lobby(float seconds);
+    /// The jingle's length where it is heard, else 0.
+    float jingle_time();
+    /// Waits `logoMusicTime` (first, when asked, for the sound device and the jingle's length), then shows the lobby.
+    pd::Routine wait_then_show_lobby(bool until_sound_ready);
 };

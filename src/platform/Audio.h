@@ -25,6 +25,9 @@ public:
     virtual void unlock() {}
     /// Whether what plays now is heard: false while a browser holds the sound until the first touch.
     virtual bool audible() const { return true; }
+    /// False while the sound device is still to be opened (it opens after the first frame shows):
+    /// what is played meanwhile starts from its beginning once it is, and lengths are known then.
+    virtual bool ready() const { return true; }
 };
 
 class AudioPlayer final : public Component {

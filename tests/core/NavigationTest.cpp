@@ -202,6 +202,30 @@ TEST_F(Splash, ItLastsAsLongAsTheJingleHeardOrTheLobbysPicturesWhicheverIsLater)
     world.set_next_scene_ready(nullptr);
 }
 
+// In a window the sound device opens once the first frame shows: the jingle then starts, and the
+// splash lasts its length from then, not from its own start.
+TEST_F(Splash, WithTheSoundDeviceOpeningLateItLastsTheJingleFromWhenItStarts) {
+    audio->set_clip_length("logo_jingle.wav", 1.5f);
+    audio->set_ready(false);
+    world.set_next_scene_ready([] { return true; });
+    world.load_scene_now("Logo");
+    frame();
+    EXPECT_EQ(plays_of("logo_jingle.wav"), 1);  // asked for: it starts when the device opens
+    frames(30);                                 // half a second without sound (a slow device)
+    EXPECT_EQ(world.scene_name(), "Logo");
+    audio->set_ready(true);
+    frame();
+    EXPECT_FLOAT_EQ(logo().logoMusicTime, 1.5f);
+    int frame_no = 1;
+    while (world.scene_name() == "Logo" && frame_no < 400) {
+        frame();
+        ++frame_no;
+    }
+    EXPECT_GE(frame_no, 90);
+    EXPECT_LE(frame_no, 93);
+    world.set_next_scene_ready(nullptr);
+}
+
 TEST_F(Splash, SkipThenTheEndOfTheWaitLoadsTheLobbyOnce) {
     audio->set_clip_length("logo_jingle.wav", 0.02f);  // the wait runs out in the second frame
     int loads = 0;

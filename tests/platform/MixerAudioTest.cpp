@@ -118,4 +118,52 @@ TEST_F(MixerAudioTest, WithoutADeviceItPlaysSilentlyForTheClipsLength) {
     EXPECT_NEAR(audio.clip_length("music.wav"), 2.0f, 0.01f);
 }
 
+// A window's game opens the device only once its first frame shows: players made before keep their
+// ids, and what they were asked to play starts from its beginning when the device opens, on a real
+// device or on the silent stand-in.
+TEST_F(MixerAudioTest, LeftForLaterItOpensWithWhatWasPlayedMeanwhile) {
+    for (const char* driver : {"dummy", "no-such-driver"}) {
+        SCOPED_TRACE(driver);
+        setenv("SDL_AUDIODRIVER", driver, 1);
+        pd::sdl::MixerAudio audio(dir.string(), pd::sdl::MixerAudio::Open::Later);
+        EXPECT_FALSE(audio.ready());
+        EXPECT_FALSE(audio.device_open());
+        const int gone = audio.create_player(), jingle = audio.create_player(), stopped = audio.create_player();
+        audio.destroy_player(gone);
+        audio.play(jingle, "coin.wav", false);  // cut off by the next play
+        audio.play(jingle, "music.wav", false);
+        audio.play(stopped, "coin.wav", false);
+        audio.stop(stopped);
+        EXPECT_TRUE(audio.is_playing(jingle));
+        EXPECT_FALSE(audio.is_playing(stopped));
+        EXPECT_EQ(audio.clip_length("music.wav"), 0.0f);  // not known before the device opens
+        audio.advance(5.0f);                              // time before the device opens does not count
+        EXPECT_TRUE(audio.is_playing(jingle));
+
+        audio.open_device();
+        unsetenv("SDL_AUDIODRIVER");
+        EXPECT_TRUE(audio.ready());
+        EXPECT_EQ(audio.device_open(), std::string(driver) == "dummy");
+        EXPECT_NEAR(audio.clip_length("music.wav"), 2.0f, 0.01f);
+        EXPECT_TRUE(audio.is_playing(jingle));
+        EXPECT_FALSE(audio.is_playing(stopped));
+        EXPECT_FALSE(audio.is_playing(gone));
+        if (!audio.device_open()) {
+            // the whole clip, from the moment the device opened
+            audio.advance(1.9f);
+            EXPECT_TRUE(audio.is_playing(jingle));
+            audio.advance(0.2f);
+            EXPECT_FALSE(audio.is_playing(jingle));
+        }
+        // a player made now does not take the id of one made before
+        const int later = audio.create_player();
+        EXPECT_NE(later, jingle);
+        EXPECT_NE(later, stopped);
+        audio.play(stopped, "coin.wav", false);
+        EXPECT_TRUE(audio.is_playing(stopped));
+        audio.open_device();  // once only
+        EXPECT_TRUE(audio.is_playing(stopped));
+    }
+}
+
 }  // namespace

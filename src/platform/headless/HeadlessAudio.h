@@ -33,6 +33,9 @@ public:
     bool audible() const override { return audible_; }
     /// As a browser before the first touch (false): what plays is not heard.
     void set_audible(bool on) { audible_ = on; }
+    bool ready() const override { return ready_; }
+    /// As a sound device still to be opened (false); what plays is recorded as before.
+    void set_ready(bool on) { ready_ = on; }
 
 private:
     struct Player {
@@ -48,6 +51,7 @@ private:
     std::vector<Played> history_;
     std::vector<std::pair<std::string, float>> lengths_;
     bool audible_ = true;
+    bool ready_ = true;
 };
 
 }  // namespace pd

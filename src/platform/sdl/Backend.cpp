@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/Assets.h"
 #include "platform/Haptics.h"
 #include "platform/Log.h"
 #include "platform/Ui.h"
@@ -54,7 +55,7 @@ private:
 
 }  // namespace
 
-bool install_sdl_services(World& world) {
+bool install_sdl_services(World& world, bool sound_later) {
 #if defined(__GLIBC__)
     // Pictures are rasterised into large blocks that live a moment. glibc raises its threshold for
     // mapping a block to the size of the largest one freed, so after the first they come from the
@@ -66,10 +67,15 @@ bool install_sdl_services(World& world) {
         log::error(std::string("render: SDL did not start: ") + SDL_GetError());
         return false;
     }
-    world.set_audio(std::make_unique<MixerAudio>());
+    world.set_audio(std::make_unique<MixerAudio>(generated_audio_dir(),
+                                                 sound_later ? MixerAudio::Open::Later : MixerAudio::Open::Now));
     world.set_outside(std::make_unique<SdlOutside>());
     world.set_haptics(std::make_unique<PadHaptics>());
     return true;
+}
+
+void open_sound_device(World& world) {
+    if (auto* mixer = dynamic_cast<MixerAudio*>(&world.audio())) mixer->open_device();
 }
 
 namespace {

@@ -11,7 +11,11 @@ namespace pd::sdl {
 
 /// Starts SDL's video and events (once) and gives the world its sound (SDL_mixer, silent
 /// without a device) and the outside world (browser, quit). Call before the first scene loads.
-bool install_sdl_services(World& world);
+/// With `sound_later` the sound device is left closed until open_sound_device(): a window's
+/// first frame need not wait for it.
+bool install_sdl_services(World& world, bool sound_later = false);
+/// Opens the sound device left for later (nothing when it is open already or was never left).
+void open_sound_device(World& world);
 
 /// Lets the UI ask the game's fonts whether a character can be drawn (text fields refuse the
 /// ones that would show as boxes). Works without a window; headless runs use the same fonts.

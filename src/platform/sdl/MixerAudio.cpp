@@ -6,11 +6,20 @@
 #include <emscripten.h>
 #endif
 
+#include <algorithm>
+#include <string>
+
 #include "platform/Log.h"
 
 namespace pd::sdl {
 
-MixerAudio::MixerAudio(std::string audio_dir) : dir_(std::move(audio_dir)) {
+MixerAudio::MixerAudio(std::string audio_dir, Open when) : dir_(std::move(audio_dir)), pending_(when == Open::Later) {
+    if (!pending_) open_device();
+}
+
+void MixerAudio::open_device() {
+    if (open_ || silent_) return;
+    pending_ = false;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         log::warning(std::string("audio: no sound device (") + SDL_GetError() + "); playing silently");
     } else if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
@@ -21,9 +30,21 @@ MixerAudio::MixerAudio(std::string audio_dir) : dir_(std::move(audio_dir)) {
         Uint16 format = 0;
         Mix_QuerySpec(&frequency_, &format, &channels_out_);
         bytes_per_sample_ = SDL_AUDIO_BITSIZE(format) / 8;
-        allocated_ = Mix_AllocateChannels(16);
+        allocated_ = Mix_AllocateChannels(std::max(16, static_cast<int>(alive_.size())));
+        log::info("audio: the sound device is open (" + std::to_string(frequency_) + " Hz, " +
+                  std::to_string(channels_out_) + " channels)");
     }
-    if (!open_) silent_ = std::make_unique<HeadlessAudio>(dir_);
+    if (!open_) {
+        // the stand-in hands out ids in order: it is given the ones already out, the same way
+        silent_ = std::make_unique<HeadlessAudio>(dir_);
+        for (size_t id = 0; id < alive_.size(); ++id) silent_->create_player();
+        for (size_t id = 0; id < alive_.size(); ++id)
+            if (!alive_[id]) silent_->destroy_player(static_cast<int>(id));
+    }
+    std::vector<Waiting> waiting;
+    waiting.swap(waiting_);
+    for (const Waiting& w : waiting) play(w.player, w.clip, w.loop);
+    if (paused_) pause_all();
 }
 
 MixerAudio::~MixerAudio() {
@@ -60,8 +81,7 @@ Mix_Chunk* MixerAudio::chunk(const std::string& clip) {
     return c;
 }
 
-int MixerAudio::create_player() {
-    if (!open_) return silent_->create_player();
+int MixerAudio::next_id() {
     int id;
     if (!free_.empty()) {
         id = free_.back();
@@ -71,6 +91,13 @@ int MixerAudio::create_player() {
         id = static_cast<int>(alive_.size());
         alive_.push_back(true);
     }
+    return id;
+}
+
+int MixerAudio::create_player() {
+    if (pending_) return next_id();
+    if (!open_) return silent_->create_player();
+    const int id = next_id();
     if (id >= allocated_) allocated_ = Mix_AllocateChannels(std::max(allocated_ * 2, id + 1));
     return id;
 }
@@ -91,6 +118,14 @@ Mix_Music* MixerAudio::music(const std::string& clip) {
 }
 
 void MixerAudio::destroy_player(int player) {
+    if (pending_) {
+        stop(player);
+        if (player >= 0 && player < static_cast<int>(alive_.size()) && alive_[player]) {
+            alive_[player] = false;
+            free_.push_back(player);
+        }
+        return;
+    }
     if (!open_) return silent_->destroy_player(player);
     if (player < 0 || player >= static_cast<int>(alive_.size()) || !alive_[player]) return;
     Mix_HaltChannel(player);
@@ -103,6 +138,12 @@ void MixerAudio::destroy_player(int player) {
 }
 
 void MixerAudio::play(int player, const std::string& clip, bool loop) {
+    if (pending_) {
+        if (player < 0 || player >= static_cast<int>(alive_.size()) || !alive_[player]) return;
+        stop(player);  // a later play cuts off the one waiting
+        waiting_.push_back({player, clip, loop});
+        return;
+    }
     if (!open_) return silent_->play(player, clip, loop);
     if (player < 0 || player >= static_cast<int>(alive_.size()) || !alive_[player]) return;
     Mix_HaltChannel(player);
@@ -120,6 +161,10 @@ void MixerAudio::play(int player, const std::string& clip, bool loop) {
 }
 
 void MixerAudio::stop(int player) {
+    if (pending_) {
+        std::erase_if(waiting_, [player](const Waiting& w) { return w.player == player; });
+        return;
+    }
     if (!open_) return silent_->stop(player);
     if (player >= 0 && player < allocated_) Mix_HaltChannel(player);
     if (player == music_player_) {
@@ -129,12 +174,18 @@ void MixerAudio::stop(int player) {
 }
 
 bool MixerAudio::is_playing(int player) const {
+    if (pending_) {
+        for (const Waiting& w : waiting_)
+            if (w.player == player) return true;
+        return false;
+    }
     if (!open_) return silent_->is_playing(player);
     if (player >= 0 && player == music_player_) return Mix_PlayingMusic() != 0;
     return player >= 0 && player < allocated_ && Mix_Playing(player) != 0;
 }
 
 float MixerAudio::clip_length(const std::string& clip) {
+    if (pending_) return 0;  // known once the device is open (ready())
     if (!open_) return silent_->clip_length(clip);
     Mix_Chunk* c = chunk(clip);
     if (!c) return 0;
@@ -143,16 +194,18 @@ float MixerAudio::clip_length(const std::string& clip) {
 }
 
 void MixerAudio::advance(float unscaled_seconds) {
-    if (!open_) silent_->advance(unscaled_seconds);
+    if (silent_) silent_->advance(unscaled_seconds);
 }
 
 void MixerAudio::pause_all() {
+    paused_ = true;
     if (!open_) return;
     Mix_Pause(-1);
     Mix_PauseMusic();
 }
 
 void MixerAudio::resume_all() {
+    paused_ = false;
     if (!open_) return;
     Mix_Resume(-1);
     Mix_ResumeMusic();

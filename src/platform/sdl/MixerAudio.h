@@ -2,6 +2,9 @@
 // Sound through SDL2_mixer: one mixer channel per player (channels are added as players are
 // made), clips loaded once and kept. Without a sound device it behaves like HeadlessAudio, so
 // players still report playing for their clip's length and the game runs the same.
+// Opening the device (SDL probing ALSA, Pulse…) takes tens of milliseconds, so a window's game
+// makes its backend closed and opens it once its first frame shows: players made meanwhile keep
+// their ids, and what they were asked to play starts from its beginning when the device opens.
 #include <map>
 #include <memory>
 #include <string>
@@ -18,13 +21,17 @@ namespace pd::sdl {
 
 class MixerAudio final : public AudioBackend {
 public:
-    explicit MixerAudio(std::string audio_dir = generated_audio_dir());
+    enum class Open { Now, Later };
+    explicit MixerAudio(std::string audio_dir = generated_audio_dir(), Open when = Open::Now);
     ~MixerAudio() override;
     MixerAudio(const MixerAudio&) = delete;
     MixerAudio& operator=(const MixerAudio&) = delete;
 
     /// False when no sound device could be opened (the silent stand-in is in use).
     bool device_open() const { return open_; }
+    /// Opens the sound device (or takes the silent stand-in) when it was left for later; once.
+    void open_device();
+    bool ready() const override { return !pending_; }
 
     int create_player() override;
     void destroy_player(int player) override;
@@ -49,8 +56,20 @@ private:
     /// The file a clip is read from (its Ogg when the build ships one).
     std::string file_of(const std::string& clip) const;
 
+    /// What a player was asked to play before the device opened.
+    struct Waiting {
+        int player;
+        std::string clip;
+        bool loop;
+    };
+    /// Gives a player id (== its channel) from the ids given back, or a new one.
+    int next_id();
+
     std::string dir_;
     bool open_ = false;
+    bool pending_ = false;  // the device is still to be opened
+    bool paused_ = false;   // held before the device opened: it opens held
+    std::vector<Waiting> waiting_;
     std::unique_ptr<HeadlessAudio> silent_;
     Mix_Music* music_ = nullptr;
     std::string music_clip_;
