@@ -250,6 +250,20 @@ TEST_P(StoreKill, FindsEveryCommittedValueAndNoHalfPurchase) {
             pollfd p{fds[0], POLLIN, 0};
             if (poll(&p, 1, 1) > 0 && read(fds[0], &m, sizeof m) == sizeof m) take(m);
         }
+        if (v.purchases_only) {
+            // Back to back, the kill waits for a purchase made and not acknowledged yet, with every message
+            // read: at a random moment the writer has caught up about half the time, more often on a quiet
+            // machine, and then the kill tests nothing a purchase could lose.
+            const auto aim_deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+            for (;;) {
+                pollfd p{fds[0], POLLIN, 0};
+                while (poll(&p, 1, 0) > 0 && read(fds[0], &m, sizeof m) == sizeof m) take(m);
+                if ((!purchases.empty() && purchases.back() > committed) ||
+                    std::chrono::steady_clock::now() >= aim_deadline)
+                    break;
+                poll(&p, 1, 1);
+            }
+        }
         std::int64_t killed_us = now_us();
         kill(child, SIGKILL);
         int status = 0;
