@@ -168,10 +168,10 @@ def main():
     args = ap.parse_args()
     lines = [args.title, "", "This copy of pawdash contains or uses the software and fonts below, each with the "
              "copyright and licence recorded for it by the Debian package it was taken from.", ""]
-    for spec in args.component:
-        parts = spec.split("|")
+    for entry in args.component:
+        parts = entry.split("|")
         if len(parts) < 2:
-            fail(f"--component NAME|SOURCE[|FILES]: {spec}")
+            fail(f"--component NAME|SOURCE[|FILES]: {entry}")
         wanted = parts[2].split(",") if len(parts) > 2 and parts[2] else ["*"]
         lines += ["", *notice(parts[0], parts[1], wanted)]
     text = "\n".join(wrap(lines)).rstrip("\n") + "\n"
