@@ -182,10 +182,10 @@ protected:
                 th.name = o->name();
                 const std::optional<pd::Rect> shown = intersect(on_screen(cam, *box), screen);
                 Seen seen{t, shown.has_value(), false, {}};
-                const std::string where =
-                    " [dog y " + std::to_string(d.y) + " floor " + std::to_string(play().dogFloorY) + " jumps " +
-                    std::to_string(play().jump_count) + ", cam y " + std::to_string(cam.object().position().y) +
-                    ", size " + std::to_string(cam.ortho_size) + ", box y " + std::to_string(box->y) + "]";
+                const std::string where = " [dog y " + std::to_string(d.y) + ", jumps " +
+                                          std::to_string(play().jump_count) + ", cam y " +
+                                          std::to_string(cam.object().position().y) + ", size " +
+                                          std::to_string(cam.ortho_size) + ", box y " + std::to_string(box->y) + "]";
                 if (shown)
                     for (const pd::UiDumpEntry& e : ctrls)
                         if (covers(e.rect, *shown)) {
