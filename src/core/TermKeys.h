@@ -106,6 +106,11 @@ inline constexpr const char* label_language_system = "label_language_system";
 // dogs
 inline constexpr const char* label_dogs_title = "label_dogs_title";
 inline constexpr const char* label_name_cannot_use = "label_name_cannot_use";
+// the letter board a game pad types the name with
+inline constexpr const char* label_board_space = "label_board_space";
+inline constexpr const char* label_board_erase = "label_board_erase";
+inline constexpr const char* label_board_done = "label_board_done";
+inline constexpr const char* label_board_help = "label_board_help";
 inline constexpr const char* label_choose = "label_choose";
 inline constexpr const char* label_chosen = "label_chosen";
 inline constexpr const char* label_buy = "label_buy";
@@ -236,6 +241,10 @@ inline constexpr const char* labels[] = {
     label_name_placeholder,
     label_rename,
     label_name_cannot_use,
+    label_board_space,
+    label_board_erase,
+    label_board_done,
+    label_board_help,
     label_upgrade_title,
     label_level,
     label_next_level,

@@ -447,6 +447,7 @@ namespace {
 Selectable* pressable(const Object& o) {
     if (auto* b = o.get_component<Button>()) return b;
     if (auto* t = o.get_component<Toggle>()) return t;
+    if (auto* f = o.get_component<InputField>()) return f;  // A on it: the game shows its letter board
     return nullptr;
 }
 Vec2 centre(const Rect& r) { return {r.x + r.w / 2, r.y + r.h / 2}; }
@@ -576,6 +577,11 @@ bool Ui::press_focus(World& world) {
     e.position = e.press_position = center_of(*o);
     send(o, kPointerClick, [&](PointerHandler& h) { h.on_pointer_click(e); });
     return true;
+}
+
+LetterBoard* Ui::letter_board() const {
+    LetterBoard* b = letter_board_.get();
+    return b && b->is_open() ? b : nullptr;
 }
 
 // ---- automation --------------------------------------------------------------------------

@@ -743,6 +743,62 @@ void on_lobby_click(Lobby& lobby, pd::Button& b, void (Lobby::*fn)()) {
     });
 }
 
+/// The letter board over the naming popup: a game pad walks its keys and types the name with them.
+/// It is hidden until A is pressed on the field with the ring on it.
+void build_name_board(pd::World& w, Object& dialog, pd::InputField& field, pd::Button& ok, Lobby& lobby) {
+    using Action = pd::LetterBoard::Action;
+    const pd::Localisation& loc = w.localisation();
+    Object& board = pd::ui::make_fill(dialog, "Board");
+    board.add_component<pd::Image>().set_color(kDim);  // what lies under takes neither the ring nor a tap
+    pd::LetterBoard& letters = board.add_component<pd::LetterBoard>();
+    letters.field = &field;
+    letters.confirm = &ok;
+    Object& body = pd::ui::make_image(board, "Body", "ui/panel.svg", Anchor::Center, {}, {1400, 920}, kPanel).object();
+    body.add_component<pd::FitInParent>();
+    // the dialog's title in the header band, then what the field holds, where a player looks while typing
+    localise(label(body, "Title", loc.text(terms::label_name_your_dog), Anchor::Top, {0, 40}, {1000, 80}, 56),
+             terms::label_name_your_dog);
+    Object& shown =
+        pd::ui::make_image(body, "Field", "ui/button_white.svg", Anchor::Top, {0, 190}, {900, 110}, Color::white())
+            .object();
+    letters.preview = &label(shown, "Text", "", Anchor::Center, {0, -4}, {820, 86}, 48);
+    // ten keys a row: digits, the letters, then capitals, space, erase and done
+    constexpr Vec2 kKey{118, 92};
+    constexpr float kPitchX = 130, kPitchY = 104, kTop = 330;
+    const float left = -(10 * kPitchX - (kPitchX - kKey.x)) / 2;
+    auto place = [&](int row, int col, int span, const std::string& name, const std::string& text,
+                     const std::string& sprite) -> pd::Button& {
+        const float width = span * kPitchX - (kPitchX - kKey.x);
+        const Vec2 at{left + col * kPitchX + width / 2, kTop + row * kPitchY};
+        return button(body, name, text, Anchor::Top, at, {width, kKey.y}, sprite);
+    };
+    const std::string rows[] = {"1234567890", "abcdefghij", "klmnopqrst", "uvwxyz"};
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < static_cast<int>(rows[r].size()); ++c) {
+            const std::string small(1, rows[r][c]);
+            const bool letter = small[0] >= 'a';
+            const std::string capital = letter ? std::string(1, static_cast<char>(small[0] - 'a' + 'A')) : "";
+            pd::Button& key = place(r, c, 1, "Key_" + small, letter ? capital : small, "ui/button_blue.svg");
+            key.focus_first = small == "a";  // the ring starts on the letters
+            letters.add_key(key, Action::Type, small, capital);
+        }
+    letters.add_key(place(3, 6, 1, "Capitals", "Aa", "ui/button_orange.svg"), Action::Capitals);
+    pd::Button& space = place(3, 7, 3, "Space", loc.text(terms::label_board_space), "ui/button_blue.svg");
+    letters.add_key(localise(space, terms::label_board_space), Action::Type, " ");
+    pd::Button& erase = place(4, 0, 5, "Erase", loc.text(terms::label_board_erase), "ui/button_orange.svg");
+    letters.add_key(localise(erase, terms::label_board_erase), Action::Erase);
+    pd::Button& done = place(4, 5, 5, "Done", loc.text(terms::label_board_done), "ui/button_green.svg");
+    letters.add_key(localise(done, terms::label_board_done), Action::Done);
+    pd::ui::same_title_size({&space, &erase, &done}, 40);
+    localise(label(body, "Help", loc.text(terms::label_board_help), Anchor::Bottom, {0, -30}, {1300, 48}, 30),
+             terms::label_board_help);
+    board.set_active(false);
+    lobby.nameBoard = &letters;
+    field.on_pad_press = [board_ref = pd::Ref<pd::LetterBoard>(&letters)] {
+        if (board_ref) board_ref->open();
+    };
+}
+
 /// The naming popup over the lobby.
 void build_name_dialog(pd::World& w, Object& canvas, Lobby& lobby) {
     const pd::Localisation& loc = w.localisation();
@@ -770,12 +826,12 @@ void build_name_dialog(pd::World& w, Object& canvas, Lobby& lobby) {
     hint.object().set_active(false);
     field.hint = &hint;
     lobby.dogNameInputText = &field;
-    on_lobby_click(
-        lobby,
-        localise(button(body, "Ok", t(terms::label_rename), Anchor::Bottom, {0, -40}, {320, 110}), terms::label_rename),
-        &Lobby::ONCLICK_set_dog_name);
+    pd::Button& ok =
+        localise(button(body, "Ok", t(terms::label_rename), Anchor::Bottom, {0, -40}, {320, 110}), terms::label_rename);
+    on_lobby_click(lobby, ok, &Lobby::ONCLICK_set_dog_name);
     on_lobby_click(lobby, button(body, "Close", "", Anchor::TopRight, {-20, 20}, {90, 90}, "ui/icon_close.svg"),
                    &Lobby::ONCLICK_close_nameDogPopup);
+    build_name_board(w, dialog, field, ok, lobby);
     lobby.nameDogpopup = &dialog;
     dialog.set_active(false);
     if (Object* shade = w.find("TopBar/Bar/Shade")) shade->get_component<pd::ShadeWhileShown>()->dialog = &dialog;

@@ -1,6 +1,6 @@
 // Every button a finger can tap on a screen of the menus, a pad's ring can reach from where it
-// starts, by the four ways alone: the lobby, each panel, a question and the exit panel, on a wide
-// screen and a 4:3 one.
+// starts, by the four ways alone: the lobby, each panel, a question, the exit panel and the name
+// dialog with its letter board, on a wide screen and a 4:3 one.
 #include <functional>
 #include <set>
 #include <string>
@@ -8,6 +8,7 @@
 
 #include "core/GameWorld.h"
 #include "core/Qna.h"
+#include "lobby/Lobby.h"
 #include "platform/Ui.h"
 
 namespace {
@@ -57,6 +58,12 @@ TEST_F(PadMenus, TheRingReachesEveryButtonOfEveryScreen) {
              Qna::Instance->ONCLICK_qna2("");
          }},
         {"the exit panel", [](Game& g) { g.pre_exit(); }},
+        {"the name dialog", [](Game&) { Lobby::Instance->ONCLICK_open_nameDogPopup(); }},
+        {"its letter board",
+         [](Game&) {
+             Lobby::Instance->ONCLICK_open_nameDogPopup();
+             Lobby::Instance->nameBoard->open();
+         }},
     };
     for (const pd::Vec2 size : {pd::Vec2{1920, 1080}, pd::Vec2{1024, 768}}) {
         world.set_screen_size(static_cast<int>(size.x), static_cast<int>(size.y));
