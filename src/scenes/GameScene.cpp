@@ -935,6 +935,7 @@ void build_advert_screen(pd::World& w) {
     pd::Button& close = localise(button(cover, "Close", loc.text(terms::label_advert_close), Anchor::TopRight,
                                         {-30, 16}, {220, 80}, "ui/button_blue.svg"),
                                  terms::label_advert_close);
+    screen.closeButton = &close.object();
     pd::Ref<AdvertScreen> ref = &screen;
     close.on_click.push_back([ref] {
         if (ref) ref->ONCLICK_close();

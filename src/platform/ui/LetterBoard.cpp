@@ -37,7 +37,8 @@ void LetterBoard::open() {
     // the ring goes on the key marked to start with, else on the first
     for (const bool marked : {true, false})
         for (const Key& k : keys_)
-            if (Button* b = k.button.get(); b && (!marked || b->focus_first) && world().ui().focus_on(world(), &b->object()))
+            if (Button* b = k.button.get();
+                b && (!marked || b->focus_first) && world().ui().focus_on(world(), &b->object()))
                 return;
 }
 
