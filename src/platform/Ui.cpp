@@ -579,6 +579,28 @@ bool Ui::press_focus(World& world) {
     return true;
 }
 
+bool Ui::scroll_with_focus(const World& world, Vec2 direction) {
+    if (direction.y == 0) return false;
+    const std::vector<Object*> walkable = focusable(world);
+    for (Canvas* canvas : canvases()) {
+        std::vector<ScrollRect*> lists;
+        canvas->object().get_components_in_children<ScrollRect>(lists);
+        for (ScrollRect* list : lists) {
+            if (!list || !live(*list) || !list->vertical) continue;
+            const Rect view = list->clip_rect();
+            if (view.w <= 0 || view.h <= 0 || !reaches(list->object(), centre(view))) continue;
+            // a list of buttons is walked by the focus, which scrolls it as it goes
+            if (std::any_of(walkable.begin(), walkable.end(), [&](Object* o) { return scroll_list_of(*o) == list; }))
+                continue;
+            const float before = list->vertical_normalized_position();
+            list->stop_movement();
+            list->scroll_steps({0, direction.y < 0 ? 1.0f : -1.0f});
+            return list->vertical_normalized_position() != before;
+        }
+    }
+    return false;
+}
+
 LetterBoard* Ui::letter_board() const {
     LetterBoard* b = letter_board_.get();
     return b && b->is_open() ? b : nullptr;

@@ -134,6 +134,9 @@ public:
     bool focus_shown = false;
     /// Clicks the focused control as a finger's tap would; false when none has the focus.
     bool press_focus(World& world);
+    /// Scrolls the list a finger could drag now that holds nothing the focus could walk to (a long
+    /// text), one wheel step that way (y down); false when there is none or it is at its end.
+    bool scroll_with_focus(const World& world, Vec2 direction);
     /// The letter board on screen (a pad types into a text field with it), if one is open.
     LetterBoard* letter_board() const;
     void set_letter_board(LetterBoard* board) { letter_board_ = board; }

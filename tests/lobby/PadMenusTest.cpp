@@ -10,6 +10,7 @@
 #include "core/Qna.h"
 #include "lobby/Lobby.h"
 #include "platform/Ui.h"
+#include "platform/headless/VirtualPad.h"
 
 namespace {
 
@@ -79,6 +80,43 @@ TEST_F(PadMenus, TheRingReachesEveryButtonOfEveryScreen) {
             EXPECT_EQ(unreachable(), std::vector<std::string>{});
         }
     }
+}
+
+TEST_F(PadMenus, UpAndDownScrollTheAboutNoticesWhereTheRingHasNowhereToGo) {
+    start_lobby();
+    game().open_popup("Settings");
+    game().open_about();
+    frames(3);
+    pd::Object* notices = game().aboutObject->find_child("Body")->find_child("Notices");
+    ASSERT_NE(notices, nullptr);
+    pd::ScrollRect& list = *notices->get_component<pd::ScrollRect>();
+    ASSERT_FLOAT_EQ(list.vertical_normalized_position(), 1) << "the notices open at their top";
+    const std::vector<pd::Object*> reach = world.ui().focusable(world);
+    pd::VirtualPad pad(world.input());
+    auto tap = [&](pd::PadButton b) {
+        pad.press(b);
+        frame();
+        pad.release(b);
+        frame();
+    };
+    tap(pd::PadButton::Down);  // the first press shows the ring
+    pd::Object* ringed = world.ui().focused();
+    ASSERT_NE(ringed, nullptr);
+    tap(pd::PadButton::Down);
+    const float one = list.vertical_normalized_position();
+    EXPECT_LT(one, 1) << "down scrolled the text";
+    // held, the stick scrolls on: a step as it goes down, then more after the repeat's wait
+    pad.press(pd::PadButton::StickDown);
+    frames(60);
+    pad.release(pd::PadButton::StickDown);
+    frame();
+    const float held = list.vertical_normalized_position();
+    EXPECT_LT(held, one - 3 * (1 - one)) << "a held way repeats";
+    tap(pd::PadButton::Up);
+    EXPECT_GT(list.vertical_normalized_position(), held);
+    EXPECT_EQ(world.ui().focused(), ringed) << "the ring stays where it was";
+    EXPECT_EQ(world.ui().focusable(world), reach) << "and reaches what it reached";
+    EXPECT_TRUE(shown(game().aboutObject));
 }
 
 }  // namespace
