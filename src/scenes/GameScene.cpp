@@ -762,32 +762,77 @@ void build_name_board(pd::World& w, Object& dialog, pd::InputField& field, pd::B
         pd::ui::make_image(body, "Field", "ui/button_white.svg", Anchor::Top, {0, 190}, {900, 110}, Color::white())
             .object();
     letters.preview = &label(shown, "Text", "", Anchor::Center, {0, -4}, {820, 86}, 48);
-    // ten keys a row: digits, the letters, then capitals, space, erase and done
+    // ten keys a row: the digits; a page of letters (Latin, or Hangul as on a two-set keyboard)
+    // with its capitals key; space; erase, the other page and done
     constexpr Vec2 kKey{118, 92};
     constexpr float kPitchX = 130, kPitchY = 104, kTop = 330;
     const float left = -(10 * kPitchX - (kPitchX - kKey.x)) / 2;
-    auto place = [&](int row, int col, int span, const std::string& name, const std::string& text,
+    auto place = [&](Object& parent, int row, int col, int span, const std::string& name, const std::string& text,
                      const std::string& sprite) -> pd::Button& {
         const float width = span * kPitchX - (kPitchX - kKey.x);
         const Vec2 at{left + col * kPitchX + width / 2, kTop + row * kPitchY};
-        return button(body, name, text, Anchor::Top, at, {width, kKey.y}, sprite);
+        return button(parent, name, text, Anchor::Top, at, {width, kKey.y}, sprite);
     };
-    const std::string rows[] = {"1234567890", "abcdefghij", "klmnopqrst", "uvwxyz"};
-    for (int r = 0; r < 4; ++r)
-        for (int c = 0; c < static_cast<int>(rows[r].size()); ++c) {
-            const std::string small(1, rows[r][c]);
-            const bool letter = small[0] >= 'a';
-            const std::string capital = letter ? std::string(1, static_cast<char>(small[0] - 'a' + 'A')) : "";
-            pd::Button& key = place(r, c, 1, "Key_" + small, letter ? capital : small, "ui/button_blue.svg");
-            key.focus_first = small == "a";  // the ring starts on the letters
-            letters.add_key(key, Action::Type, small, capital);
+    auto type_key = [&](Object& parent, int row, int col, const std::string& small, const std::string& capital) {
+        pd::Button& key =
+            place(parent, row, col, 1, "Key_" + small, capital.empty() ? small : capital, "ui/button_blue.svg");
+        letters.add_key(key, Action::Type, small, capital);
+        return &key;
+    };
+    for (int c = 0; c < 10; ++c) type_key(body, 0, c, std::string(1, "1234567890"[c]), "");
+    Object& latin = pd::ui::make_fill(body, "Latin");
+    const char* const latin_rows[] = {"abcdefghij", "klmnopqrst", "uvwxyz"};
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; latin_rows[r][c]; ++c) {
+            const char small = latin_rows[r][c];
+            pd::Button* key = type_key(latin, r + 1, c, std::string(1, small), std::string(1, small - 'a' + 'A'));
+            key->focus_first = small == 'a';  // the ring starts on the letters
         }
-    letters.add_key(place(3, 6, 1, "Capitals", "Aa", "ui/button_orange.svg"), Action::Capitals);
-    pd::Button& space = place(3, 7, 3, "Space", loc.text(terms::label_board_space), "ui/button_blue.svg");
+    letters.add_key(place(latin, 3, 6, 1, "Capitals", "Aa", "ui/button_orange.svg"), Action::Capitals);
+    // the two-set keyboard's rows; the capitals key gives the doubled consonants and ㅒ ㅖ
+    Object& hangul = pd::ui::make_fill(body, "Hangul");
+    struct Jamo {
+        const char *small, *capital;
+    };
+    const std::vector<Jamo> hangul_rows[] = {
+        {{"ㅂ", "ㅃ"},
+         {"ㅈ", "ㅉ"},
+         {"ㄷ", "ㄸ"},
+         {"ㄱ", "ㄲ"},
+         {"ㅅ", "ㅆ"},
+         {"ㅛ", ""},
+         {"ㅕ", ""},
+         {"ㅑ", ""},
+         {"ㅐ", "ㅒ"},
+         {"ㅔ", "ㅖ"}},
+        {{"ㅁ", ""},
+         {"ㄴ", ""},
+         {"ㅇ", ""},
+         {"ㄹ", ""},
+         {"ㅎ", ""},
+         {"ㅗ", ""},
+         {"ㅓ", ""},
+         {"ㅏ", ""},
+         {"ㅣ", ""},
+         {"ㅡ", ""}},
+        {{"ㅋ", ""}, {"ㅌ", ""}, {"ㅊ", ""}, {"ㅍ", ""}, {"ㅠ", ""}, {"ㅜ", ""}},
+    };
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < static_cast<int>(hangul_rows[r].size()); ++c) {
+            pd::Button* key = type_key(hangul, r + 1, c, hangul_rows[r][c].small, hangul_rows[r][c].capital);
+            key->focus_first = r == 0 && c == 0;
+        }
+    letters.add_key(place(hangul, 3, 6, 1, "Capitals", "ㅃ", "ui/button_orange.svg"), Action::Capitals);
+    // a Korean player starts on the Hangul page; the page chosen last stays for the next opening
+    const bool korean = loc.current_language() == "Korean";
+    letters.add_page(korean ? hangul : latin, korean ? "한글" : "ABC", !korean);
+    letters.add_page(korean ? latin : hangul, korean ? "ABC" : "한글", korean);
+    pd::Button& space = place(body, 3, 7, 3, "Space", loc.text(terms::label_board_space), "ui/button_blue.svg");
     letters.add_key(localise(space, terms::label_board_space), Action::Type, " ");
-    pd::Button& erase = place(4, 0, 5, "Erase", loc.text(terms::label_board_erase), "ui/button_orange.svg");
+    pd::Button& erase = place(body, 4, 0, 4, "Erase", loc.text(terms::label_board_erase), "ui/button_orange.svg");
     letters.add_key(localise(erase, terms::label_board_erase), Action::Erase);
-    pd::Button& done = place(4, 5, 5, "Done", loc.text(terms::label_board_done), "ui/button_green.svg");
+    letters.add_key(place(body, 4, 4, 2, "Page", "ABC", "ui/button_blue.svg"), Action::Page);
+    pd::Button& done = place(body, 4, 6, 4, "Done", loc.text(terms::label_board_done), "ui/button_green.svg");
     letters.add_key(localise(done, terms::label_board_done), Action::Done);
     pd::ui::same_title_size({&space, &erase, &done}, 40);
     localise(label(body, "Help", loc.text(terms::label_board_help), Anchor::Bottom, {0, -30}, {1300, 48}, 30),

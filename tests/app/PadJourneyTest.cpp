@@ -143,7 +143,7 @@ TEST(PadJourney, NamesTheDogOnTheLetterBoardAndTheSaveKeepsTheName) {
     headless::run(dir, "name", "--size 1920x1080", script);
 
     EXPECT_EQ(focused_in(dir, "dialog.json"), "Lobby/NameDialog/Body/Field");
-    EXPECT_EQ(focused_in(dir, "board.json"), "Lobby/NameDialog/Board/Body/Key_a");
+    EXPECT_EQ(focused_in(dir, "board.json"), "Lobby/NameDialog/Board/Body/Latin/Key_a");
     const nlohmann::json typed = nlohmann::json::parse(headless::slurp(dir.path / "typed.json"), nullptr, false);
     std::string field, preview;
     for (const auto& e : typed.value("ui", nlohmann::json::array())) {

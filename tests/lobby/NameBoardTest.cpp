@@ -55,13 +55,13 @@ TEST_F(NameBoard, WhatItsKeysTypeMeetsTheFieldsRulesAsTypedTextDoes) {
     open_board();
     EXPECT_EQ(field().text(), "") << "the dialog opens on an empty field";
     EXPECT_TRUE(board().capitals()) << "a name starts with a capital";
-    key("Key_q");
+    key("Latin/Key_q");
     EXPECT_FALSE(board().capitals()) << "capitals last one letter";
-    for (int i = 0; i < 19; ++i) key("Key_q");
+    for (int i = 0; i < 19; ++i) key("Latin/Key_q");
     EXPECT_EQ(field().text(), "Q" + typed.substr(1)) << "the board's keys stop at the same limit";
     key("Erase");
-    key("Capitals");
-    key("Key_z");
+    key("Latin/Capitals");
+    key("Latin/Key_z");
     key("Space");
     EXPECT_EQ(field().text(), "Q" + typed.substr(1, typed.size() - 2) + "Z") << "no room left for the space";
 
@@ -78,8 +78,8 @@ TEST_F(NameBoard, WhatItsKeysTypeMeetsTheFieldsRulesAsTypedTextDoes) {
 
 TEST_F(NameBoard, BErasesThenLeavesTheBoardAndStartConfirms) {
     open_board();
-    key("Key_b");
-    key("Key_o");
+    key("Latin/Key_b");
+    key("Latin/Key_o");
     pad(pd::PadButton::B);
     EXPECT_EQ(field().text(), "B");
     EXPECT_TRUE(board().is_open());
@@ -94,10 +94,10 @@ TEST_F(NameBoard, BErasesThenLeavesTheBoardAndStartConfirms) {
     // A opens it again; a finger's tap on a key types as well
     pad(pd::PadButton::A);
     ASSERT_TRUE(board().is_open());
-    ASSERT_TRUE(world.ui().tap(*world.find("Lobby/NameDialog/Board/Body/Key_m")));
+    ASSERT_TRUE(world.ui().tap(*world.find("Lobby/NameDialog/Board/Body/Latin/Key_m")));
     frame();
     pad(pd::PadButton::Up);  // back to the pad: its first press shows the ring again
-    key("Key_o");
+    key("Latin/Key_o");
     EXPECT_EQ(field().text(), "Mo");
     pad(pd::PadButton::Start);
     EXPECT_FALSE(shown(lobby().nameDogpopup));
@@ -117,6 +117,46 @@ TEST_F(NameBoard, EscapeLeavesTheBoardAndBackOnTheDialogClosesIt) {
     EXPECT_TRUE(shown(lobby().nameDogpopup));
     pad(pd::PadButton::B);
     EXPECT_FALSE(shown(lobby().nameDogpopup)) << "without the board B is the escape key";
+}
+
+TEST_F(NameBoard, TheHangulPagePutsSyllablesTogetherInTheFieldAsAnInputMethodDoes) {
+    open_board();
+    ASSERT_EQ(board().page(), 0u) << "an English player starts on the Latin letters";
+    key("Page");
+    ASSERT_EQ(board().page(), 1u);
+    EXPECT_FALSE(board().capitals()) << "Hangul has no capitals to start with";
+    for (const char* k : {"Hangul/Key_ㅂ", "Hangul/Key_ㅏ", "Hangul/Key_ㄷ"}) key(k);
+    EXPECT_EQ(field().text(), "");
+    EXPECT_EQ(field().composition(), "받") << "the syllable being built is the field's composition";
+    key("Hangul/Key_ㅜ");  // the ㄷ moves on to the next syllable
+    EXPECT_EQ(field().text(), "바");
+    EXPECT_EQ(field().composition(), "두");
+    key("Hangul/Key_ㄱ");
+    key("Erase");
+    EXPECT_EQ(field().display_text(), "바두") << "erase takes back a letter of the syllable";
+    key("Hangul/Key_ㄱ");
+    key("Hangul/Capitals");
+    key("Hangul/Key_ㅂ");  // ㅃ, which cannot close a syllable: a new one begins
+    EXPECT_EQ(field().text(), "바둑");
+    EXPECT_EQ(field().composition(), "ㅃ");
+    key("Erase");
+    key("Done");
+    EXPECT_EQ(game().dog_name, "바둑");
+
+    // the page stays for the next naming; the field's limit counts syllables as typed text does
+    lobby().ONCLICK_open_nameDogPopup();
+    frame();
+    open_board();
+    EXPECT_EQ(board().page(), 1u);
+    for (int i = 0; i < 20; ++i) {
+        key("Hangul/Key_ㅎ");
+        key("Hangul/Key_ㅏ");
+    }
+    std::string full;
+    for (int i = 0; i < field().character_limit; ++i) full += "하";
+    EXPECT_EQ(field().display_text(), full);
+    key("Done");
+    EXPECT_EQ(game().dog_name, full);
 }
 
 }  // namespace

@@ -6,6 +6,16 @@
 
 namespace pd {
 
+namespace {
+/// The one Hangul letter `text` is, or 0.
+char32_t hangul_letter(const std::string& text) {
+    size_t i = 0;
+    char32_t cp = 0;
+    if (!utf8::next(text, i, cp) || i != text.size()) return 0;
+    return HangulComposer::is_jamo(cp) ? cp : 0;
+}
+}  // namespace
+
 void LetterBoard::add_key(Button& key, Action action, std::string small, std::string capital) {
     keys_.push_back({&key, action, std::move(small), std::move(capital)});
     key.on_click.push_back([board = Ref<LetterBoard>(this), index = keys_.size() - 1] {
@@ -13,13 +23,22 @@ void LetterBoard::add_key(Button& key, Action action, std::string small, std::st
     });
 }
 
+void LetterBoard::add_page(Object& keys, std::string name, bool capitals_first) {
+    pages_.push_back({&keys, std::move(name), capitals_first});
+    keys.set_active(pages_.size() - 1 == page_);
+}
+
 bool LetterBoard::is_open() const { return object().active_in_hierarchy(); }
+
+bool LetterBoard::capitals_first() const { return page_ >= pages_.size() || pages_[page_].capitals_first; }
 
 InputField* LetterBoard::typing_field() {
     InputField* f = field.get();
     if (!f) return nullptr;
-    // a finger's tap on a key takes the selection from the field, which ends its edit: it is taken back
+    // a finger's tap on a key takes the selection from the field, which ends its edit (and takes
+    // in what was composed): it is taken back
     if (!f->is_focused()) {
+        hangul_.commit();
         if (world().ui().selected() != &f->object()) world().ui().select(world(), &f->object());
         f->activate();
     }
@@ -31,7 +50,8 @@ void LetterBoard::open() {
     object().set_active(true);
     world().ui().set_letter_board(this);
     InputField* f = typing_field();
-    capitals_ = !f || f->text().empty();
+    hangul_.commit();
+    capitals_ = capitals_first() && (!f || f->text().empty());
     relabel();
     show_preview();
     // the ring goes on the key marked to start with, else on the first
@@ -44,17 +64,36 @@ void LetterBoard::open() {
 
 void LetterBoard::close() {
     if (!object().active_self()) return;
+    if (is_open()) commit_composition();
     object().set_active(false);
     if (InputField* f = field.get()) world().ui().focus_on(world(), &f->object());
 }
 
 void LetterBoard::back() {
     InputField* f = field.get();
-    if (f && !f->text().empty()) {
+    if (f && (!f->text().empty() || hangul_.composing())) {
         for (size_t i = 0; i < keys_.size(); ++i)
             if (keys_[i].action == Action::Erase) return press(i);
     }
     close();
+}
+
+void LetterBoard::commit_composition() {
+    if (!hangul_.composing()) return;
+    const std::string composed = hangul_.commit();
+    // a field whose edit has ended took in its composition then
+    if (InputField* f = field.get(); f && f->is_focused()) f->on_text(composed);
+}
+
+void LetterBoard::show_page(size_t page) {
+    if (pages_.empty()) return;
+    commit_composition();
+    page_ = page % pages_.size();
+    for (size_t i = 0; i < pages_.size(); ++i)
+        if (Object* keys = pages_[i].keys.get()) keys->set_active(i == page_);
+    const InputField* f = field.get();
+    capitals_ = capitals_first() && f && f->text().empty();
+    relabel();
 }
 
 void LetterBoard::press(size_t index) {
@@ -63,19 +102,35 @@ void LetterBoard::press(size_t index) {
     switch (k.action) {
         case Action::Type:
             if (InputField* f = typing_field()) {
-                f->on_text(capitals_ && !k.capital.empty() ? k.capital : k.small);
+                const std::string& text = capitals_ && !k.capital.empty() ? k.capital : k.small;
+                if (const char32_t letter = hangul_letter(text)) {
+                    // as an input method does: what is committed is typed, the rest is the composition
+                    const std::string done = hangul_.add(letter);
+                    if (!done.empty()) f->on_text(done);
+                    const std::string composing = hangul_.composition();
+                    f->on_composition(composing, utf8::length(composing));
+                } else {
+                    commit_composition();
+                    f->on_text(text);
+                }
                 // capitals last for one letter, as on a phone's keyboard
                 if (!k.capital.empty()) capitals_ = false;
             }
             break;
         case Action::Erase:
             if (InputField* f = typing_field()) {
-                f->on_key(pd::Key::Backspace, false, false);
-                if (f->text().empty()) capitals_ = true;
+                if (hangul_.erase()) {
+                    const std::string composing = hangul_.composition();
+                    f->on_composition(composing, utf8::length(composing));
+                } else {
+                    f->on_key(pd::Key::Backspace, false, false);
+                }
+                if (f->text().empty() && !hangul_.composing()) capitals_ = capitals_first();
             }
             break;
         case Action::Capitals: capitals_ = !capitals_; break;
         case Action::Done: done(); return;
+        case Action::Page: show_page(page_ + 1); break;
     }
     relabel();
     show_preview();
@@ -88,9 +143,14 @@ void LetterBoard::done() {
 
 void LetterBoard::relabel() {
     for (const Key& k : keys_) {
-        if (k.action != Action::Type || k.capital.empty() || !k.button) continue;
-        if (Object* label = k.button->object().find_child("Text"))
-            if (auto* t = label->get_component<Text>()) t->set_text(capitals_ ? k.capital : k.small);
+        if (!k.button) continue;
+        Object* label = k.button->object().find_child("Text");
+        auto* t = label ? label->get_component<Text>() : nullptr;
+        if (!t) continue;
+        if (k.action == Action::Page && !pages_.empty())
+            t->set_text(pages_[(page_ + 1) % pages_.size()].name);
+        else if (k.action == Action::Type && !k.capital.empty())
+            t->set_text(capitals_ ? k.capital : k.small);
     }
 }
 
@@ -100,7 +160,7 @@ void LetterBoard::show_preview() {
     if (!p || !f) return;
     p->rich_text = false;  // the player's own text, drawn as typed
     std::string shown = f->display_text();
-    if (f->character_limit <= 0 || utf8::length(f->text()) < f->character_limit) shown += "_";
+    if (f->character_limit <= 0 || utf8::length(shown) < f->character_limit) shown += "_";
     p->set_text(shown);
 }
 

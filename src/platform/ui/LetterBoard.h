@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/Object.h"
+#include "platform/ui/Hangul.h"
 
 namespace pd {
 
@@ -28,6 +29,8 @@ public:
         Capitals,
         /// Closes the board and presses `confirm`.
         Done,
+        /// Shows the next page of keys (its label names that page).
+        Page,
     };
 
     Ref<InputField> field;
@@ -37,7 +40,15 @@ public:
     Ref<Text> preview;
 
     /// A button of the board; a Type key writes `small` or, in capitals, `capital` on its label.
+    /// A Type key whose text is a Hangul letter puts syllables together as an input method does:
+    /// the syllable being built is the field's composition, as a keyboard's input method makes it.
     void add_key(Button& key, Action action, std::string small = {}, std::string capital = {});
+    /// A page of keys (an object holding them), named on the Page key while the page before it
+    /// shows. `capitals_first`: an empty field starts its name in capitals on this page.
+    void add_page(Object& keys, std::string name, bool capitals_first);
+    /// The page that shows (the first one added is 0); it stays from one opening to the next.
+    size_t page() const { return page_; }
+    void show_page(size_t page);
 
     /// Shows the board with the ring on its key marked `focus_first`, else its first; the field takes what it types.
     void open();
@@ -58,14 +69,25 @@ private:
         Action action;
         std::string small, capital;
     };
+    struct Page {
+        Ref<Object> keys;
+        std::string name;
+        bool capitals_first;
+    };
     /// The field is focused, so that it takes typed text.
     InputField* typing_field();
     void relabel();
     void show_preview();
     void done();
+    /// What the Hangul letters were building goes into the field as typed text.
+    void commit_composition();
+    bool capitals_first() const;
 
     std::vector<Key> keys_;
+    std::vector<Page> pages_;
+    size_t page_ = 0;
     bool capitals_ = true;
+    HangulComposer hangul_;
 };
 
 }  // namespace pd
