@@ -268,8 +268,10 @@ void Ui::pointer_down(World& world, int pointer, Vec2 position) {
     Object* hit = hit_test(position);
     update_hover(*p, hit);
 
-    // pressing anything but the selected control deselects it
-    if (selectable_object(hit) != selected_.get()) select(world, nullptr);
+    // pressing anything but the selected control deselects it, except a key of an on-screen keyboard
+    Object* pressed_control = selectable_object(hit);
+    const auto* key = pressed_control ? pressed_control->get_component<Selectable>() : nullptr;
+    if (pressed_control != selected_.get() && !(key && key->keeps_selection)) select(world, nullptr);
 
     PointerEvent e;
     e.pointer_id = pointer;

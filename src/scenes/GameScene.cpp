@@ -949,9 +949,10 @@ void build_lobby(pd::World& w) {
     build_name_dialog(w, canvas, lobby);
 }
 
-/// The ring round the control a game pad would press, over every panel; made once and kept.
+/// The ring round the control a game pad would press, over every panel and the video advert's
+/// cover (its close button takes the ring); made once and kept.
 void build_focus_ring(pd::World& w) {
-    Object& canvas = pd::ui::make_canvas(w, "Focus", 90);
+    Object& canvas = pd::ui::make_canvas(w, "Focus", 110);
     canvas.add_component<pd::FocusRing>();
     canvas.keep_across_loads();
 }

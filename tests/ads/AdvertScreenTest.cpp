@@ -103,6 +103,19 @@ TEST_F(AdvertScreenTest, APadClosesTheVideoAsAFingerDoes) {
             frame();
             pad.release(w.presses[i]);
             frame();
+            if (w.presses.size() > 1 && i == 0) {
+                // the ring stands on the close button, drawn over the cover
+                EXPECT_EQ(world.ui().focused(), screen().closeButton.get());
+                int cover = -1, ring = -1, at = 0;
+                for (const pd::UiDrawItem& d : world.ui().draw_list()) {
+                    const std::string path = d.graphic->object().path();
+                    if (path == "Advert/Cover") cover = at;
+                    if (path == "Focus/Ring") ring = at;
+                    ++at;
+                }
+                EXPECT_GE(cover, 0);
+                EXPECT_GT(ring, cover);
+            }
         }
         EXPECT_FALSE(screen().playing()) << "the pad closed it well before its end";
         until_the_video_ends();

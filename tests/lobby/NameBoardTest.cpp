@@ -157,6 +157,17 @@ TEST_F(NameBoard, TheHangulPagePutsSyllablesTogetherInTheFieldAsAnInputMethodDoe
     EXPECT_EQ(field().display_text(), full);
     key("Done");
     EXPECT_EQ(game().dog_name, full);
+
+    // a finger's taps on the keys build syllables too: the field keeps its edit under them
+    lobby().ONCLICK_open_nameDogPopup();
+    frame();
+    open_board();
+    for (const char* k : {"Hangul/Key_ㅎ", "Hangul/Key_ㅏ", "Hangul/Key_ㄴ"}) {
+        ASSERT_TRUE(world.ui().tap(*world.find(std::string("Lobby/NameDialog/Board/Body/") + k)));
+        frame();
+    }
+    EXPECT_TRUE(field().is_focused());
+    EXPECT_EQ(field().composition(), "한");
 }
 
 }  // namespace

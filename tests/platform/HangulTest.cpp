@@ -26,21 +26,15 @@ TEST(Hangul, LettersMakeSyllablesAsAnInputMethodPutsThemTogether) {
         const char* result;
     };
     const Case cases[] = {
-        {"ㅎㅏㄴ", 0, "[한]"},
-        {"ㅎㅏㄴㄱㅡㄹ", 0, "한[글]"},
-        {"ㄱㅏㅂㅏ", 0, "가[바]"},        // a vowel takes the consonant before it along
-        {"ㄱㅏㅂㅅ", 0, "[값]"},          // two consonants as one final
-        {"ㄱㅏㅂㅅㅏ", 0, "갑[사]"},      // and the second of them goes to the next syllable
-        {"ㄷㅏㄹㄱㅏ", 0, "달[가]"},
-        {"ㄱㅗㅏ", 0, "[과]"},            // two vowels written as one
-        {"ㅇㅡㅣ", 0, "[의]"},
-        {"ㄱㅏㄸ", 0, "가[ㄸ]"},          // ㄸ is never a final: it starts anew
-        {"ㄱㄱ", 0, "ㄱ[ㄱ]"},
-        {"ㅏㅏ", 0, "ㅏ[ㅏ]"},
-        {"ㅗㅏ", 0, "[ㅘ]"},
-        {"ㄱㅏㅂ", 1, "[가]"},            // erase takes back one letter
-        {"ㄱㅗㅏㄴ", 2, "[고]"},
-        {"ㄱ", 1, "[]"},
+        {"ㅎㅏㄴ", 0, "[한]"},       {"ㅎㅏㄴㄱㅡㄹ", 0, "한[글]"},
+        {"ㄱㅏㅂㅏ", 0, "가[바]"},                             // a vowel takes the consonant before it along
+        {"ㄱㅏㅂㅅ", 0, "[값]"},                               // two consonants as one final
+        {"ㄱㅏㅂㅅㅏ", 0, "갑[사]"},                           // and the second of them goes to the next syllable
+        {"ㄷㅏㄹㄱㅏ", 0, "달[가]"}, {"ㄱㅗㅏ", 0, "[과]"},    // two vowels written as one
+        {"ㅇㅡㅣ", 0, "[의]"},       {"ㄱㅏㄸ", 0, "가[ㄸ]"},  // ㄸ is never a final: it starts anew
+        {"ㄱㄱ", 0, "ㄱ[ㄱ]"},       {"ㅏㅏ", 0, "ㅏ[ㅏ]"},
+        {"ㅗㅏ", 0, "[ㅘ]"},         {"ㄱㅏㅂ", 1, "[가]"},  // erase takes back one letter
+        {"ㄱㅗㅏㄴ", 2, "[고]"},     {"ㄱ", 1, "[]"},
     };
     for (const Case& c : cases) EXPECT_EQ(typed(c.letters, c.erases), c.result) << c.letters;
 }

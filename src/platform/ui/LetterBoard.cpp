@@ -18,6 +18,7 @@ char32_t hangul_letter(const std::string& text) {
 
 void LetterBoard::add_key(Button& key, Action action, std::string small, std::string capital) {
     keys_.push_back({&key, action, std::move(small), std::move(capital)});
+    key.keeps_selection = true;  // a finger on a key leaves the field its edit, as on a phone's keyboard
     key.on_click.push_back([board = Ref<LetterBoard>(this), index = keys_.size() - 1] {
         if (board) board->press(index);
     });
