@@ -176,6 +176,9 @@ inline constexpr const char* label_next_stage = "label_next_stage";
 inline constexpr const char* label_leave = "label_leave";
 inline constexpr const char* label_hint_jump = "label_hint_jump";
 inline constexpr const char* label_hint_throw = "label_hint_throw";
+/// The same hints to a player holding a game pad.
+inline constexpr const char* label_hint_jump_pad = "label_hint_jump_pad";
+inline constexpr const char* label_hint_throw_pad = "label_hint_throw_pad";
 // exit panel and links
 inline constexpr const char* label_exit_title = "label_exit_title";
 inline constexpr const char* label_our_games = "label_our_games";
@@ -299,6 +302,8 @@ inline constexpr const char* labels[] = {
     label_leave,
     label_hint_jump,
     label_hint_throw,
+    label_hint_jump_pad,
+    label_hint_throw_pad,
     label_exit_title,
     label_our_games,
     label_quit,
