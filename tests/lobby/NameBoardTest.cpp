@@ -168,6 +168,14 @@ TEST_F(NameBoard, TheHangulPagePutsSyllablesTogetherInTheFieldAsAnInputMethodDoe
     }
     EXPECT_TRUE(field().is_focused());
     EXPECT_EQ(field().composition(), "한");
+    // typed text in between takes the composition's place, as an input method's committed text
+    // does: the board's next letter starts a new syllable rather than build on the one gone
+    world.input().text_input("x");
+    frame();
+    ASSERT_TRUE(world.ui().tap(*world.find("Lobby/NameDialog/Board/Body/Hangul/Key_ㅏ")));
+    frame();
+    EXPECT_EQ(field().text(), "x");
+    EXPECT_EQ(field().composition(), "ㅏ");
 }
 
 }  // namespace

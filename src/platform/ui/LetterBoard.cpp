@@ -43,6 +43,8 @@ InputField* LetterBoard::typing_field() {
         if (world().ui().selected() != &f->object()) world().ui().select(world(), &f->object());
         f->activate();
     }
+    // a keyboard's typing in between took the field's composition in: the syllable is not built on
+    if (hangul_.composing() && f->composition() != hangul_.composition()) hangul_.commit();
     return f->is_focused() ? f : nullptr;
 }
 
