@@ -55,6 +55,11 @@ TEST_F(NameBoard, WhatItsKeysTypeMeetsTheFieldsRulesAsTypedTextDoes) {
     open_board();
     EXPECT_EQ(field().text(), "") << "the dialog opens on an empty field";
     EXPECT_TRUE(board().capitals()) << "a name starts with a capital";
+    world.input().text_input("R");  // a keyboard's capital, then the board goes on in small letters
+    frame();
+    EXPECT_FALSE(board().capitals());
+    key("Erase");
+    EXPECT_TRUE(board().capitals());
     key("Latin/Key_q");
     EXPECT_FALSE(board().capitals()) << "capitals last one letter";
     for (int i = 0; i < 19; ++i) key("Latin/Key_q");

@@ -162,6 +162,7 @@ void LetterBoard::show_preview() {
     const InputField* f = field.get();
     if (!p || !f) return;
     p->rich_text = false;  // the player's own text, drawn as typed
+    seen_text_ = f->text();
     std::string shown = f->display_text();
     if (f->character_limit <= 0 || utf8::length(shown) < f->character_limit) shown += "_";
     p->set_text(shown);
@@ -169,6 +170,11 @@ void LetterBoard::show_preview() {
 
 void LetterBoard::update() {
     if (!is_open()) return;
+    // a keyboard typed into the field meanwhile: the capitals follow its text as for the board's own keys
+    if (const InputField* f = field.get(); f && f->text() != seen_text_) {
+        capitals_ = capitals_first() && f->text().empty();
+        relabel();
+    }
     show_preview();
     if (world().input().pad_down_this_frame(PadButton::Start)) done();
 }

@@ -87,6 +87,8 @@ private:
     std::vector<Page> pages_;
     size_t page_ = 0;
     bool capitals_ = true;
+    /// The field's text when the board last showed it.
+    std::string seen_text_;
     HangulComposer hangul_;
 };
 
