@@ -63,12 +63,14 @@ TEST_F(NameBoard, WhatItsKeysTypeMeetsTheFieldsRulesAsTypedTextDoes) {
     key("Latin/Key_q");
     EXPECT_FALSE(board().capitals()) << "capitals last one letter";
     for (int i = 0; i < 19; ++i) key("Latin/Key_q");
-    EXPECT_EQ(field().text(), std::string("Q").append(typed, 1, std::string::npos)) << "the board's keys stop at the same limit";
+    EXPECT_EQ(field().text(), std::string("Q").append(typed, 1, std::string::npos))
+        << "the board's keys stop at the same limit";
     key("Erase");
     key("Latin/Capitals");
     key("Latin/Key_z");
     key("Space");
-    EXPECT_EQ(field().text(), std::string("Q").append(typed, 1, typed.size() - 2).append("Z")) << "no room left for the space";
+    EXPECT_EQ(field().text(), std::string("Q").append(typed, 1, typed.size() - 2).append("Z"))
+        << "no room left for the space";
 
     // Done on an empty field: the name stays, as an empty typed name does
     const std::string before = game().dog_name;
