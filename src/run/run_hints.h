@@ -3,7 +3,8 @@
 // again in the air) until the first jump; when the first hawk comes, one beside the action key
 // says how to throw, until the first throw. A bubble sits low beside its key, toward the middle,
 // with its arrow pointing at the key: below the ground, where it hides neither the dog nor the road. Each is shown once
-// in the player's life, remembered in the save the moment it shows.
+// in the player's life, remembered in the save the moment it shows. While a game pad is what the
+// player last used, the bubbles name its buttons instead of the keys on the screen.
 #include <string>
 
 #include "platform/Object.h"
@@ -16,6 +17,8 @@ public:
     float showSeconds = 8;
     /// The arrow's pictures, pointing left (at a key on the left) and right.
     std::string arrowLeft, arrowRight;
+    /// The terms the bubbles say to a player holding a pad; their own terms are for the keys on the screen.
+    std::string jumpPadTerm, throwPadTerm;
 
     void start() override;
     void update() override;
@@ -27,6 +30,9 @@ private:
     };
     void place_over(pd::Object& hint, const pd::Ref<pd::Object>& key, const pd::Ref<pd::Object>& beside);
     void close(const pd::Ref<pd::Object>& hint, Showing& s);
+    /// The bubble's words: for the pad's buttons or for the keys, whichever the player last used.
+    void word(const pd::Ref<pd::Object>& hint, const std::string& screen_term, const std::string& pad_term);
+    std::string jump_term_, throw_term_;
     Showing jump_, throw_;
     int boomerangs_at_throw_hint_ = 0;
 };
