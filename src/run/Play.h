@@ -276,6 +276,9 @@ public:
 
     /// How far ahead of the dog the camera's centre sits with a view of this half-height.
     float camera_lead(float half_height) const;
+    /// The view's least half-height that holds the road above the keys and the dog's head under the
+    /// counters at the top of a double jump from a floor at this height; 0 without camera_fit.
+    float jump_room_size(float floor_y) const;
 
 private:
     /// A key's place in the layout: its rect's anchoring, kept so the two keys can trade places.

@@ -153,9 +153,7 @@ void Play::follow_dog_with_camera() {
         // at the least as large as the screen's shape needs for the view ahead, and as holds the road
         // above the keys and a double jump from the dog's floor under the counters
         if (jump_count == 0) dogFloorY = dog.y;
-        const float jump_top = dogFloorY + t.double_jump_rise + t.dog_height;
-        const float free_share = 1 - cameraGround - t.dog_ceiling;
-        const float for_jump = free_share > 0 ? (jump_top - t.floor_top) / (2 * free_share) : 0;
+        const float for_jump = jump_room_size(dogFloorY);
         if (for_jump > target && for_jump > camera->ortho_size) rate = std::max(rate, t.jump_widen_rate);
         target = std::max({target, for_jump, cameraSizeMin});
     }
@@ -177,6 +175,14 @@ void Play::follow_dog_with_camera() {
         y = std::max(head, std::min(y, road));
     }
     camera->object().set_position({dog.x + camera_lead(o), y, z});
+}
+
+float Play::jump_room_size(float floor_y) const {
+    const PlayTuning& t = tuning;
+    const float free_share = 1 - cameraGround - t.dog_ceiling;
+    if (cameraGround <= 0 || free_share <= 0) return 0;
+    const float jump_top = floor_y + t.double_jump_rise + t.dog_height;
+    return (jump_top - t.floor_top) / (2 * free_share);
 }
 
 float Play::camera_lead(float half_height) const {

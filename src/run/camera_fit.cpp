@@ -14,8 +14,10 @@ void camera_fit::start() {
     scene_distance_ = play.dogAndCameraDistance;
     update();  // the first view of the run already fits
     pd::Camera* camera = world().main_camera();
-    if (!camera || camera->ortho_size >= play.cameraSizeMin) return;
-    camera->ortho_size = play.cameraSizeMin;
+    const float least =
+        std::max(play.cameraSizeMin, play.theDog ? play.jump_room_size(play.theDog->position().y) : 0.0f);
+    if (!camera || camera->ortho_size >= least) return;
+    camera->ortho_size = least;
     if (play.theDog) {
         pd::Vec3 p = camera->object().position();
         p.x = play.theDog->position().x + play.camera_lead(camera->ortho_size);
