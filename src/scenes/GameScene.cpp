@@ -161,26 +161,44 @@ struct MenuCanvas {
     std::string t(const char* term) const { return loc.text(term); }
 };
 
+/// Where the settings panel's rows stand. The panel keeps its art's own 3:2, so the inner frame is
+/// the art's: 3.3% to 96.7% of the width (51 to 1479) and 23% to 91.75% of the height (235 to 936).
+/// The three switches share the top row; the rows of switches and keys lie 134 units apart, more
+/// than a fingertip (48 CSS px) on a phone 412 CSS px high, so none reaches into the next row's.
+namespace settings_layout {
+constexpr Vec2 kPanelSize{1530, 1020};
+constexpr float kSwitchesTop = 275, kJumpKeyTop = 409, kLanguageTop = 543, kLinksTop = 675, kWebsiteTop = 792;
+/// The captions of the key rows end where their buttons begin; caption and buttons centre on the panel.
+constexpr float kCaptionX = 215, kCaptionWidth = 420, kButtonsX = 675, kButtonStep = 220;
+/// Each switch and its caption in a third of the inner frame.
+constexpr float kSwitchX = 79, kSwitchStep = 476;
+}  // namespace settings_layout
+
 /// A sound, music or vibration switch: its caption, its icon and the cross drawn over it when off.
-Object& add_switch(const MenuCanvas& m, Object& body, const char* name, const char* term, Vec2 label_at,
-                   float label_width, Vec2 button_at, const char* icon, void (Canvas_common::*toggle)()) {
-    localise(label(body, std::string(name) + "Label", m.t(term), Anchor::TopLeft, label_at, {label_width, 80}), term);
-    pd::Button& b = button(body, name, "", Anchor::TopLeft, button_at, {100, 100}, icon);
+/// The caption stands right before its icon, so each pair reads as one on a row of three.
+Object& add_switch(const MenuCanvas& m, Object& body, const char* name, const char* term, float x, float y,
+                   const char* icon, void (Canvas_common::*toggle)()) {
+    localise(label(body, std::string(name) + "Label", m.t(term), Anchor::TopLeft, {x, y + 10}, {300, 80}), term)
+        .h_align = pd::HAlign::Right;
+    pd::Button& b = button(body, name, "", Anchor::TopLeft, {x + 320, y}, {100, 100}, icon);
     on_canvas(b, [toggle](Canvas_common& c) { (c.*toggle)(); });
     return pd::ui::make_image(b.object(), "x", "ui/icon_close.svg", Anchor::Center, {}, {80, 80}).object();
 }
 
 /// The jump key's two sides: neutral pills that take the side colours, orange reads as chosen, grey as the other one.
 void add_jump_key_sides(const MenuCanvas& m, Object& body) {
-    localise(label(body, "JumpKeyLabel", m.t(terms::label_jump_key_side), Anchor::TopLeft, {120, 475}, {400, 80}),
-             terms::label_jump_key_side);
-    pd::Button& left = localise(button(body, "JumpKeyLeft", m.t(terms::label_left), Anchor::TopLeft, {560, 465},
-                                       {200, 100}, "ui/button_white.svg"),
+    using namespace settings_layout;
+    localise(label(body, "JumpKeyLabel", m.t(terms::label_jump_key_side), Anchor::TopLeft,
+                   {kCaptionX, kJumpKeyTop + 10}, {kCaptionWidth, 80}),
+             terms::label_jump_key_side)
+        .h_align = pd::HAlign::Right;
+    pd::Button& left = localise(button(body, "JumpKeyLeft", m.t(terms::label_left), Anchor::TopLeft,
+                                       {kButtonsX, kJumpKeyTop}, {200, 100}, "ui/button_white.svg"),
                                 terms::label_left);
     pd::ui::make_image(left.object(), "check", "ui/icon_check.svg", Anchor::TopRight, {10, -10}, {50, 50});
     on_canvas(left, [](Canvas_common& c) { c.change_jumpKey_position(true); });
-    pd::Button& right = localise(button(body, "JumpKeyRight", m.t(terms::label_right), Anchor::TopLeft, {790, 465},
-                                        {200, 100}, "ui/button_white.svg"),
+    pd::Button& right = localise(button(body, "JumpKeyRight", m.t(terms::label_right), Anchor::TopLeft,
+                                        {kButtonsX + kButtonStep, kJumpKeyTop}, {200, 100}, "ui/button_white.svg"),
                                  terms::label_right);
     for (pd::Button* side : {&left, &right})
         if (Object* title = side->object().find_child("Text")) title->get_component<pd::Text>()->set_color(kInk);
@@ -193,12 +211,14 @@ void add_jump_key_sides(const MenuCanvas& m, Object& body) {
 /// The website and privacy buttons, and the studio's pages: through the lobby's handlers when the
 /// lobby is on, straight to the game during a run.
 void add_link_buttons(const MenuCanvas& m, Object& body) {
-    pd::Button& website = localise(button(body, "Website", m.t(terms::label_website), Anchor::BottomLeft, {120, -40},
-                                          {380, 100}, "ui/button_blue.svg"),
+    using namespace settings_layout;
+    // the two pages of the studio's own, a pair under the row of four, both rows centred on the panel
+    pd::Button& website = localise(button(body, "Website", m.t(terms::label_website), Anchor::TopLeft,
+                                          {315, kWebsiteTop}, {420, 100}, "ui/button_blue.svg"),
                                    terms::label_website);
     on_canvas(website, [](Canvas_common& c) { c.ONCLICK_visit_quillmere_website(); });
-    pd::Button& privacy = localise(button(body, "Privacy", m.t(terms::label_privacy_policy), Anchor::BottomRight,
-                                          {-120, -40}, {380, 100}, "ui/button_blue.svg"),
+    pd::Button& privacy = localise(button(body, "Privacy", m.t(terms::label_privacy_policy), Anchor::TopLeft,
+                                          {795, kWebsiteTop}, {420, 100}, "ui/button_blue.svg"),
                                    terms::label_privacy_policy);
     on_canvas(privacy, [](Canvas_common& c) { c.ONCLICK_visit_privacy(); });
     pd::ui::same_title_size({&website, &privacy}, 34);
@@ -219,8 +239,8 @@ void add_link_buttons(const MenuCanvas& m, Object& body) {
     for (int i = 0; i < 4; ++i) {
         const Visit v = visits[i];
         pd::Button& b =
-            localise(button(body, v.name, m.t(v.term), Anchor::TopLeft, {70.0f + static_cast<float>(i) * 245.0f, 745},
-                            {225, 90}, "ui/button_green.svg"),
+            localise(button(body, v.name, m.t(v.term), Anchor::TopLeft,
+                            {120.0f + static_cast<float>(i) * 330.0f, kLinksTop}, {300, 90}, "ui/button_green.svg"),
                      v.term);
         b.on_click.push_back([v] {
             if (Lobby::Instance)
@@ -235,14 +255,17 @@ void add_link_buttons(const MenuCanvas& m, Object& body) {
 
 /// The language: the device's, or English or Korean whatever the device says; each language is named in itself.
 void add_language_choice(const MenuCanvas& m, Object& body) {
-    localise(label(body, "LanguageLabel", m.t(terms::label_language), Anchor::TopLeft, {120, 615}, {300, 80}),
-             terms::label_language);
+    using namespace settings_layout;
+    localise(label(body, "LanguageLabel", m.t(terms::label_language), Anchor::TopLeft, {kCaptionX, kLanguageTop + 10},
+                   {kCaptionWidth, 80}),
+             terms::label_language)
+        .h_align = pd::HAlign::Right;
     const char* names[] = {nullptr, "English", "한국어"};
     for (size_t i = 0; i < std::size(language_choice::kChoices); ++i) {
         const std::string choice = language_choice::kChoices[i];
         pd::Button& b =
             button(body, "Language" + choice, names[i] ? names[i] : m.t(terms::label_language_system), Anchor::TopLeft,
-                   {430.0f + static_cast<float>(i) * 210.0f, 605}, {190, 100}, "ui/button_white.svg");
+                   {kButtonsX + static_cast<float>(i) * kButtonStep, kLanguageTop}, {200, 100}, "ui/button_white.svg");
         if (!names[i]) localise(b, terms::label_language_system);
         if (Object* title = b.object().find_child("Text")) title->get_component<pd::Text>()->set_color(kInk);
         pd::ui::make_image(b.object(), "check", "ui/icon_check.svg", Anchor::TopRight, {10, -10}, {50, 50});
@@ -305,18 +328,17 @@ void build_about_page(const MenuCanvas& m, Object& settings) {
 }
 
 void build_settings_panel(const MenuCanvas& m) {
-    Object& p = make_panel(m.canvas, "Settings", terms::label_settings_title, {1100, 1020},
+    using namespace settings_layout;
+    Object& p = make_panel(m.canvas, "Settings", terms::label_settings_title, kPanelSize,
                            [](Game& g) { g.close_popup("Settings"); });
     Object& body = *p.find_child("Body");
-    // the rows lie 135 to 140 units apart: on a phone 412 CSS px high that is more than 48 CSS px, a
-    // fingertip for each switch and key, none reaching into the next row's
-    m.cc.music_x_Object = &add_switch(m, body, "Music", terms::label_music, {120, 195}, 400, {560, 185},
-                                      "ui/icon_music.svg", &Canvas_common::music_on_off);
+    m.cc.music_x_Object = &add_switch(m, body, "Music", terms::label_music, kSwitchX, kSwitchesTop, "ui/icon_music.svg",
+                                      &Canvas_common::music_on_off);
     body.find_child("Music")->get_component<pd::Button>()->focus_first = true;  // a pad starts at the top
-    m.cc.sound_x_Object = &add_switch(m, body, "Sound", terms::label_sound_effects, {120, 335}, 400, {560, 325},
-                                      "ui/icon_sound.svg", &Canvas_common::sound_on_off);
-    m.cc.vibration_x_Object = &add_switch(m, body, "Vibration", terms::label_vibration, {700, 335}, 230, {940, 325},
-                                          "ui/icon_vibration.svg", &Canvas_common::vibration_on_off);
+    m.cc.sound_x_Object = &add_switch(m, body, "Sound", terms::label_sound_effects, kSwitchX + kSwitchStep,
+                                      kSwitchesTop, "ui/icon_sound.svg", &Canvas_common::sound_on_off);
+    m.cc.vibration_x_Object = &add_switch(m, body, "Vibration", terms::label_vibration, kSwitchX + 2 * kSwitchStep,
+                                          kSwitchesTop, "ui/icon_vibration.svg", &Canvas_common::vibration_on_off);
     add_jump_key_sides(m, body);
     add_language_choice(m, body);
     add_link_buttons(m, body);
