@@ -302,6 +302,7 @@ Object& make_hint(Object& canvas, const std::string& name, const char* term) {
     bubble.raycast_target = false;
     pd::Text& advice =
         localise(label(bubble.object(), "Text", "", Anchor::Center, {}, {306, 118}, 32, Color::white()), term);
+    advice.rect_transform()->stretch(17, 6, 17, 6);  // the bubble lies lower and wider on a narrow screen
     advice.h_align = pd::HAlign::Center;
     advice.v_align = pd::VAlign::Middle;
     pd::ui::make_image(bubble.object(), "Arrow", "ui/hint_arrow_left.svg", Anchor::Left, {-48, 0}, {48, 48})
@@ -397,6 +398,7 @@ void build_hints_banners_and_countdown(Object& canvas, Play& play) {
     hints.throwHint = &make_hint(canvas, "throwHint", terms::label_hint_throw);
     hints.arrowLeft = "ui/hint_arrow_left.svg";
     hints.arrowRight = "ui/hint_arrow_right.svg";
+    hints.keepClear = {canvas.find_child("Health")};
 
     play.gameOverObject = &make_banner(canvas, "gameOver", terms::label_game_over);
     play.finishObject = &make_banner(canvas, "finish", terms::label_finish);

@@ -38,8 +38,8 @@ std::vector<std::string> misplaced(const std::vector<pd::UiDumpEntry>& dump, flo
             if (part.path.rfind(prefix, 0) != 0 || part.path.find('/', prefix.size()) != std::string::npos) continue;
             const pd::Rect& r = part.rect;
             const float slack = 0.5f;  // pixels: rounding of the layout
-            const bool in_band = r.y >= b.y - slack && r.y + r.h <= band + slack && r.x >= b.x - slack &&
-                                 r.x + r.w <= b.x + b.w + slack;
+            const bool in_band =
+                r.y >= b.y - slack && r.y + r.h <= band + slack && r.x >= b.x - slack && r.x + r.w <= b.x + b.w + slack;
             const bool inside = r.x >= inner.x - slack && r.y >= inner.y - slack &&
                                 r.x + r.w <= inner.x + inner.w + slack && r.y + r.h <= inner.y + inner.h + slack;
             if (!in_band && !inside)
