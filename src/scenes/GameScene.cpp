@@ -204,6 +204,7 @@ void add_jump_key_sides(const MenuCanvas& m, Object& body) {
         if (Object* title = side->object().find_child("Text")) title->get_component<pd::Text>()->set_color(kInk);
     pd::ui::make_image(right.object(), "check", "ui/icon_check.svg", Anchor::TopRight, {10, -10}, {50, 50});
     on_canvas(right, [](Canvas_common& c) { c.change_jumpKey_position(false); });
+    pd::ui::same_title_size({&left, &right}, 45);
     m.cc.jumpKeyLeft = &left.object();
     m.cc.jumpKeyRight = &right.object();
 }
@@ -250,7 +251,7 @@ void add_link_buttons(const MenuCanvas& m, Object& body) {
         });
         row.push_back(&b);
     }
-    pd::ui::same_title_size({row[0], row[1], row[2], row[3]}, 32);
+    pd::ui::same_title_size(row, 32);
 }
 
 /// The language: the device's, or English or Korean whatever the device says; each language is named in itself.
@@ -261,6 +262,7 @@ void add_language_choice(const MenuCanvas& m, Object& body) {
              terms::label_language)
         .h_align = pd::HAlign::Right;
     const char* names[] = {nullptr, "English", "한국어"};
+    std::vector<pd::Button*> row;
     for (size_t i = 0; i < std::size(language_choice::kChoices); ++i) {
         const std::string choice = language_choice::kChoices[i];
         pd::Button& b =
@@ -271,7 +273,9 @@ void add_language_choice(const MenuCanvas& m, Object& body) {
         pd::ui::make_image(b.object(), "check", "ui/icon_check.svg", Anchor::TopRight, {10, -10}, {50, 50});
         on_canvas(b, [choice](Canvas_common& c) { c.change_language(choice); });
         m.cc.languageButtons[i] = &b.object();
+        row.push_back(&b);
     }
+    pd::ui::same_title_size(row, 45);
 }
 
 /// The notices of this build, as the About page lists them; a missing file is said in the list itself.

@@ -449,7 +449,7 @@ void build_pause_window(Object& canvas, Play& play, const pd::Localisation& loc)
     label(pause_body, "Title", t(terms::label_pause_title), Anchor::Top, {0, 20}, {700, 80}, 56);
     pd::Image& resume_img =
         pd::ui::make_image(pause_body, "Resume", "ui/button_green.svg", Anchor::Bottom, {-200, -70}, {340, 120});
-    localise(
+    pd::Text& resume_title = localise(
         label(resume_img.object(), "Text", t(terms::label_resume), Anchor::Center, {}, {280, 110}, 46, Color::white()),
         terms::label_resume);
     auto& resume = resume_img.object().add_component<MultiImageButton>();
@@ -459,7 +459,11 @@ void build_pause_window(Object& canvas, Play& play, const pd::Localisation& loc)
     pd::Button& lobby = localise(make_button(pause_body, "Lobby", "ui/button_blue.svg", t(terms::label_go_to_lobby),
                                              Anchor::Bottom, {200, -70}, {340, 120}),
                                  terms::label_go_to_lobby);
-    pd::ui::same_title_size({&lobby}, 46);  // as the resume button beside it
+    // one size with the resume button beside it
+    if (pd::TitleRow* row = pd::ui::same_title_size({&lobby}, 46)) {
+        row->titles.push_back(&resume_title);
+        row->apply();
+    }
     on_play(lobby, &Play::ONCLICK_ask_leave_run);
     play.resumeWindow = &pause;
     build_leave_confirm(pause, play, loc);
@@ -482,7 +486,7 @@ void add_result_buttons(Object& body, Play& play, const pd::Localisation& loc) {
                                             Anchor::Bottom, {425, -50}, {260, 110}),
                                 terms::label_next_stage);
     on_play(next, &Play::ONCLICK_next_stage);
-    // one size for the row, at which "Next stage" fits in every language
+    // one size for the row: the largest at which each title fits, in the language shown
     pd::ui::same_title_size({&back, &retry, &next}, 32);
     // while the next stage is locked the button shows it: a lock, the stage's name and its price in diamonds
     Object& locked = pd::ui::make_fill(next.object(), "Locked");

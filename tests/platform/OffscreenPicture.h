@@ -29,7 +29,8 @@ struct Picture {
 /// Takes the picture through a file of this process's own (other copies of the suite may run at once).
 inline Picture shoot(pd::World& world, const std::string& name) {
     namespace fs = std::filesystem;
-    const fs::path file = fs::temp_directory_path() / ("pawdash_picture_" + std::to_string(::getpid()) + "_" + name + ".png");
+    const fs::path file =
+        fs::temp_directory_path() / ("pawdash_picture_" + std::to_string(::getpid()) + "_" + name + ".png");
     Picture pic;
     EXPECT_TRUE(pd::sdl::take_offscreen_screenshot(world, file.string()));
     SDL_Surface* s = IMG_Load(file.string().c_str());

@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -88,6 +89,12 @@ Fonts& glyph_fonts() {
 
 void install_glyph_check(World& world) {
     world.ui().glyph_check = [](char32_t cp) { return glyph_fonts().has_glyph(cp); };
+}
+
+void install_text_measure(World& world) {
+    world.ui().text_width = [](const std::string& utf8, float size, bool bold) {
+        return glyph_fonts().measure(utf8, static_cast<int>(std::lround(size)), bold);
+    };
 }
 
 void reload_glyph_check() { glyph_fonts().reopen(); }
