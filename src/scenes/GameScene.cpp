@@ -296,18 +296,19 @@ std::string read_notices() {
 void build_about_page(const MenuCanvas& m, Object& settings) {
     Object& page = make_panel(settings, "About", terms::label_about, {1440, 1020}, [](Game& g) { g.close_about(); });
     Object& body = *page.find_child("Body");
-    pd::Text& name = label(body, "Name", "pawdash", Anchor::Top, {0, 212}, {800, 80}, 64);
+    // under the title band, inside the frame: the name, the version, then the notices
+    pd::Text& name = label(body, "Name", "pawdash", Anchor::Top, {0, 250}, {800, 70}, 64);
     name.set_bold(true);
     // "Version 0.1.0 (commit)", the word in the player's language
     pd::Text& version =
-        localise(label(body, "Version", "", Anchor::Top, {0, 292}, {1200, 56}, 38), terms::label_version);
+        localise(label(body, "Version", "", Anchor::Top, {0, 318}, {1200, 50}, 38), terms::label_version);
     pd::TermText& words = *version.object().get_component<pd::TermText>();
     words.after = std::string(" ") + pawdash_version_text();
     words.refresh();
-    localise(label(body, "NoticesTitle", m.t(terms::label_third_party_notices), Anchor::Top, {0, 357}, {1200, 60}, 42),
+    localise(label(body, "NoticesTitle", m.t(terms::label_third_party_notices), Anchor::Top, {0, 372}, {1200, 52}, 42),
              terms::label_third_party_notices)
         .set_bold(true);
-    Object& view = pd::ui::make_rect(body, "Notices", Anchor::Top, {0, 422}, {1320, 540});
+    Object& view = pd::ui::make_rect(body, "Notices", Anchor::Top, {0, 432}, {1320, 488});
     view.add_component<pd::Image>().set_color(Color::rgba8(244, 238, 226));  // and the list is dragged anywhere on it
     pd::RectTransform& viewport = *view.get_component<pd::RectTransform>();
     viewport.clip_children = true;
@@ -376,7 +377,7 @@ void build_golds_shop_panel(const MenuCanvas& m) {
     Object& p = make_panel(m.canvas, "GoldsShop", terms::label_golds_shop_title, {1500, 700},
                            [](Game& g) { g.close_popup("GoldsShop"); });
     Object& body = *p.find_child("Body");
-    Object& view = pd::ui::make_rect(body, "List", Anchor::Top, {0, 150}, {1380, 480});
+    Object& view = pd::ui::make_rect(body, "List", Anchor::Top, {0, 172}, {1380, 460});
     view.add_component<pd::Image>().set_color(Color::clear());  // the row is dragged anywhere on it
     view.get_component<pd::RectTransform>()->clip_children = true;
     Object& content = pd::ui::make_rect(view, "Content", Anchor::Left, {}, {0, 460});
@@ -431,7 +432,7 @@ void add_stage_card(const MenuCanvas& m, Object& body, const stages::Stage& s) {
     pd::Ref<pd::Text>& best = more ? more->best : *bests[i];
     const std::string n = std::to_string(stage);
     Object& card =
-        pd::ui::make_image(body, "Stage" + n, "ui/panel_small.svg", Anchor::Left, {100.0f + i * 480.0f, 45}, {440, 620})
+        pd::ui::make_image(body, "Stage" + n, "ui/panel_small.svg", Anchor::Left, {100.0f + i * 480.0f, 74}, {440, 620})
             .object();
     const char* name = s.name_term.c_str();
     localise(label(card, "Name", m.t(name), Anchor::Top, {0, 22}, {400, 66}, 44), name);
@@ -466,7 +467,8 @@ void add_stage_card(const MenuCanvas& m, Object& body, const stages::Stage& s) {
 void build_stage_panel(const MenuCanvas& m) {
     // a card per stage of the table, 480 wide each; a panel wider than the screen shrinks to fit it
     const float width = 1600.0f + 480.0f * static_cast<float>(std::max(0, stages::count() - 3));
-    Object& p = make_panel(m.canvas, "Playgame", terms::label_stage_select_title, {width, 840},
+    // tall enough that the cards stand inside its inner frame
+    Object& p = make_panel(m.canvas, "Playgame", terms::label_stage_select_title, {width, 1000},
                            [](Game& g) { g.close_popup("Playgame"); });
     Object& body = *p.find_child("Body");
     m.cc.more_stage_cards.clear();
@@ -498,9 +500,9 @@ void build_dogs_panel(const MenuCanvas& m) {
     Object& p =
         make_panel(m.canvas, "Dogs", terms::label_dogs_title, {1300, 760}, [](Game& g) { g.close_popup("Dogs"); });
     Object& body = *p.find_child("Body");
-    add_breed(m, body, "Maltese", "dogs/maltese_idle.svg", Anchor::Left, {180, -50}, terms::Maltese, cc.malteseCheck,
+    add_breed(m, body, "Maltese", "dogs/maltese_idle.svg", Anchor::Left, {180, -45}, terms::Maltese, cc.malteseCheck,
               cc.chooseMalteseBtn, &Canvas_common::ONCLICK_select_breed_maltese);
-    Object& beagle = add_breed(m, body, "Beagle", "dogs/beagle_idle.svg", Anchor::Right, {-180, -50}, terms::Beagle,
+    Object& beagle = add_breed(m, body, "Beagle", "dogs/beagle_idle.svg", Anchor::Right, {-180, -45}, terms::Beagle,
                                cc.beagleCheck, cc.chooseBeagleBtn, &Canvas_common::ONCLICK_select_breed_beagle);
     pd::Button& buy = button(beagle, "Buy", "", Anchor::Bottom, {0, 150}, {260, 92}, "ui/button_orange.svg");
     pd::ui::make_image(buy.object(), "Diamond", "ui/icon_diamond.svg", Anchor::Left, {20, 0}, {60, 60});
@@ -517,20 +519,20 @@ void build_upgrade_panel(const MenuCanvas& m) {
                            [](Game& g) { g.close_popup("Upgrade"); });
     Object& body = *p.find_child("Body");
     // the level under the title band, then the two rows, each named in words
-    cc.levelText = &label(body, "Level", "", Anchor::Top, {0, 165}, {600, 80}, 60);
-    localise(label(body, "LevelLabel", m.t(terms::label_user_level), Anchor::TopLeft, {100, 275}, {280, 60}),
+    cc.levelText = &label(body, "Level", "", Anchor::Top, {0, 190}, {600, 80}, 60);
+    localise(label(body, "LevelLabel", m.t(terms::label_user_level), Anchor::TopLeft, {100, 290}, {280, 60}),
              terms::label_user_level)
         .h_align = pd::HAlign::Right;
-    cc.levelSlider = &make_slider(body, "LevelSlider", Anchor::TopLeft, {410, 285}, {490, 40});
-    cc.levelCurrentText = &label(body, "LevelCurrent", "", Anchor::TopRight, {-50, 275}, {230, 60}, 34);
+    cc.levelSlider = &make_slider(body, "LevelSlider", Anchor::TopLeft, {410, 300}, {490, 40});
+    cc.levelCurrentText = &label(body, "LevelCurrent", "", Anchor::TopRight, {-50, 290}, {230, 60}, 34);
     pd::Text& hp_label =
-        localise(label(body, "HpLabel", m.t(terms::label_max_health), Anchor::TopLeft, {100, 385}, {280, 60}),
+        localise(label(body, "HpLabel", m.t(terms::label_max_health), Anchor::TopLeft, {100, 400}, {280, 60}),
                  terms::label_max_health);
     hp_label.h_align = pd::HAlign::Right;
-    cc.HP_Slider = &make_slider(body, "HpSlider", Anchor::TopLeft, {410, 395}, {490, 40});
-    cc.HP_CurrentText = &label(body, "HpCurrent", "", Anchor::TopRight, {-50, 385}, {230, 60}, 34);
+    cc.HP_Slider = &make_slider(body, "HpSlider", Anchor::TopLeft, {410, 410}, {490, 40});
+    cc.HP_CurrentText = &label(body, "HpCurrent", "", Anchor::TopRight, {-50, 400}, {230, 60}, 34);
     // the button says what it does, then what it costs
-    pd::Button& up = button(body, "LevelUp", "", Anchor::Bottom, {0, -70}, {540, 120}, "ui/button_orange.svg");
+    pd::Button& up = button(body, "LevelUp", "", Anchor::Bottom, {0, -76}, {540, 120}, "ui/button_orange.svg");
     pd::Text& caption = localise(pd::ui::make_text(up.object(), "Caption", m.t(terms::label_level_up), Anchor::Left,
                                                    {34, -4}, {250, 84}, 44, Color::white()),
                                  terms::label_level_up);
@@ -562,10 +564,10 @@ void build_achievement_panel(const MenuCanvas& m) {
     Object& p = make_panel(m.canvas, "Achievement", terms::label_achievements_title, {1400, 860},
                            [](Game& g) { g.ONCLICK_close_achievement(); });
     Object& body = *p.find_child("Body");
-    Object& view = pd::ui::make_rect(body, "List", Anchor::Top, {0, 150}, {1300, 670});
+    Object& view = pd::ui::make_rect(body, "List", Anchor::Top, {0, 210}, {1280, 566});
     view.add_component<pd::Image>().set_color(Color::clear());
     view.get_component<pd::RectTransform>()->clip_children = true;
-    Object& content = pd::ui::make_rect(view, "Content", Anchor::Top, {}, {1300, 0});
+    Object& content = pd::ui::make_rect(view, "Content", Anchor::Top, {}, {1280, 0});
     content.get_component<pd::RectTransform>()->pivot = {0.5f, 0};
     pd::ListLayout& column = content.add_component<pd::ListLayout>();
     column.spacing = 16;
@@ -588,6 +590,12 @@ void build_achievement_panel(const MenuCanvas& m) {
     m.game.achievementObject = &p;
 }
 
+/// A dialog's close button, small enough for its title band (a fifth of a low dialog's height).
+void small_close(Object& body) {
+    if (Object* close = body.find_child("Close"))
+        close->get_component<pd::RectTransform>()->anchor_to(Anchor::TopRight, {-18, 16}, {72, 72});
+}
+
 /// A dialog of a title, a text and an Ok button (Enter presses it): the question, and the confirmation above it.
 /// The game writes the title with the text, so each kind of question and notice says what it is about.
 void build_dialog(const MenuCanvas& m, const char* name, Vec2 size, float text_y, float text_height,
@@ -599,9 +607,10 @@ void build_dialog(const MenuCanvas& m, const char* name, Vec2 size, float text_y
     // inside the header band, a fifth of the dialog's height, as the naming dialog's
     title->rect_transform()->anchor_to(Anchor::Top, {0, 14}, {size.x - 260, 70});
     title->set_font_size(50);
+    small_close(body);
     text = &label(body, "Text", "", Anchor::Center, {0, text_y}, {860, text_height}, 44);
     pd::Button& ok =
-        localise(button(body, "Ok", m.t(terms::label_ok), Anchor::Bottom, {0, -50}, {320, 110}), terms::label_ok);
+        localise(button(body, "Ok", m.t(terms::label_ok), Anchor::Bottom, {0, -54}, {320, 110}), terms::label_ok);
     ok.enter_clicks = true;
     on_game(ok, std::move(on_ok));
     object = &p;
@@ -613,21 +622,21 @@ void build_exit_panel(const MenuCanvas& m) {
     Object& p =
         make_panel(m.canvas, "PreExit", terms::label_exit_title, {1300, 820}, [](Game& g) { g.ONCLICK_close_all(); });
     Object& body = *p.find_child("Body");
-    localise(label(body, "OurGames", m.t(terms::label_our_games), Anchor::Top, {0, 168}, {800, 56}, 38),
+    localise(label(body, "OurGames", m.t(terms::label_our_games), Anchor::Top, {0, 198}, {800, 44}, 36),
              terms::label_our_games);
-    pd::Button& banner = button(body, "Banner", "", Anchor::Center, {0, 42}, {860, 400}, "");
+    pd::Button& banner = button(body, "Banner", "", Anchor::Center, {0, 22}, {808, 376}, "");
     on_game(banner, [](Game& g) { g.ONCLICK_open_ad(); });
     game.ad_image = banner.object().get_component<pd::Image>();
     // the promoted game's name on the banner's title plate, in the banner's own language
     game.ad_title =
         &pd::ui::make_text(banner.object(), "Title", "", Anchor::Bottom, {0, -30}, {720, 80}, 48, Color::white());
-    pd::Button& prev = button(body, "Prev", "<", Anchor::Left, {30, 42}, {90, 140}, "ui/button_round.svg");
+    pd::Button& prev = button(body, "Prev", "<", Anchor::Left, {60, 22}, {90, 140}, "ui/button_round.svg");
     on_game(prev, [](Game& g) { g.ONCLICK_prev_ad(); });
-    pd::Button& next = button(body, "Next", ">", Anchor::Right, {-30, 42}, {90, 140}, "ui/button_round.svg");
+    pd::Button& next = button(body, "Next", ">", Anchor::Right, {-60, 22}, {90, 140}, "ui/button_round.svg");
     on_game(next, [](Game& g) { g.ONCLICK_next_ad(); });
     game.left_ad_btn = &prev.object();
     game.right_ad_btn = &next.object();
-    on_game(localise(button(body, "Quit", m.t(terms::label_quit), Anchor::Bottom, {0, -40}, {320, 110},
+    on_game(localise(button(body, "Quit", m.t(terms::label_quit), Anchor::Bottom, {0, -84}, {320, 100},
                             "ui/button_orange.svg"),
                      terms::label_quit),
             [](Game& g) { g.ONCLICK_application_quit(); });
@@ -660,14 +669,14 @@ void build_menu_canvas(pd::World& w, Game& game) {
     build_shop_panel(m);
     build_achievement_panel(m);
     build_dialog(
-        m, "Qna", {1000, 560}, -60, 200, [](Game& g) { g.ONCLICK_qna_close(); }, [](Game& g) { g.ONCLICK_qna_ok(); },
+        m, "Qna", {1000, 560}, -50, 180, [](Game& g) { g.ONCLICK_qna_close(); }, [](Game& g) { g.ONCLICK_qna_ok(); },
         game.qnaText, game.qnaTitle, game.qnaObject);
     // what a purchase costs and gives, under the question in a smaller hand
     game.qnaDetail = &label(*game.qnaObject->find_child("Body"), "Detail", "", Anchor::Center, {0, 75}, {860, 60}, 36);
     game.qnaDetail->set_color(Color::rgba8(150, 84, 20));
     // the confirmation dialog, above the question
     build_dialog(
-        m, "Confirm", {1000, 500}, -30, 220, [](Game& g) { g.ONCLICK_confirm_close(); },
+        m, "Confirm", {1000, 500}, -20, 200, [](Game& g) { g.ONCLICK_confirm_close(); },
         [](Game& g) { g.ONCLICK_confirm_ok(); }, game.confirmText, game.confirmTitle, game.confirmObject);
     build_exit_panel(m);
     Object& tokens = pd::ui::make_fill(canvas, "Tokens");
@@ -798,9 +807,9 @@ void build_name_dialog(pd::World& w, Object& canvas, Lobby& lobby) {
     lobby.dogNameInputText = &field;
     on_lobby_click(
         lobby,
-        localise(button(body, "Ok", t(terms::label_rename), Anchor::Bottom, {0, -40}, {320, 110}), terms::label_rename),
+        localise(button(body, "Ok", t(terms::label_rename), Anchor::Bottom, {0, -50}, {320, 110}), terms::label_rename),
         &Lobby::ONCLICK_set_dog_name);
-    on_lobby_click(lobby, button(body, "Close", "", Anchor::TopRight, {-20, 20}, {90, 90}, "ui/icon_close.svg"),
+    on_lobby_click(lobby, button(body, "Close", "", Anchor::TopRight, {-18, 16}, {72, 72}, "ui/icon_close.svg"),
                    &Lobby::ONCLICK_close_nameDogPopup);
     lobby.nameDogpopup = &dialog;
     dialog.set_active(false);

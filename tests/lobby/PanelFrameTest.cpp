@@ -1,12 +1,16 @@
 // Every part of a framed panel stands either in its title band or inside its inner frame, clear of
-// the frame's lines, on a 4:3, a 16:9 and a 21:9 screen. What is checked is what the automation's
-// `dump-ui` reports (pd::Ui::dump): each shown body drawn with the panel picture, and every object
-// placed straight on it, so a row added later is checked as it is built.
+// the frame's lines, on a 4:3, a 16:9 and a 21:9 screen: every panel, question, notice and dialog
+// of the lobby. What is checked is what the automation's `dump-ui` reports (pd::Ui::dump): each
+// shown body drawn with the panel picture, every object placed straight on it and every button
+// within those (but the rows a list scrolls), so a row added later is checked as it is built.
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "core/GameWorld.h"
+#include "core/Qna.h"
+#include "lobby/Lobby.h"
 #include "platform/Ui.h"
 
 namespace {
@@ -33,9 +37,19 @@ std::vector<std::string> misplaced(const std::vector<pd::UiDumpEntry>& dump, flo
                              (art.inner_right - art.inner_left) * b.w - 2 * m,
                              (art.inner_bottom - art.inner_top) * b.h - 2 * m};
         const std::string prefix = body.path + "/";
+        std::vector<std::string> lists;  // what a list scrolls may pass the frame: the list clips it
+        for (const pd::UiDumpEntry& e : dump)
+            if (e.path.rfind(prefix, 0) == 0 && std::count(e.kinds.begin(), e.kinds.end(), "ScrollRect"))
+                lists.push_back(e.path + "/");
         for (const pd::UiDumpEntry& part : dump) {
-            // the objects placed on the body itself: a button's title or a card's contents go with it
-            if (part.path.rfind(prefix, 0) != 0 || part.path.find('/', prefix.size()) != std::string::npos) continue;
+            // the objects placed on the body itself, and the buttons on those (a card's Play); a
+            // title or a picture inside a button goes with it
+            if (part.path.rfind(prefix, 0) != 0) continue;
+            const bool on_body = part.path.find('/', prefix.size()) == std::string::npos;
+            if (!on_body && !part.clickable) continue;
+            if (std::any_of(lists.begin(), lists.end(),
+                            [&](const std::string& l) { return part.path.rfind(l, 0) == 0; }))
+                continue;
             const pd::Rect& r = part.rect;
             const float slack = 0.5f;  // pixels: rounding of the layout
             const bool in_band =
@@ -54,14 +68,32 @@ std::vector<std::string> misplaced(const std::vector<pd::UiDumpEntry>& dump, flo
 
 class PanelFrame : public GameWorld {};
 
-TEST_F(PanelFrame, EveryPartOfAPanelStandsInItsTitleBandOrInsideItsInnerFrame) {
+TEST_F(PanelFrame, EveryPartOfEveryPanelStandsInItsTitleBandOrInsideItsInnerFrame) {
     struct Screen {
         const char* name;
         std::function<void(Game&)> open;
     };
     const Screen screens[] = {
         {"Settings", [](Game& g) { g.open_popup("Settings"); }},
+        {"About",
+         [](Game& g) {
+             g.open_popup("Settings");
+             g.open_about();
+         }},
+        {"GoldsShop", [](Game& g) { g.open_popup("GoldsShop"); }},
+        {"Achievement", [](Game& g) { g.open_popup("Achievement"); }},
+        {"Playgame", [](Game& g) { g.open_popup("Playgame"); }},
+        {"Dogs", [](Game& g) { g.open_popup("Dogs"); }},
+        {"Upgrade", [](Game& g) { g.open_popup("Upgrade"); }},
         {"Shop", [](Game& g) { g.open_popup("Shop"); }},
+        {"the level-up question",
+         [](Game&) {
+             Qna::Instance->ONCLICK_qna1("LevelUp");
+             Qna::Instance->ONCLICK_qna2("");
+         }},
+        {"a notice", [](Game& g) { g.confirm_popup("Not enough diamonds.", false); }},
+        {"the exit panel", [](Game& g) { g.pre_exit(); }},
+        {"the name dialog", [](Game&) { Lobby::Instance->ONCLICK_open_nameDogPopup(); }},
     };
     for (const pd::Vec2 size : {pd::Vec2{1024, 768}, pd::Vec2{1920, 1080}, pd::Vec2{2560, 1080}}) {
         world.set_screen_size(static_cast<int>(size.x), static_cast<int>(size.y));
