@@ -314,6 +314,7 @@ std::string App::ui_dump_json() {
         n.set("y", e.rect.y);
         n.set("w", e.rect.w);
         n.set("h", e.rect.h);
+        if (!e.sprite.empty()) n.set("sprite", e.sprite);  // a panel's frame is found by its picture
     }
     return root.to_json();
 }

@@ -3,7 +3,6 @@
 // of the lobby. What is checked is what the automation's `dump-ui` reports (pd::Ui::dump): each
 // shown body drawn with the panel picture, every object placed straight on it and every button
 // within those (but the rows a list scrolls), so a row added later is checked as it is built.
-#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -11,60 +10,12 @@
 #include "core/GameWorld.h"
 #include "core/Qna.h"
 #include "lobby/Lobby.h"
+#include "platform/PanelFrames.h"
 #include "platform/Ui.h"
 
 namespace {
 
-/// Where the panel picture (ui/panel.svg, 1200 x 800, drawn stretched) has its blue title band and
-/// its inner frame, as shares of the picture's width and height.
-struct FrameArt {
-    float band_bottom = 150.0f / 800;
-    float inner_left = 40.0f / 1200, inner_right = 1160.0f / 1200;
-    float inner_top = 184.0f / 800, inner_bottom = 734.0f / 800;
-};
-
-/// The parts of the shown framed panels that lie on neither the band nor inside the inner frame
-/// with `margin` (a share of the panel's height) to spare, each with its rect and its panel's.
-std::vector<std::string> misplaced(const std::vector<pd::UiDumpEntry>& dump, float margin) {
-    const FrameArt art;
-    std::vector<std::string> out;
-    for (const pd::UiDumpEntry& body : dump) {
-        if (body.sprite != "ui/panel.svg") continue;
-        const pd::Rect& b = body.rect;
-        const float m = margin * b.h;
-        const float band = b.y + art.band_bottom * b.h;
-        const pd::Rect inner{b.x + art.inner_left * b.w + m, b.y + art.inner_top * b.h + m,
-                             (art.inner_right - art.inner_left) * b.w - 2 * m,
-                             (art.inner_bottom - art.inner_top) * b.h - 2 * m};
-        const std::string prefix = body.path + "/";
-        std::vector<std::string> lists;  // what a list scrolls may pass the frame: the list clips it
-        for (const pd::UiDumpEntry& e : dump)
-            if (e.path.rfind(prefix, 0) == 0 && std::count(e.kinds.begin(), e.kinds.end(), "ScrollRect"))
-                lists.push_back(e.path + "/");
-        for (const pd::UiDumpEntry& part : dump) {
-            // the objects placed on the body itself, and the buttons on those (a card's Play); a
-            // title or a picture inside a button goes with it
-            if (part.path.rfind(prefix, 0) != 0) continue;
-            const bool on_body = part.path.find('/', prefix.size()) == std::string::npos;
-            if (!on_body && !part.clickable) continue;
-            if (std::any_of(lists.begin(), lists.end(),
-                            [&](const std::string& l) { return part.path.rfind(l, 0) == 0; }))
-                continue;
-            const pd::Rect& r = part.rect;
-            const float slack = 0.5f;  // pixels: rounding of the layout
-            const bool in_band =
-                r.y >= b.y - slack && r.y + r.h <= band + slack && r.x >= b.x - slack && r.x + r.w <= b.x + b.w + slack;
-            const bool inside = r.x >= inner.x - slack && r.y >= inner.y - slack &&
-                                r.x + r.w <= inner.x + inner.w + slack && r.y + r.h <= inner.y + inner.h + slack;
-            if (!in_band && !inside)
-                out.push_back(part.path + " at " + std::to_string(r.x) + "," + std::to_string(r.y) + " " +
-                              std::to_string(r.w) + "x" + std::to_string(r.h) + ", inner frame " +
-                              std::to_string(inner.x) + "," + std::to_string(inner.y) + " " + std::to_string(inner.w) +
-                              "x" + std::to_string(inner.h));
-        }
-    }
-    return out;
-}
+using panel_frames::misplaced;
 
 class PanelFrame : public GameWorld {};
 
@@ -108,9 +59,7 @@ TEST_F(PanelFrame, EveryPartOfEveryPanelStandsInItsTitleBandOrInsideItsInnerFram
             s.open(game());
             frames(2);
             const std::vector<pd::UiDumpEntry> dump = pd::Ui::dump(world);
-            int framed = 0;
-            for (const pd::UiDumpEntry& e : dump) framed += e.sprite == "ui/panel.svg";
-            ASSERT_GE(framed, 1) << "no framed panel shows";
+            ASSERT_GE(panel_frames::framed_count(dump), 1) << "no framed panel shows";
             EXPECT_EQ(misplaced(dump, 0.01f), std::vector<std::string>{});
         }
     }
