@@ -5,10 +5,10 @@
 // with its arrow pointing at the key: below the ground, where it hides neither the dog nor the road. Where
 // a narrow screen (4:3) leaves no room for it between the key and the health bar, it lies low and
 // wide under the health bar instead, over the progress (all but empty while a hint shows). Each is
-// shown once in the player's life, remembered in the save the moment it shows.
-#include <vector>
-
+// shown once in the player's life, remembered in the save the moment it shows. While a game pad
+// is what the player last used, the bubbles name its buttons instead of the keys on the screen.
 #include <string>
+#include <vector>
 
 #include "platform/Object.h"
 
@@ -24,6 +24,8 @@ public:
     std::vector<pd::Ref<pd::Object>> keepClear;
     /// Canvas units: a bubble's shape when it lies under the health bar.
     pd::Vec2 lowSize{560, 100};
+    /// The terms the bubbles say to a player holding a pad; their own terms are for the keys on the screen.
+    std::string jumpPadTerm, throwPadTerm;
 
     void start() override;
     void update() override;
@@ -35,6 +37,9 @@ private:
     };
     void place_over(pd::Object& hint, const pd::Ref<pd::Object>& key, const pd::Ref<pd::Object>& beside);
     void close(const pd::Ref<pd::Object>& hint, Showing& s);
+    /// The bubble's words: for the pad's buttons or for the keys, whichever the player last used.
+    void word(const pd::Ref<pd::Object>& hint, const std::string& screen_term, const std::string& pad_term);
+    std::string jump_term_, throw_term_;
     Showing jump_, throw_;
     pd::Vec2 size_;  // a bubble's own shape, beside its key
     int boomerangs_at_throw_hint_ = 0;

@@ -778,6 +778,107 @@ void on_lobby_click(Lobby& lobby, pd::Button& b, void (Lobby::*fn)()) {
     });
 }
 
+/// The letter board over the naming popup: a game pad walks its keys and types the name with them.
+/// It is hidden until A is pressed on the field with the ring on it.
+void build_name_board(pd::World& w, Object& dialog, pd::InputField& field, pd::Button& ok, Lobby& lobby) {
+    using Action = pd::LetterBoard::Action;
+    const pd::Localisation& loc = w.localisation();
+    Object& board = pd::ui::make_fill(dialog, "Board");
+    board.add_component<pd::Image>().set_color(kDim);  // what lies under takes neither the ring nor a tap
+    pd::LetterBoard& letters = board.add_component<pd::LetterBoard>();
+    letters.field = &field;
+    letters.confirm = &ok;
+    Object& body = pd::ui::make_image(board, "Body", "ui/panel.svg", Anchor::Center, {}, {1400, 920}, kPanel).object();
+    body.add_component<pd::FitInParent>();
+    // the dialog's title in the header band, then what the field holds, where a player looks while typing
+    localise(label(body, "Title", loc.text(terms::label_name_your_dog), Anchor::Top, {0, 40}, {1000, 80}, 56),
+             terms::label_name_your_dog);
+    Object& shown =
+        pd::ui::make_image(body, "Field", "ui/button_white.svg", Anchor::Top, {0, 190}, {900, 110}, Color::white())
+            .object();
+    letters.preview = &label(shown, "Text", "", Anchor::Center, {0, -4}, {820, 86}, 48);
+    // ten keys a row: the digits; a page of letters (Latin, or Hangul as on a two-set keyboard)
+    // with its capitals key; space; erase, the other page and done
+    constexpr Vec2 kKey{118, 92};
+    constexpr float kPitchX = 130, kPitchY = 104, kTop = 330;
+    const float left = -(10 * kPitchX - (kPitchX - kKey.x)) / 2;
+    auto place = [&](Object& parent, int row, int col, int span, const std::string& name, const std::string& text,
+                     const std::string& sprite) -> pd::Button& {
+        const float width = span * kPitchX - (kPitchX - kKey.x);
+        const Vec2 at{left + col * kPitchX + width / 2, kTop + row * kPitchY};
+        return button(parent, name, text, Anchor::Top, at, {width, kKey.y}, sprite);
+    };
+    auto type_key = [&](Object& parent, int row, int col, const std::string& small, const std::string& capital) {
+        pd::Button& key =
+            place(parent, row, col, 1, "Key_" + small, capital.empty() ? small : capital, "ui/button_blue.svg");
+        letters.add_key(key, Action::Type, small, capital);
+        return &key;
+    };
+    for (int c = 0; c < 10; ++c) type_key(body, 0, c, std::string(1, "1234567890"[c]), "");
+    Object& latin = pd::ui::make_fill(body, "Latin");
+    const char* const latin_rows[] = {"abcdefghij", "klmnopqrst", "uvwxyz"};
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; latin_rows[r][c]; ++c) {
+            const char small = latin_rows[r][c];
+            pd::Button* key = type_key(latin, r + 1, c, std::string(1, small), std::string(1, small - 'a' + 'A'));
+            key->focus_first = small == 'a';  // the ring starts on the letters
+        }
+    letters.add_key(place(latin, 3, 6, 1, "Capitals", "Aa", "ui/button_orange.svg"), Action::Capitals);
+    // the two-set keyboard's rows; the capitals key gives the doubled consonants and ㅒ ㅖ
+    Object& hangul = pd::ui::make_fill(body, "Hangul");
+    struct Jamo {
+        const char *small, *capital;
+    };
+    const std::vector<Jamo> hangul_rows[] = {
+        {{"ㅂ", "ㅃ"},
+         {"ㅈ", "ㅉ"},
+         {"ㄷ", "ㄸ"},
+         {"ㄱ", "ㄲ"},
+         {"ㅅ", "ㅆ"},
+         {"ㅛ", ""},
+         {"ㅕ", ""},
+         {"ㅑ", ""},
+         {"ㅐ", "ㅒ"},
+         {"ㅔ", "ㅖ"}},
+        {{"ㅁ", ""},
+         {"ㄴ", ""},
+         {"ㅇ", ""},
+         {"ㄹ", ""},
+         {"ㅎ", ""},
+         {"ㅗ", ""},
+         {"ㅓ", ""},
+         {"ㅏ", ""},
+         {"ㅣ", ""},
+         {"ㅡ", ""}},
+        {{"ㅋ", ""}, {"ㅌ", ""}, {"ㅊ", ""}, {"ㅍ", ""}, {"ㅠ", ""}, {"ㅜ", ""}},
+    };
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < static_cast<int>(hangul_rows[r].size()); ++c) {
+            pd::Button* key = type_key(hangul, r + 1, c, hangul_rows[r][c].small, hangul_rows[r][c].capital);
+            key->focus_first = r == 0 && c == 0;
+        }
+    letters.add_key(place(hangul, 3, 6, 1, "Capitals", "ㅃ", "ui/button_orange.svg"), Action::Capitals);
+    // a Korean player starts on the Hangul page; the page chosen last stays for the next opening
+    const bool korean = loc.current_language() == "Korean";
+    letters.add_page(korean ? hangul : latin, korean ? "한글" : "ABC", !korean);
+    letters.add_page(korean ? latin : hangul, korean ? "ABC" : "한글", korean);
+    pd::Button& space = place(body, 3, 7, 3, "Space", loc.text(terms::label_board_space), "ui/button_blue.svg");
+    letters.add_key(localise(space, terms::label_board_space), Action::Type, " ");
+    pd::Button& erase = place(body, 4, 0, 4, "Erase", loc.text(terms::label_board_erase), "ui/button_orange.svg");
+    letters.add_key(localise(erase, terms::label_board_erase), Action::Erase);
+    letters.add_key(place(body, 4, 4, 2, "Page", "ABC", "ui/button_blue.svg"), Action::Page);
+    pd::Button& done = place(body, 4, 6, 4, "Done", loc.text(terms::label_board_done), "ui/button_green.svg");
+    letters.add_key(localise(done, terms::label_board_done), Action::Done);
+    pd::ui::same_title_size({&space, &erase, &done}, 40);
+    localise(label(body, "Help", loc.text(terms::label_board_help), Anchor::Bottom, {0, -30}, {1300, 48}, 30),
+             terms::label_board_help);
+    board.set_active(false);
+    lobby.nameBoard = &letters;
+    field.on_pad_press = [board_ref = pd::Ref<pd::LetterBoard>(&letters)] {
+        if (board_ref) board_ref->open();
+    };
+}
+
 /// The naming popup over the lobby.
 void build_name_dialog(pd::World& w, Object& canvas, Lobby& lobby) {
     const pd::Localisation& loc = w.localisation();
@@ -805,12 +906,12 @@ void build_name_dialog(pd::World& w, Object& canvas, Lobby& lobby) {
     hint.object().set_active(false);
     field.hint = &hint;
     lobby.dogNameInputText = &field;
-    on_lobby_click(
-        lobby,
-        localise(button(body, "Ok", t(terms::label_rename), Anchor::Bottom, {0, -50}, {320, 110}), terms::label_rename),
-        &Lobby::ONCLICK_set_dog_name);
+    pd::Button& ok =
+        localise(button(body, "Ok", t(terms::label_rename), Anchor::Bottom, {0, -50}, {320, 110}), terms::label_rename);
+    on_lobby_click(lobby, ok, &Lobby::ONCLICK_set_dog_name);
     on_lobby_click(lobby, button(body, "Close", "", Anchor::TopRight, {-18, 16}, {72, 72}, "ui/icon_close.svg"),
                    &Lobby::ONCLICK_close_nameDogPopup);
+    build_name_board(w, dialog, field, ok, lobby);
     lobby.nameDogpopup = &dialog;
     dialog.set_active(false);
     if (Object* shade = w.find("TopBar/Bar/Shade")) shade->get_component<pd::ShadeWhileShown>()->dialog = &dialog;
@@ -883,9 +984,10 @@ void build_lobby(pd::World& w) {
     build_name_dialog(w, canvas, lobby);
 }
 
-/// The ring round the control a game pad would press, over every panel; made once and kept.
+/// The ring round the control a game pad would press, over every panel and the video advert's
+/// cover (its close button takes the ring); made once and kept.
 void build_focus_ring(pd::World& w) {
-    Object& canvas = pd::ui::make_canvas(w, "Focus", 90);
+    Object& canvas = pd::ui::make_canvas(w, "Focus", 110);
     canvas.add_component<pd::FocusRing>();
     canvas.keep_across_loads();
 }
@@ -914,6 +1016,7 @@ void build_advert_screen(pd::World& w) {
     pd::Button& close = localise(button(cover, "Close", loc.text(terms::label_advert_close), Anchor::TopRight,
                                         {-30, 16}, {220, 80}, "ui/button_blue.svg"),
                                  terms::label_advert_close);
+    screen.closeButton = &close.object();
     pd::Ref<AdvertScreen> ref = &screen;
     close.on_click.push_back([ref] {
         if (ref) ref->ONCLICK_close();

@@ -396,6 +396,8 @@ void build_hints_banners_and_countdown(Object& canvas, Play& play) {
     run_hints& hints = canvas.add_component<run_hints>();
     hints.jumpHint = &make_hint(canvas, "jumpHint", terms::label_hint_jump);
     hints.throwHint = &make_hint(canvas, "throwHint", terms::label_hint_throw);
+    hints.jumpPadTerm = terms::label_hint_jump_pad;
+    hints.throwPadTerm = terms::label_hint_throw_pad;
     hints.arrowLeft = "ui/hint_arrow_left.svg";
     hints.arrowRight = "ui/hint_arrow_right.svg";
     hints.keepClear = {canvas.find_child("Health")};

@@ -12,6 +12,7 @@
 #include "lobby/Lobby.h"
 #include "platform/PanelFrames.h"
 #include "platform/Ui.h"
+#include "platform/ui/LetterBoard.h"
 
 namespace {
 
@@ -72,6 +73,7 @@ TEST(PanelFrameCheck, NamesAPartOnTheFramesLineAndPassesOneInside) {
         e.path = std::move(path);
         e.rect = r;
         e.sprite = std::move(sprite);
+        e.kinds = {"Image"};
         return e;
     };
     // a 1200 x 800 body at the origin: band to 150, inner frame 40..1160 by 184..734

@@ -30,7 +30,8 @@ inline bool under(const std::string& path, const std::string& prefix) { return p
 
 /// The parts of the shown framed panels that lie on neither the band nor inside the inner frame
 /// with `margin` (a share of the panel's height) to spare, each with its rect and its panel's.
-/// A panel's parts are the objects placed on its body and the buttons on those (a card's Play);
+/// A panel's parts are the objects placed on its body and the buttons on those (a card's Play, a
+/// key in a group of keys);
 /// a title or a picture inside a button goes with it, and what a list scrolls may pass the frame
 /// (the list clips it). A framed card on a panel is one part of it, not a panel of its own. A part
 /// whose name is in `overhanging` hangs over the frame on purpose (a rosette pinned on a corner).
@@ -60,6 +61,7 @@ inline std::vector<std::string> misplaced(const std::vector<pd::UiDumpEntry>& du
             const std::string rest = part.path.substr(prefix.size());
             const bool on_body = rest.find('/') == std::string::npos;
             if (!on_body && !part.clickable) continue;
+            if (part.kinds.empty()) continue;  // a group that only holds others: they are checked themselves
             if (inside_any(lists, part.path)) continue;
             if (std::count(overhanging.begin(), overhanging.end(), rest.substr(0, rest.find('/')))) continue;
             const pd::Rect& r = part.rect;

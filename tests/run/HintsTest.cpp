@@ -1,6 +1,8 @@
 // The first run's hints: shown on a fresh save, each once, remembered in the save.
 #include "core/Data.h"
 #include "core/Records.h"
+#include "core/TermKeys.h"
+#include "platform/headless/VirtualPad.h"
 #include "run/RunWorld.h"
 #include "run/run_hints.h"
 
@@ -60,6 +62,39 @@ TEST_F(Hints, AHintNobodyActsOnLeavesByItself) {
     ASSERT_TRUE(up(hints().jumpHint));
     run_for(hints().showSeconds + 0.1);
     EXPECT_FALSE(up(hints().jumpHint));
+}
+
+TEST_F(Hints, WithAPadInHandTheHintsNameItsButtons) {
+    start_run(flat("S"));
+    frames(2);
+    auto words = [](const pd::Ref<pd::Object>& hint) {
+        return hint->find_child("Text")->get_component<pd::Text>()->text();
+    };
+    ASSERT_TRUE(up(hints().jumpHint));
+    EXPECT_EQ(words(hints().jumpHint), text(terms::label_hint_jump)) << "a finger's player reads of the keys";
+    pd::VirtualPad pad(world.input());
+    pad.press(pd::PadButton::Y);  // a button that does nothing in a run: the pad is in use
+    frame();
+    pad.release(pd::PadButton::Y);
+    frame();
+    EXPECT_EQ(words(hints().jumpHint), text(terms::label_hint_jump_pad));
+    // a touch beside the keys: the player is back on the screen's keys
+    const pd::Vec2 sky{0.5f * static_cast<float>(world.screen_width()),
+                       0.3f * static_cast<float>(world.screen_height())};
+    world.input().touch_down(1, sky);
+    world.input().touch_up(1, sky);
+    frame();
+    EXPECT_EQ(words(hints().jumpHint), text(terms::label_hint_jump));
+
+    pad.press(pd::PadButton::A);  // the pad's jump
+    frame();
+    pad.release(pd::PadButton::A);
+    frames(2);
+    EXPECT_FALSE(up(hints().jumpHint));
+    play().get_eagle();
+    frames(2);
+    ASSERT_TRUE(up(hints().throwHint));
+    EXPECT_EQ(words(hints().throwHint), text(terms::label_hint_throw_pad));
 }
 
 /// Overlap by more than a pixel: rects that only touch do not hide each other.

@@ -151,6 +151,13 @@ void InputField::on_pointer_down(PointerEvent& e) {
     if (is_selected() && !focused_) activate();
 }
 
+void InputField::on_pointer_click(PointerEvent& e) {
+    if (e.pointer_id != kPadPointer || !can_interact()) return;  // a finger's tap focused it on the way down
+    if (world().ui().selected() != &object()) world().ui().select(world(), &object());
+    activate();
+    if (on_pad_press) on_pad_press();
+}
+
 void InputField::on_select() {
     Selectable::on_select();
     activate();

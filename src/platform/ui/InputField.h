@@ -33,6 +33,9 @@ public:
     std::vector<std::function<void(const std::string&)>> on_submit;
     /// Focus lost, Enter or Escape.
     std::vector<std::function<void(const std::string&)>> on_end_edit;
+    /// A game pad's A on the field (the focus ring on it). A pad has no keys to type with: the game
+    /// shows its letter board here. Without it the field only takes the focus.
+    std::function<void()> on_pad_press;
 
     const std::string& text() const { return text_; }
     /// Replaces the text (trimmed to the limit, refused characters removed); the caret goes to the end.
@@ -67,7 +70,9 @@ public:
 
     void start() override;
     void on_destroy() override;
+    unsigned pointer_events() const override { return Selectable::pointer_events() | kPointerClick; }
     void on_pointer_down(PointerEvent& e) override;
+    void on_pointer_click(PointerEvent& e) override;
     void on_select() override;
     void on_deselect() override;
     void on_active_changed(bool active) override;
