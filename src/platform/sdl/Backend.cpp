@@ -92,8 +92,12 @@ void install_glyph_check(World& world) {
 }
 
 void install_text_measure(World& world) {
+    // measured on one face and scaled: a face opened for each size tried would cost about a
+    // millisecond a row as the lobby is built; advances grow with the size (the hinting is light,
+    // vertical only), so the scaled width is within a pixel of what a label at that size draws
+    constexpr int kReferencePx = 100;
     world.ui().text_width = [](const std::string& utf8, float size, bool bold) {
-        return glyph_fonts().measure(utf8, static_cast<int>(std::lround(size)), bold);
+        return glyph_fonts().measure(utf8, kReferencePx, bold) * size / kReferencePx;
     };
 }
 
