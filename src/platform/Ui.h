@@ -103,6 +103,9 @@ public:
     /// every character counts as drawable.
     std::function<bool(char32_t)> glyph_check;
     bool can_draw(char32_t cp) const { return !glyph_check || glyph_check(cp); }
+    /// Wired by the backend from the game's fonts: how wide a line of plain text is at a size, in
+    /// the units of the size. Without it nothing is measured (a row of titles takes its fallback size).
+    std::function<float(const std::string& utf8, float size, bool bold)> text_width;
 
     /// Heard on every button click before the button's own listeners (the game's click sound).
     std::function<void()> on_button_click;

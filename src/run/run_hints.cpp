@@ -18,6 +18,8 @@ pd::TermText* words_of(const pd::Ref<pd::Object>& hint) {
 }  // namespace
 
 void run_hints::start() {
+    if (jumpHint)
+        if (const auto* rt = jumpHint->get_component<pd::RectTransform>()) size_ = rt->size_delta;
     for (const pd::Ref<pd::Object>& h : {jumpHint, throwHint})
         if (h) h->set_active(false);
     if (const pd::TermText* t = words_of(jumpHint)) jump_term_ = t->term;
@@ -67,8 +69,20 @@ void run_hints::place_over(pd::Object& hint, const pd::Ref<pd::Object>& key, con
     auto* a = arrow ? arrow->get_component<pd::RectTransform>() : nullptr;
     const float arrow_px = a ? a->screen_rect().w : 0;
     const float gap = 0.04f * k.w;
+    const float x = left ? k.x + k.w + gap + arrow_px : k.x - gap - arrow_px;
     rt->pivot = {left ? 0.0f : 1.0f, 0.5f};
-    rt->set_screen_position({left ? k.x + k.w + gap + arrow_px : k.x - gap - arrow_px, k.y + k.h / 2});
+    rt->size_delta = size_;
+    rt->set_screen_position({x, k.y + k.h / 2});
+    // a screen too narrow for it there: low and wide, under the health bar, at the screen's foot
+    const pd::Rect bubble = rt->screen_rect();
+    for (const pd::Ref<pd::Object>& o : keepClear) {
+        const auto* c = o && o->active_in_hierarchy() ? o->get_component<pd::RectTransform>() : nullptr;
+        if (!c || !c->screen_rect().overlaps(bubble)) continue;
+        rt->pivot = {left ? 0.0f : 1.0f, 1.0f};
+        rt->size_delta = lowSize;
+        rt->set_screen_position({x, static_cast<float>(world().screen_height()) - gap});
+        break;
+    }
     // and its arrow on the key's side of it, pointing at the key
     if (a) {
         const pd::Vec2 size = a->size_delta;

@@ -1,6 +1,7 @@
 #include "platform/ui/InputField.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/Ui.h"
 #include "platform/World.h"
@@ -299,7 +300,14 @@ void InputField::on_composition(std::string_view text, int cursor) {
     refresh_display();
 }
 
+bool InputField::caret_visible() const {
+    if (!focused_) return false;
+    const double since = world().time().unscaled_time - caret_moved_at_;
+    return since < kCaretSteady || std::fmod(since - kCaretSteady, kCaretBlink) >= kCaretBlink / 2;
+}
+
 void InputField::refresh_display() {
+    caret_moved_at_ = world().time().unscaled_time;
     const bool empty = text_.empty() && composition_.empty();
     if (Text* t = text_component.get()) {
         t->rich_text = false;

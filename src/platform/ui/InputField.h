@@ -54,6 +54,11 @@ public:
     std::string display_text() const;
 
     bool is_focused() const { return focused_; }
+    /// Seconds of real time the caret stays steady after the field is focused or edited, so the
+    /// player sees at once where typing goes; it then blinks, off and on, each half of the period.
+    static constexpr double kCaretSteady = 1.0, kCaretBlink = 1.06;
+    /// Whether the caret shows now (real time: it keeps blinking in a paused game).
+    bool caret_visible() const;
     void activate();
     /// Ends the edit; an open composition is committed first.
     void deactivate();
@@ -91,6 +96,7 @@ private:
     int caret_ = 0;
     int anchor_ = 0;
     bool focused_ = false;
+    double caret_moved_at_ = 0;  // real time of the focus or the last edit or move
 };
 
 }  // namespace pd
