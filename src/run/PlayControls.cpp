@@ -46,6 +46,8 @@ void Play::ONPOINTERUP_jump_key() {
 
 void Play::jump_count_reset() {
     jump_count = 0;
+    // the view makes room for a double jump from here, even one made on the frame it lands
+    if (theDog) dogFloorY = theDog->position().y;
     set_dog_flag("IsRun", true);
     set_dog_flag("IsJump", false);
     set_dog_flag("IsDoubleJump", false);
