@@ -274,9 +274,10 @@ protected:
                                  " at " + std::to_string(t) + " s");
                 }
         }
-        if (!ledge_jumps)
+        if (!ledge_jumps) {
             EXPECT_GT(met, 10) << "the run met the course; " << run_time() << " s, finish " << play().isFinish
                                << ", over " << play().isGameOver << ", pause " << play().isPause;
+        }
         EXPECT_EQ(failures, 0);
         return from_ledges;
     }
