@@ -788,19 +788,22 @@ void build_name_board(pd::World& w, Object& dialog, pd::InputField& field, pd::B
     pd::LetterBoard& letters = board.add_component<pd::LetterBoard>();
     letters.field = &field;
     letters.confirm = &ok;
-    Object& body = pd::ui::make_image(board, "Body", "ui/panel.svg", Anchor::Center, {}, {1400, 920}, kPanel).object();
+    // as tall as the dialog's room under the top bar allows, so it is drawn at its own size on every screen
+    Object& body = pd::ui::make_image(board, "Body", "ui/panel.svg", Anchor::Center, {}, {1400, 936}, kPanel).object();
     body.add_component<pd::FitInParent>();
-    // the dialog's title in the header band, then what the field holds, where a player looks while typing
+    // the dialog's title in the header band; inside the inner frame (from 0.23 to 0.92 of the height, 0.03 of
+    // the width in from either side) what the field holds, where a player looks while typing, the keys and
+    // the pad's help, each clear of the frame's lines
     localise(label(body, "Title", loc.text(terms::label_name_your_dog), Anchor::Top, {0, 40}, {1000, 80}, 56),
              terms::label_name_your_dog);
     Object& shown =
-        pd::ui::make_image(body, "Field", "ui/button_white.svg", Anchor::Top, {0, 190}, {900, 110}, Color::white())
+        pd::ui::make_image(body, "Field", "ui/button_white.svg", Anchor::Top, {0, 230}, {900, 88}, Color::white())
             .object();
-    letters.preview = &label(shown, "Text", "", Anchor::Center, {0, -4}, {820, 86}, 48);
+    letters.preview = &label(shown, "Text", "", Anchor::Center, {0, -3}, {820, 72}, 44);
     // ten keys a row: the digits; a page of letters (Latin, or Hangul as on a two-set keyboard)
     // with its capitals key; space; erase, the other page and done
-    constexpr Vec2 kKey{118, 92};
-    constexpr float kPitchX = 130, kPitchY = 104, kTop = 330;
+    constexpr Vec2 kKey{116, 86};
+    constexpr float kPitchX = 128, kPitchY = 96, kTop = 328;
     const float left = -(10 * kPitchX - (kPitchX - kKey.x)) / 2;
     auto place = [&](Object& parent, int row, int col, int span, const std::string& name, const std::string& text,
                      const std::string& sprite) -> pd::Button& {
@@ -870,7 +873,7 @@ void build_name_board(pd::World& w, Object& dialog, pd::InputField& field, pd::B
     pd::Button& done = place(body, 4, 6, 4, "Done", loc.text(terms::label_board_done), "ui/button_green.svg");
     letters.add_key(localise(done, terms::label_board_done), Action::Done);
     pd::ui::same_title_size({&space, &erase, &done}, 40);
-    localise(label(body, "Help", loc.text(terms::label_board_help), Anchor::Bottom, {0, -30}, {1300, 48}, 30),
+    localise(label(body, "Help", loc.text(terms::label_board_help), Anchor::Top, {0, 804}, {1260, 40}, 30),
              terms::label_board_help);
     board.set_active(false);
     lobby.nameBoard = &letters;
