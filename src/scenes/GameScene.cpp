@@ -406,11 +406,12 @@ Object& add_unlock_button(const MenuCanvas& m, Object& card, const std::string& 
     pd::Button& unlock = localise(
         button(card, "Unlock", m.t(terms::label_unlock), Anchor::Bottom, {0, -62}, {360, 92}, "ui/button_orange.svg"),
         terms::label_unlock);
-    pd::ui::make_image(unlock.object(), "Lock", "ui/icon_lock.svg", Anchor::Left, {18, 0}, {54, 54});
+    // the lock covers the gloss dot; the price keeps some air from the rounded end
+    pd::ui::make_image(unlock.object(), "Lock", "ui/icon_lock.svg", Anchor::Left, {18, 0}, {50, 50});
     if (Object* title = unlock.object().find_child("Text"))
-        title->get_component<pd::RectTransform>()->stretch(76, 0, 128, 0);
-    pd::ui::make_image(unlock.object(), "Diamond", "ui/icon_diamond.svg", Anchor::Right, {-74, 0}, {46, 46});
-    cost = &pd::ui::make_text(unlock.object(), "Cost", price, Anchor::Right, {-18, 0}, {56, 70}, 38, Color::white());
+        title->get_component<pd::RectTransform>()->stretch(72, 0, 134, 0);
+    pd::ui::make_image(unlock.object(), "Diamond", "ui/icon_diamond.svg", Anchor::Right, {-86, 0}, {44, 44});
+    cost = &pd::ui::make_text(unlock.object(), "Cost", price, Anchor::Right, {-30, 0}, {54, 70}, 38, Color::white());
     ask(unlock, "UnlockStage", value);
     return unlock.object();
 }
@@ -533,10 +534,12 @@ void build_upgrade_panel(const MenuCanvas& m) {
     cc.HP_CurrentText = &label(body, "HpCurrent", "", Anchor::TopRight, {-50, 400}, {230, 60}, 34);
     // the button says what it does, then what it costs
     pd::Button& up = button(body, "LevelUp", "", Anchor::Bottom, {0, -76}, {540, 120}, "ui/button_orange.svg");
+    // the caption starts clear of the button's gloss dot and ends before the coin, on one line
     pd::Text& caption = localise(pd::ui::make_text(up.object(), "Caption", m.t(terms::label_level_up), Anchor::Left,
-                                                   {34, -4}, {250, 84}, 44, Color::white()),
+                                                   {94, -4}, {204, 84}, 44, Color::white()),
                                  terms::label_level_up);
     caption.set_bold(true);
+    caption.wrap = false;
     pd::ui::make_image(up.object(), "Gold", "ui/icon_gold.svg", Anchor::Right, {-170, -4}, {64, 64});
     cc.levelUpCostText = &label(up.object(), "Cost", "500", Anchor::Right, {-34, -4}, {130, 84}, 44);
     ask(up, "LevelUp", "");
@@ -553,8 +556,9 @@ void build_shop_panel(const MenuCanvas& m) {
     localise(label(body, "Free", m.t(terms::label_free_diamonds), Anchor::Center, {0, 60}, {800, 70}, 44),
              terms::label_free_diamonds);
     pd::Button& watch =
-        localise(button(body, "WatchVideo", m.t(terms::label_watch_video), Anchor::Bottom, {0, -60}, {420, 120}),
+        localise(button(body, "WatchVideo", m.t(terms::label_watch_video), Anchor::Bottom, {0, -60}, {520, 120}),
                  terms::label_watch_video);
+    pd::ui::same_title_size({&watch}, 44);  // its title clear of the gloss, in either language
     ask(watch, "WatchAD", "");
     m.game.shopObject = &p;
 }
