@@ -84,82 +84,148 @@ void Autopilot::on_destroy() { pd::reporters().remove(report_id_); }
 
 // ---- what lies ahead ---------------------------------------------------------------------------
 
+void Autopilot::follow_blocks() {
+    // blocks are added at the course's end and removed from its start: the model keeps those it
+    // has read, in the course's order, and reads only the new ones
+    const auto& now = run_.course->children();
+    std::vector<Block> kept;
+    kept.reserve(now.size());
+    for (pd::Object* o : now) {
+        auto it = std::find_if(blocks_.begin(), blocks_.end(), [&](const Block& b) { return b.object == o; });
+        if (it != blocks_.end()) {
+            kept.push_back(std::move(*it));
+            continue;
+        }
+        Block& b = kept.emplace_back();
+        b.object = o;
+        read_block(b);
+    }
+    blocks_ = std::move(kept);
+}
+
+void Autopilot::read_block(Block& block) {
+    // every object with a collider, switched on or not (one may be switched on later), in the
+    // order a walk that takes each object's children from the last meets them
+    std::vector<pd::Object*> pending{block.object.get()};
+    while (!pending.empty()) {
+        pd::Object* o = pending.back();
+        pending.pop_back();
+        for (pd::Object* c : o->children()) pending.push_back(c);
+        auto* col = o->get_component<pd::Collider>();
+        if (!col) continue;
+        Piece p;
+        if (o->tag() == "Floor" && col->kind == pd::ShapeKind::Chain)
+            p.kind = Piece::Floor;
+        else if (o->name() == "basement")
+            p.kind = Piece::Pit;
+        else if (col->is_trigger &&
+                 (o->tag() == "Obstacle" || o->tag() == "Animal" || o->tag() == "Food" || o->tag() == "Coin"))
+            p.kind = Piece::Thing;
+        else
+            continue;
+        p.object = o;
+        p.collider = col;
+        if (p.kind == Piece::Thing) {
+            const std::string& tag = o->tag();
+            p.hazard.cost = tag == "Obstacle" ? kHurt : tag == "Animal" ? kMouseHurt : tag == "Food" ? kMeal : kCoin;
+            p.path = o->get_component<pd::Animator>();
+        }
+        block.pieces.push_back(std::move(p));
+    }
+}
+
+void Autopilot::read_piece(Piece& p) const {
+    const pd::Object& o = *p.object.get();
+    p.read = true;
+    p.read_at = pd::Object::transform_clock();
+    p.bounds = p.collider->world_bounds();
+    if (p.kind == Piece::Floor) {
+        p.tops.clear();
+        p.low = 1e9f;
+        const pd::Vec3 at = o.position();
+        const auto& pts = p.collider->points;
+        const size_t n = pts.size();
+        const size_t edges = p.collider->loop ? n : (n > 0 ? n - 1 : 0);
+        for (size_t i = 0; i < edges; ++i) {
+            const pd::Vec2 a = pts[i] + at.xy(), q = pts[(i + 1) % n] + at.xy();
+            p.low = std::min(p.low, std::min(a.y, q.y));
+            // outward normals: a counter-clockwise outline runs leftward along its tops
+            if (q.x < a.x - 1e-3f && std::fabs(q.y - a.y) < (a.x - q.x) * 1.5f) p.tops.push_back({q.x, a.x, q.y, a.y});
+        }
+    }
+    p.hazard.box = p.bounds;
+    p.hazard.velocity = {};
+    p.hazard.start_in = 0;
+    p.hazard.end_in = 1e9f;
+}
+
+void Autopilot::read_motion(Piece& p, float view_right) const {
+    // a vehicle or an animal follows its path once seen; until then it stands still
+    const pd::Animator* anim = p.path;
+    const pd::Object& o = *p.object.get();
+    if (!anim || anim->track.size() < 2 || !o.parent()) return;
+    const float rate = anim->speed > 0 ? anim->speed : 1.0f;
+    const float now = anim->track_time();
+    float start = 0;
+    if (anim->speed <= 0) {
+        const auto* s = o.get_component<pd::SpriteRenderer>();
+        const pd::Object* one = o.find_child("1");
+        if (!s && one) s = one->get_component<pd::SpriteRenderer>();
+        const float left = s ? s->world_bounds().x : p.bounds.x;
+        start = std::max(0.0f, (left - view_right) / std::max(1.0f, run_.dog.run_speed));
+    }
+    const pd::Vec3 here = track_at(*anim, now), later = track_at(*anim, now + 0.25f * rate);
+    p.hazard.velocity = {(later.x - here.x) / 0.25f, (later.y - here.y) / 0.25f};
+    p.hazard.start_in = start;
+    p.hazard.end_in = start + std::max(0.0f, (anim->track.back().time - now) / rate);
+}
+
+bool Autopilot::on_show(const Piece& p) const {
+    for (const pd::Object* o = p.object.get(); o && o != run_.course; o = o->parent())
+        if (!o->active_self() || o->destroying()) return false;
+    return p.collider->shape_enabled();
+}
+
 void Autopilot::look_ahead() {
     tops_.clear();
     walls_.clear();
     pits_.clear();
     things_.clear();
     floor_min_ = 1e9f;
-    if (!run_.course) return;
+    if (!run_.course) {
+        blocks_.clear();
+        return;
+    }
+    follow_blocks();
     const float from = dog_.x - 3, to = dog_.x + run_.dog.run_speed * kHorizon + 6;
     const pd::Camera* camera = world().main_camera();
     const float view_right = camera ? camera->view_rect().x + camera->view_rect().w : dog_.x + 16;
 
-    std::vector<const pd::Object*> pending(run_.course->children().begin(), run_.course->children().end());
-    while (!pending.empty()) {
-        const pd::Object* o = pending.back();
-        pending.pop_back();
-        if (!o->active_self() || o->destroying()) continue;
-        for (pd::Object* c : o->children()) pending.push_back(c);
-        auto* col = o->get_component<pd::Collider>();
-        if (!col || !col->shape_enabled()) continue;
-        const pd::Rect b = col->world_bounds();
-        if (b.x > to || b.x + b.w < from) continue;
-
-        if (o->tag() == "Floor" && col->kind == pd::ShapeKind::Chain) {
-            const pd::Vec3 at = o->position();
-            const auto& p = col->points;
-            const size_t n = p.size();
-            const size_t edges = col->loop ? n : (n > 0 ? n - 1 : 0);
-            for (size_t i = 0; i < edges; ++i) {
-                const pd::Vec2 a = p[i] + at.xy(), q = p[(i + 1) % n] + at.xy();
-                floor_min_ = std::min(floor_min_, std::min(a.y, q.y));
-                // outward normals: a counter-clockwise outline runs leftward along its tops
-                if (q.x < a.x - 1e-3f && std::fabs(q.y - a.y) < (a.x - q.x) * 1.5f) {
-                    const Segment s{q.x, a.x, q.y, a.y};
+    // the newest block first, as the course was always walked
+    for (auto block = blocks_.rbegin(); block != blocks_.rend(); ++block) {
+        if (!block->object) continue;
+        auto& pieces = block->pieces;
+        // what was removed is gone for good
+        pieces.erase(std::remove_if(pieces.begin(), pieces.end(), [](const Piece& p) { return !p.object; }),
+                     pieces.end());
+        for (Piece& p : pieces) {
+            if (!on_show(p)) continue;
+            if (!p.read || p.path || !p.object->unchanged_since(p.read_at)) read_piece(p);
+            if (p.bounds.x > to || p.bounds.x + p.bounds.w < from) continue;
+            if (p.kind == Piece::Floor) {
+                floor_min_ = std::min(floor_min_, p.low);
+                for (const Segment& s : p.tops) {
                     tops_.push_back(s);
                     const float top = std::min(s.y0, s.y1);
                     walls_.push_back({s.x0, top - 3, s.x1 - s.x0, 2.9f});
                 }
+            } else if (p.kind == Piece::Pit) {
+                pits_.push_back(p.bounds);
+            } else {
+                read_motion(p, view_right);
+                things_.push_back(p.hazard);
             }
-            continue;
         }
-        if (o->name() == "basement") {
-            pits_.push_back(b);
-            continue;
-        }
-        if (!col->is_trigger) continue;
-        Hazard h;
-        h.box = b;
-        const std::string& tag = o->tag();
-        if (tag == "Obstacle")
-            h.cost = kHurt;
-        else if (tag == "Animal")
-            h.cost = kMouseHurt;
-        else if (tag == "Food")
-            h.cost = kMeal;
-        else if (tag == "Coin")
-            h.cost = kCoin;
-        else
-            continue;
-        // a vehicle or an animal follows its path once seen; until then it stands still
-        if (auto* anim = o->get_component<pd::Animator>(); anim && anim->track.size() >= 2 && o->parent()) {
-            const float rate = anim->speed > 0 ? anim->speed : 1.0f;
-            const float now = anim->track_time();
-            float start = 0;
-            if (anim->speed <= 0) {
-                const auto* s = o->get_component<pd::SpriteRenderer>();
-                const pd::Object* one = o->find_child("1");
-                if (!s && one) s = one->get_component<pd::SpriteRenderer>();
-                const float left = s ? s->world_bounds().x : b.x;
-                start = std::max(0.0f, (left - view_right) / std::max(1.0f, run_.dog.run_speed));
-            }
-            const pd::Vec3 here = track_at(*anim, now), later = track_at(*anim, now + 0.25f * rate);
-            h.velocity = {(later.x - here.x) / 0.25f, (later.y - here.y) / 0.25f};
-            h.start_in = start;
-            h.end_in = start + std::max(0.0f, (anim->track.back().time - now) / rate);
-        }
-        things_.push_back(h);
     }
     if (floor_min_ > 1e8f) floor_min_ = dog_.y - 4;
     std::sort(tops_.begin(), tops_.end(), [](const Segment& a, const Segment& b) { return a.x0 < b.x0; });

@@ -12,7 +12,9 @@
 
 namespace pd {
 class World;
-}
+class Collider;
+class Animator;
+}  // namespace pd
 
 class Autopilot final : public pd::Component {
 public:
@@ -34,6 +36,27 @@ private:
         float start_in = 0;   // seconds until it starts moving
         float end_in = 1e9f;  // seconds until it stops (end of its path)
         float cost = 0;       // health lost (negative: health gained)
+    };
+    /// One object of the course with a collider, as the autopilot last read it: a floor's outline,
+    /// a pit, or a thing to dodge or take. What stands still is read again only once it has moved
+    /// or been switched on or off; what follows a path is read every frame.
+    struct Piece {
+        enum Kind : uint8_t { Floor, Pit, Thing };
+        pd::Ref<pd::Object> object;
+        const pd::Collider* collider = nullptr;
+        const pd::Animator* path = nullptr;  // the animation that may move it
+        Kind kind = Thing;
+        bool read = false;
+        uint64_t read_at = 0;  // the transform clock when it was last read
+        pd::Rect bounds{};
+        float low = 0;              // a floor's lowest point
+        std::vector<Segment> tops;  // a floor's top edges, in the outline's order
+        Hazard hazard;              // a thing
+    };
+    /// A block of the course and its pieces, in the order a depth-first walk from its last child meets them.
+    struct Block {
+        pd::Ref<pd::Object> object;
+        std::vector<Piece> pieces;
     };
     struct Plan {
         float jump_at = -1;    // seconds from now; < 0: none
@@ -59,6 +82,13 @@ private:
     };
 
     void look_ahead();
+    /// Keeps blocks_ in step with the course's blocks: new ones read, removed ones dropped.
+    void follow_blocks();
+    static void read_block(Block& block);
+    void read_piece(Piece& piece) const;
+    void read_motion(Piece& piece, float view_right) const;
+    /// Whether the piece is on show: it and every object above it up to the course active, none being removed.
+    bool on_show(const Piece& piece) const;
     /// What a plan costs: hurts, falls, stops at walls, edges, jumps; food and coins earn.
     float evaluate(const Plan& plan) const;
     size_t near(Flight& f, float x) const;
@@ -84,7 +114,8 @@ private:
     void press_jump();
     void throw_boomerang();
 
-    RunView run_;  // what the player sees of the run, as this frame began
+    RunView run_;                // what the player sees of the run, as this frame began
+    std::vector<Block> blocks_;  // the world model, in the course's order of blocks
     std::vector<Segment> tops_;
     std::vector<pd::Rect> walls_;
     std::vector<pd::Rect> pits_;
