@@ -36,6 +36,13 @@ constexpr float kExposed = 1500, kExposedKept = 300, kExposedAir = 150;
 constexpr float kSwoopReach = 0.0f;
 /// A tie-breaker: no jump without a reason.
 constexpr float kJumpCost = 0.3f;
+/// How far past the dog's box a thing can touch a flight (a hurt's margin, with some to spare).
+constexpr float kReachMargin = 0.3f;
+/// How far the dog (world units, and units a second upward) or the hawk may stray from the kept
+/// flight before the autopilot plans again.
+constexpr float kOffX = 0.1f, kOffY = 0.05f, kOffVy = 0.5f, kOffHawk = 0.1f;
+/// What running on may cost before the autopilot keeps looking for a jump that does better.
+constexpr float kBother = 1;
 
 bool overlaps(const pd::Rect& a, const pd::Rect& b) {
     return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
@@ -77,6 +84,7 @@ void Autopilot::awake() {
         pd::ReportNode& a = root["autopilot"];
         a.set("jumps", jumps);
         a.set("throws", throws);
+        a.set("plans", plans);
     });
 }
 
@@ -129,6 +137,7 @@ void Autopilot::read_block(Block& block) {
             const std::string& tag = o->tag();
             p.hazard.cost = tag == "Obstacle" ? kHurt : tag == "Animal" ? kMouseHurt : tag == "Food" ? kMeal : kCoin;
             p.path = o->get_component<pd::Animator>();
+            p.hazard.id = o->id();
         }
         block.pieces.push_back(std::move(p));
     }
@@ -178,6 +187,7 @@ void Autopilot::read_motion(Piece& p, float view_right) const {
     p.hazard.velocity = {(later.x - here.x) / 0.25f, (later.y - here.y) / 0.25f};
     p.hazard.start_in = start;
     p.hazard.end_in = start + std::max(0.0f, (anim->track.back().time - now) / rate);
+    p.hazard.started = anim->speed > 0;
 }
 
 bool Autopilot::on_show(const Piece& p) const {
@@ -398,7 +408,7 @@ float Autopilot::next_swoop_in() const {
     return static_cast<float>(std::max(0.0, earliest - world().time().scaled_time));
 }
 
-float Autopilot::evaluate(const Plan& plan) const {
+float Autopilot::evaluate(const Plan& plan, std::vector<Sample>* trace, std::vector<char>* met) const {
     const RunView::Dog& dog = run_.dog;
     const PlayTuning& tuning = *run_.tuning;
     Flight f;
@@ -421,6 +431,10 @@ float Autopilot::evaluate(const Plan& plan) const {
     f.hit.assign(things_.size(), 0);
 
     const int steps = static_cast<int>(kHorizon / kStep);
+    if (trace) {
+        trace->clear();
+        trace->push_back({f.x, f.y, f.vy, f.hawk_at});
+    }
     for (int i = 1; i <= steps; ++i) {
         const float t = static_cast<float>(i) * kStep;
         press_keys(f, plan, t);
@@ -430,11 +444,16 @@ float Autopilot::evaluate(const Plan& plan) const {
         run_ahead(f);
         rise_or_land(f, prev_y);
         const pd::Rect dog{f.x - kHalfWidth, f.y, kHalfWidth * 2, kHeight};
-        if (falls(dog, f.y)) return f.cost + kFall + static_cast<float>(steps - i);
+        if (falls(dog, f.y)) {
+            if (met) *met = f.hit;
+            return f.cost + kFall + static_cast<float>(steps - i);
+        }
         meet_things(f, t, was, dog);
         meet_hawk(f, was, dog);
         risk_swoop(f, t);
+        if (trace) trace->push_back({f.x, f.y, f.vy, f.hawk_at});
     }
+    if (met) *met = f.hit;
     return f.cost;
 }
 
@@ -512,6 +531,98 @@ bool Autopilot::throw_now() const {
     return between && !boomerang_would_hit(frame_s);
 }
 
+float Autopilot::reach() const {
+    // every plan's flight runs at the running speed for the look-ahead's length
+    return dog_.x + run_.dog.run_speed * kHorizon + kHalfWidth + kReachMargin;
+}
+
+float Autopilot::front(const Hazard& h) {
+    // a thing that moves may come the whole look-ahead's way toward the dog
+    const float moving = std::sqrt(h.velocity.x * h.velocity.x + h.velocity.y * h.velocity.y);
+    return h.box.x - moving * kHorizon;
+}
+
+double Autopilot::state_time() const {
+    // the run's state is that of the last physics step, which lies this much before the frame's time
+    const pd::Time& t = world().time();
+    return t.scaled_time - static_cast<double>(t.step_alpha) * t.fixed_delta;
+}
+
+uint64_t Autopilot::started_paths() const {
+    uint64_t sum = 0;
+    for (const Hazard& h : things_)
+        if (h.started) sum += (uint64_t{h.id.index} << 32 | h.id.generation) * 0x9E3779B97F4A7C15ull;
+    return sum;
+}
+
+void Autopilot::keep(const Plan& plan, double now, double due_at) {
+    Kept& k = kept_;
+    k.valid = true;
+    k.made_at = now;
+    k.state_at = state_time();
+    k.due_at = due_at;
+    k.reach = reach();
+    k.jumps_used = run_.dog.jumps_used;
+    k.slowed = run_.dog.slowed;
+    k.hawk = run_.hawk.present;
+    k.hawk_dead = run_.hawk.dead;
+    k.swooping = run_.hawk.swooping;
+    k.hawk_hurt = run_.hawk.hurt_dog;
+    k.started = started_paths();
+    std::vector<char> met;
+    evaluate(plan, &k.flight, &met);
+    k.seen.clear();
+    k.ahead.clear();
+    for (size_t i = 0; i < things_.size(); ++i) {
+        const Hazard& h = things_[i];
+        if (front(h) > k.reach) continue;
+        k.seen.push_back(h.id);
+        if (!met[i]) k.ahead.push_back({h.id, h.box.x + h.box.w});
+    }
+}
+
+const char* Autopilot::departed() const {
+    const Kept& k = kept_;
+    if (!k.valid) return "no plan";
+    const RunView::Dog& dog = run_.dog;
+    const RunView::Hawk& hawk = run_.hawk;
+    if (dog.jumps_used != k.jumps_used) return "jumped or landed";
+    if (dog.slowed != k.slowed) return "hurt";
+    if (hawk.present != k.hawk || hawk.dead != k.hawk_dead || hawk.swooping != k.swooping ||
+        hawk.hurt_dog != k.hawk_hurt)
+        return "the hawk";
+    // the dog where its flight said after as many physics steps as have run since, give or take the model's error
+    const double steps = (state_time() - k.state_at) / kStep;
+    const size_t i = static_cast<size_t>(std::max(0.0, std::floor(steps + 0.5)));
+    if (i >= k.flight.size()) return "the flight ended";
+    const Sample& a = k.flight[i];
+    if (std::fabs(a.x - dog_.x) > kOffX || std::fabs(a.y - dog_.y) > kOffY || std::fabs(a.vy - dog_vy_) > kOffVy) {
+        return "off its flight";
+    }
+    if (hawk.present && !hawk.dead && !hawk.hurt_dog &&
+        (std::fabs(a.hawk.x - hawk.position.x) > kOffHawk || std::fabs(a.hawk.y - hawk.position.y) > kOffHawk)) {
+        return "the hawk off its course";
+    }
+    // a floor's end, a slope, a pit or a thing come into reach
+    const float now_reach = reach();
+    for (const Segment& s : tops_)
+        if ((s.x0 > k.reach && s.x0 <= now_reach) || (s.x1 > k.reach && s.x1 <= now_reach))
+            return "a floor came into reach";
+    for (const pd::Rect& p : pits_)
+        if (p.x > k.reach && p.x <= now_reach) return "a pit came into reach";
+    for (const Hazard& h : things_)
+        if (front(h) <= now_reach && std::find(k.seen.begin(), k.seen.end(), h.id) == k.seen.end())
+            return "a thing came into reach";
+    // a thing the flight was to pass by is gone before the dog passed it (taken, or struck by a throw)
+    for (const Kept::Ahead& gone : k.ahead) {
+        if (gone.right < dog_.x - 3) continue;
+        if (std::none_of(things_.begin(), things_.end(), [&](const Hazard& h) { return h.id == gone.id; }))
+            return "a thing ahead is gone";
+    }
+    if (started_paths() != k.started) return "a thing started along its path";
+    return nullptr;
+}
+
 void Autopilot::update() {
     if (!look_at_run(run_)) return;
     // a press lasts one frame; letting go at once means the next press can jump again
@@ -519,7 +630,10 @@ void Autopilot::update() {
     holding_ = false;
     recent_frames_[recent_next_] = world().time().delta;
     recent_next_ = (recent_next_ + 1) % kRecentFrames;
-    if (!run_.going || !run_.dog.present) return;
+    if (!run_.going || !run_.dog.present) {
+        kept_.valid = false;
+        return;
+    }
 
     dog_ = run_.dog.position;
     dog_vy_ = run_.dog.velocity.y;
@@ -536,9 +650,6 @@ void Autopilot::update() {
         swoop_elapsed_ = (swoop_elapsed_ < 0 ? 0 : swoop_elapsed_) + world().time().delta;
     else
         swoop_elapsed_ = -1;
-    // a hurt or a swoop changes what every plan meets: they are looked at again at once
-    if ((run_.dog.slowed && slow_elapsed_ <= 0) || (hawk.swooping && swoop_elapsed_ <= world().time().delta))
-        next_plan_at_ = 0;
     slow_elapsed_ = run_.dog.slowed ? slow_elapsed_ + world().time().delta : 0.0f;
     look_ahead();
 
@@ -549,26 +660,30 @@ void Autopilot::update() {
     const double now = world().time().scaled_time;
     const double tick = 1.0 / 60.0;
     if (jumps_left_ <= 0 || now < last_press_at_ + 2.5 * tick) return;
-    // a plan that jumps a while from now is looked at again only as its moment nears; the next
-    // chance comes a frame from now, so a moment due before then is looked at now, not late
+    // the plan kept holds until something departs from what it expected or its moment nears; the
+    // next chance comes a frame from now, so a moment due before then is looked at now, not late
     const double frame_s = next_frame_seconds();
-    if (now < next_plan_at_ - frame_s + 0.5 * tick) return;
+    if (kept_.valid && now < kept_.due_at - frame_s + 0.5 * tick && !departed()) return;
+    ++plans;
     // on a calm stretch (nothing to avoid, nothing a jump would reach) there is nothing to plan
     const float stay = evaluate({-1, -1});
     if (std::fabs(stay) < 0.01f && evaluate({0, -1}) >= stay - 0.01f &&
         (jumps_left_ < 2 || evaluate({0, 0.3f}) >= stay - 0.01f)) {
-        // what comes into reach does so at the far end of the look-ahead: a few frames are soon enough
-        next_plan_at_ = now + 3 * tick;
+        keep({-1, -1}, now, 1e18);
         return;
     }
     // the best plan that jumps now, against the best one that does not
     std::vector<float> doubles{-1};
     if (jumps_left_ >= 2)
         for (float d = 0.08f; d <= 0.9f; d += 0.12f) doubles.push_back(d);
-    float best_now = 1e12f;
-    for (float d : doubles) best_now = std::min(best_now, evaluate({0, d}));
+    float best_now = 1e12f, now_double = -1;
+    for (float d : doubles)
+        if (const float c = evaluate({0, d}); c < best_now) {
+            best_now = c;
+            now_double = d;
+        }
     float best_later = stay;
-    float best_at = -1;
+    Plan later{-1, -1};
     // a later press can only come on a later frame: plans that jump before the next one are not there
     float first_at = 0.05f;
     while (first_at < static_cast<float>(frame_s) - 0.001f) first_at += 0.05f;
@@ -577,15 +692,20 @@ void Autopilot::update() {
             const float c = evaluate({at, d});
             if (c < best_later) {
                 best_later = c;
-                best_at = at;
+                later = {at, d};
             }
         }
     // a tie means the best later plan jumps too: take it now, before the chance slips between frames
     if (best_now <= best_later) {
         press_jump();
+        keep({0, now_double}, now, now_double >= 0 ? now + now_double : 1e18);
         return;
     }
-    // waiting is better: look again in a few frames, or a little before the better jump is due
-    const int wait = best_at < 0 ? 4 : static_cast<int>(best_at * 60.0f * 0.5f);
-    next_plan_at_ = now + std::clamp(wait, 1, 4) * tick;
+    // waiting is better: look again a little before the better jump is due; with no jump better
+    // than running on, while something lies ahead to dodge, every few frames, as a jump that comes
+    // later than the plans reach may yet dodge it
+    if (later.jump_at >= 0)
+        keep(later, now, now + std::clamp(static_cast<int>(later.jump_at * 60.0f * 0.5f), 1, 4) * tick);
+    else
+        keep(later, now, stay > kBother ? now + 4 * tick : 1e18);
 }

@@ -24,6 +24,8 @@ public:
 
     /// Jumps pressed and boomerangs thrown so far (for tests and the report).
     int jumps = 0, throws = 0;
+    /// Times it has looked for the best plan (it keeps a plan while the run goes as the plan expected).
+    int plans = 0;
 
 private:
     struct Segment {
@@ -32,10 +34,12 @@ private:
     };
     struct Hazard {
         pd::Rect box;
-        pd::Vec2 velocity;    // world units per second (moving objects)
-        float start_in = 0;   // seconds until it starts moving
-        float end_in = 1e9f;  // seconds until it stops (end of its path)
-        float cost = 0;       // health lost (negative: health gained)
+        pd::Vec2 velocity;     // world units per second (moving objects)
+        float start_in = 0;    // seconds until it starts moving
+        float end_in = 1e9f;   // seconds until it stops (end of its path)
+        float cost = 0;        // health lost (negative: health gained)
+        pd::ObjectId id{};     // the object it is
+        bool started = false;  // it follows its path now
     };
     /// One object of the course with a collider, as the autopilot last read it: a floor's outline,
     /// a pit, or a thing to dodge or take. What stands still is read again only once it has moved
@@ -61,6 +65,32 @@ private:
     struct Plan {
         float jump_at = -1;    // seconds from now; < 0: none
         float double_at = -1;  // seconds after the first jump; < 0: none
+    };
+
+    /// Where a plan's flight puts the dog (and the hawk) after each step of the model.
+    struct Sample {
+        float x, y, vy;
+        pd::Vec2 hawk;
+    };
+    /// The plan the autopilot follows, with what it expected when it chose it: it plans again only
+    /// when something comes into reach, what it expected to find ahead is gone, the dog, the hawk
+    /// or a thing's motion departs from it, or its next press is due.
+    struct Kept {
+        bool valid = false;
+        double made_at = 0;    // scaled seconds
+        double due_at = 1e18;  // when the plan is looked at again at the latest
+        double state_at = 0;   // the time of the physics step the plan started from
+        float reach = 0;       // how far ahead the plan's flights looked (world x)
+        std::vector<Sample> flight;
+        std::vector<pd::ObjectId> seen;  // the things in reach
+        struct Ahead {
+            pd::ObjectId id;
+            float right;  // its right edge (world x)
+        };
+        std::vector<Ahead> ahead;  // the things in reach the flight passes by, not to meet
+        uint64_t started = 0;      // which of the things that follow paths had started
+        int jumps_used = 0;
+        bool slowed = false, hawk = false, hawk_dead = false, swooping = false, hawk_hurt = false;
     };
 
     /// The dog's flight along one plan, step by step, with what it has met so far.
@@ -90,7 +120,19 @@ private:
     /// Whether the piece is on show: it and every object above it up to the course active, none being removed.
     bool on_show(const Piece& piece) const;
     /// What a plan costs: hurts, falls, stops at walls, edges, jumps; food and coins earn.
-    float evaluate(const Plan& plan) const;
+    float evaluate(const Plan& plan, std::vector<Sample>* trace = nullptr, std::vector<char>* met = nullptr) const;
+    /// Keeps the plan chosen now, and what it expects.
+    void keep(const Plan& plan, double now, double due_at);
+    /// Why the kept plan no longer holds, or nullptr while it does.
+    const char* departed() const;
+    /// Which of the things that follow a path have started, as one number.
+    uint64_t started_paths() const;
+    /// The scaled time of the physics step whose state the run shows now.
+    double state_time() const;
+    /// How far ahead (world x) a flight planned now can meet anything.
+    float reach() const;
+    /// The least x a thing may have within the look-ahead.
+    static float front(const Hazard& h);
     size_t near(Flight& f, float x) const;
     /// The highest floor top under the dog at x between below and above, or -1e9.
     float support(Flight& f, float x, float below, float above) const;
@@ -128,7 +170,7 @@ private:
     bool holding_ = false;
     // scaled seconds, so the autopilot plays the same at any frame rate
     double last_press_at_ = -1e9;
-    double next_plan_at_ = 0;  // when the jump plans are looked at again
+    Kept kept_;
     float swoop_elapsed_ = -1;
     // when the hawk was first seen and when its last swoop ended (scaled seconds; < -1e8: not yet)
     double hawk_seen_at_ = -1e9, swoop_ended_at_ = -1e9;

@@ -55,6 +55,53 @@ TEST_F(AutopilotRun, ThrowsAtAMouseComingDownTheRoad) {
     EXPECT_EQ(count_named("mouse"), 0) << "the mouse was killed";
 }
 
+/// The first object under `root` with the tag, or nullptr.
+pd::Object* tagged(pd::Object* root, const std::string& tag) {
+    if (root->tag() == tag) return root;
+    for (pd::Object* c : root->children())
+        if (pd::Object* t = tagged(c, tag)) return t;
+    return nullptr;
+}
+
+TEST_F(AutopilotRun, KeepsItsPlanOnAnEmptyRoadAndPlansAgainForAnObstacleThatAppears) {
+    // an empty road, and an obstacle that is switched on only when the dog is a second from it:
+    // the plan kept for the empty road must give way to a jump
+    BlockMap course("late");
+    course.floor(-12, 53).obstacle(30).begin(47);
+    run_with_autopilot(course);
+    pd::Object* cone = tagged(play().blocks.get(), "Obstacle");
+    ASSERT_NE(cone, nullptr);
+    cone->set_active(false);
+    const float cone_x = cone->position().x;
+    const float speed = static_cast<float>(play().moveSpeed);
+    ASSERT_TRUE(run_until([&] { return dog().position().x > cone_x - 10 * speed / 5; }, 60 * 20));
+    const int plans = pilot().plans, jumps = pilot().jumps;
+    ASSERT_TRUE(run_until([&] { return dog().position().x > cone_x - speed; }, 60 * 20));
+    EXPECT_LE(pilot().plans - plans, 3) << "an empty road needs no new plan every few frames";
+    EXPECT_EQ(pilot().jumps, jumps);
+    cone->set_active(true);
+    ASSERT_TRUE(run_until([&] { return dog().position().x > cone_x + 2 || play().isGameOver; }, 60 * 5));
+    EXPECT_GT(pilot().jumps, jumps);
+    EXPECT_EQ(achievement(Achievement_ID::collide_with_obstacle), 0);
+}
+
+TEST_F(AutopilotRun, JumpsAMouseThatSetsOffTowardTheDogWhenNoBoomerangIsLeft) {
+    BlockMap course("mouse");
+    course.floor(-12, 53).mover("mouse", 30, -12, 3).begin(47);
+    run_with_autopilot(course);
+    play().boomerang_count = 0;
+    bool hurt = false;
+    ASSERT_TRUE(run_until(
+        [&] {
+            hurt = hurt || play().isSlow;
+            return play().current_block >= 2 || play().isGameOver;
+        },
+        60 * 20));
+    EXPECT_GT(pilot().jumps, 0);
+    EXPECT_EQ(pilot().throws, 0);
+    EXPECT_FALSE(hurt) << "the mouse reached the dog";
+}
+
 struct TempDir {
     fs::path path;
     TempDir() {
