@@ -19,6 +19,7 @@ constexpr float kHalfWidth = 0.55f;
 constexpr float kHeight = 1.15f;
 constexpr float kStep = 0.02f;
 constexpr float kHorizon = 1.5f;
+constexpr int kSteps = static_cast<int>(kHorizon / kStep);
 constexpr float kFall = 1e6f;
 /// Health-equivalent cost of standing against a wall for a second.
 constexpr float kStuck = 2000;
@@ -408,7 +409,7 @@ float Autopilot::next_swoop_in() const {
     return static_cast<float>(std::max(0.0, earliest - world().time().scaled_time));
 }
 
-float Autopilot::evaluate(const Plan& plan, std::vector<Sample>* trace, std::vector<char>* met) const {
+Autopilot::Flight Autopilot::take_off() const {
     const RunView::Dog& dog = run_.dog;
     const PlayTuning& tuning = *run_.tuning;
     Flight f;
@@ -425,36 +426,123 @@ float Autopilot::evaluate(const Plan& plan, std::vector<Sample>* trace, std::vec
     f.y = dog_.y;
     f.vy = dog_vy_;
     f.grounded = support(f, f.x, f.y - 0.15f, f.y + 0.05f) > -1e8f && std::fabs(f.vy) < 0.5f;
-    if (plan.jump_at >= 0) f.cost += kJumpCost;
-    if (plan.double_at >= 0) f.cost += kJumpCost;
     f.slow_left = dog.slowed ? std::max(0.0f, tuning.slow_seconds - slow_elapsed_) : 0.0f;
     f.hit.assign(things_.size(), 0);
+    return f;
+}
 
-    const int steps = static_cast<int>(kHorizon / kStep);
+bool Autopilot::fly_step(Flight& f, const Plan& plan, int i) const {
+    const float t = static_cast<float>(i) * kStep;
+    press_keys(f, plan, t);
+    const float prev_y = f.y;
+    // contacts are found at the start of a step, against where the dog was after the last one
+    const pd::Rect was{f.x - kHalfWidth, f.y, kHalfWidth * 2, kHeight};
+    run_ahead(f);
+    rise_or_land(f, prev_y);
+    const pd::Rect dog{f.x - kHalfWidth, f.y, kHalfWidth * 2, kHeight};
+    f.step = i;
+    if (falls(dog, f.y)) {
+        f.cost += kFall + static_cast<float>(kSteps - i);
+        f.fell = true;
+        return false;
+    }
+    meet_things(f, t, was, dog);
+    meet_hawk(f, was, dog);
+    risk_swoop(f, t);
+    return true;
+}
+
+float Autopilot::fly(Flight& f, const Plan& plan, std::vector<Sample>* trace) const {
+    for (int i = f.step + 1; i <= kSteps && !f.fell; ++i) {
+        if (fly_step(f, plan, i) && trace) trace->push_back({f.x, f.y, f.vy, f.hawk_at});
+    }
+    return cost_of(f, plan);
+}
+
+float Autopilot::cost_of(const Flight& f, const Plan& plan) {
+    // a tie-breaker: no jump without a reason
+    float cost = f.cost;
+    if (plan.jump_at >= 0) cost += kJumpCost;
+    if (plan.double_at >= 0) cost += kJumpCost;
+    return cost;
+}
+
+float Autopilot::evaluate(const Plan& plan, std::vector<Sample>* trace, std::vector<char>* met) const {
+    Flight f = take_off();
     if (trace) {
         trace->clear();
         trace->push_back({f.x, f.y, f.vy, f.hawk_at});
     }
-    for (int i = 1; i <= steps; ++i) {
-        const float t = static_cast<float>(i) * kStep;
-        press_keys(f, plan, t);
-        const float prev_y = f.y;
-        // contacts are found at the start of a step, against where the dog was after the last one
-        const pd::Rect was{f.x - kHalfWidth, f.y, kHalfWidth * 2, kHeight};
-        run_ahead(f);
-        rise_or_land(f, prev_y);
-        const pd::Rect dog{f.x - kHalfWidth, f.y, kHalfWidth * 2, kHeight};
-        if (falls(dog, f.y)) {
-            if (met) *met = f.hit;
-            return f.cost + kFall + static_cast<float>(steps - i);
-        }
-        meet_things(f, t, was, dog);
-        meet_hawk(f, was, dog);
-        risk_swoop(f, t);
-        if (trace) trace->push_back({f.x, f.y, f.vy, f.hawk_at});
-    }
+    const float cost = fly(f, plan, trace);
     if (met) *met = f.hit;
-    return f.cost;
+    return cost;
+}
+
+// ---- many plans at once -------------------------------------------------------------------------
+
+namespace {
+
+/// The first model step at which a press `press` seconds from now has lifted the dog (as
+/// press_keys decides it), or one past the look-ahead.
+int lift_step(float press) {
+    for (int i = 1; i <= kSteps; ++i)
+        if (static_cast<float>(i) * kStep >= press + kInputDelay) return i;
+    return kSteps + 1;
+}
+
+}  // namespace
+
+void Autopilot::fly_on() const {
+    // every plan flies as running on does until its first press: that flight is kept step by step
+    Flight f = take_off();
+    on_flight_.resize(kSteps + 1);
+    on_flight_[0] = f;
+    on_last_ = 0;
+    const Plan on{-1, -1};
+    for (int i = 1; i <= kSteps; ++i) {
+        const bool going = fly_step(f, on, i);
+        on_flight_[static_cast<size_t>(i)] = f;
+        on_last_ = i;
+        if (!going) break;
+    }
+}
+
+float Autopilot::plan_cost(const Plan& plan) const {
+    const int p = lift_step(plan.jump_at);
+    // a press that comes after the flight has ended changes nothing
+    if (plan.jump_at < 0 || p > on_last_) return cost_of(on_flight_[static_cast<size_t>(on_last_)], plan);
+    Flight f = on_flight_[static_cast<size_t>(p - 1)];
+    return fly(f, plan);
+}
+
+void Autopilot::costs_at(float at, const std::vector<float>& doubles, std::vector<float>& out) const {
+    out.assign(doubles.size(), 0);
+    const int p = lift_step(at);
+    if (p > on_last_) {
+        for (size_t k = 0; k < doubles.size(); ++k)
+            out[k] = cost_of(on_flight_[static_cast<size_t>(on_last_)], {at, doubles[k]});
+        return;
+    }
+    // the single jump flies on from where running on was before its press, and each double jump
+    // from where the single jump was before the second press
+    std::vector<int> second(doubles.size(), kSteps + 1);
+    for (size_t k = 0; k < doubles.size(); ++k)
+        if (doubles[k] >= 0) second[k] = lift_step(at + doubles[k]);
+    const Plan single{at, -1};
+    Flight f = on_flight_[static_cast<size_t>(p - 1)];
+    std::vector<char> done(doubles.size(), 0);
+    for (int i = p; i <= kSteps; ++i) {
+        for (size_t k = 0; k < doubles.size(); ++k)
+            if (second[k] == i) {
+                Flight g = f;
+                out[k] = fly(g, {at, doubles[k]});
+                done[k] = 1;
+            }
+        if (!fly_step(f, single, i)) break;
+    }
+    // a second press after the flight ended changes nothing
+    for (size_t k = 0; k < doubles.size(); ++k)
+        if (!done[k]) out[k] = cost_of(f, {at, doubles[k]});
 }
 
 // ---- the keys ----------------------------------------------------------------------------------
@@ -666,9 +754,10 @@ void Autopilot::update() {
     if (kept_.valid && now < kept_.due_at - frame_s + 0.5 * tick && !departed()) return;
     ++plans;
     // on a calm stretch (nothing to avoid, nothing a jump would reach) there is nothing to plan
-    const float stay = evaluate({-1, -1});
-    if (std::fabs(stay) < 0.01f && evaluate({0, -1}) >= stay - 0.01f &&
-        (jumps_left_ < 2 || evaluate({0, 0.3f}) >= stay - 0.01f)) {
+    fly_on();
+    const float stay = cost_of(on_flight_[static_cast<size_t>(on_last_)], {-1, -1});
+    if (std::fabs(stay) < 0.01f && plan_cost({0, -1}) >= stay - 0.01f &&
+        (jumps_left_ < 2 || plan_cost({0, 0.3f}) >= stay - 0.01f)) {
         keep({-1, -1}, now, 1e18);
         return;
     }
@@ -676,25 +765,27 @@ void Autopilot::update() {
     std::vector<float> doubles{-1};
     if (jumps_left_ >= 2)
         for (float d = 0.08f; d <= 0.9f; d += 0.12f) doubles.push_back(d);
+    std::vector<float> costs;
+    costs_at(0, doubles, costs);
     float best_now = 1e12f, now_double = -1;
-    for (float d : doubles)
-        if (const float c = evaluate({0, d}); c < best_now) {
-            best_now = c;
-            now_double = d;
+    for (size_t k = 0; k < doubles.size(); ++k)
+        if (costs[k] < best_now) {
+            best_now = costs[k];
+            now_double = doubles[k];
         }
     float best_later = stay;
     Plan later{-1, -1};
     // a later press can only come on a later frame: plans that jump before the next one are not there
     float first_at = 0.05f;
     while (first_at < static_cast<float>(frame_s) - 0.001f) first_at += 0.05f;
-    for (float at = first_at; at <= 0.8f && best_later >= best_now; at += 0.05f)
-        for (float d : doubles) {
-            const float c = evaluate({at, d});
-            if (c < best_later) {
-                best_later = c;
-                later = {at, d};
+    for (float at = first_at; at <= 0.8f && best_later >= best_now; at += 0.05f) {
+        costs_at(at, doubles, costs);
+        for (size_t k = 0; k < doubles.size(); ++k)
+            if (costs[k] < best_later) {
+                best_later = costs[k];
+                later = {at, doubles[k]};
             }
-        }
+    }
     // a tie means the best later plan jumps too: take it now, before the chance slips between frames
     if (best_now <= best_later) {
         press_jump();

@@ -109,6 +109,8 @@ private:
         std::vector<char> hit;      // which things_ it has met
         size_t first_still = 0;     // still things before this one are behind it for good
         size_t top_lo = 0;          // floor tops before this one ended behind it
+        int step = 0;               // model steps flown
+        bool fell = false;          // into a pit: the flight is over
     };
 
     void look_ahead();
@@ -121,6 +123,20 @@ private:
     bool on_show(const Piece& piece) const;
     /// What a plan costs: hurts, falls, stops at walls, edges, jumps; food and coins earn.
     float evaluate(const Plan& plan, std::vector<Sample>* trace = nullptr, std::vector<char>* met = nullptr) const;
+    /// The dog as it is now, before any step of a flight.
+    Flight take_off() const;
+    /// One model step (the i-th) of a flight along the plan; false once the dog has fallen.
+    bool fly_step(Flight& f, const Plan& plan, int i) const;
+    /// The rest of a flight along the plan, and what the plan costs.
+    float fly(Flight& f, const Plan& plan, std::vector<Sample>* trace = nullptr) const;
+    static float cost_of(const Flight& f, const Plan& plan);
+    /// Flies running on (no press) and keeps it after each step, in on_flight_.
+    void fly_on() const;
+    /// What a plan costs, flown on from running on where its first press comes.
+    float plan_cost(const Plan& plan) const;
+    /// What the plans that jump `at` seconds from now cost, with each second press of `doubles`
+    /// (< 0: none); one flight of the single jump, each double jump flown on from it.
+    void costs_at(float at, const std::vector<float>& doubles, std::vector<float>& out) const;
     /// Keeps the plan chosen now, and what it expects.
     void keep(const Plan& plan, double now, double due_at);
     /// Why the kept plan no longer holds, or nullptr while it does.
@@ -171,6 +187,8 @@ private:
     // scaled seconds, so the autopilot plays the same at any frame rate
     double last_press_at_ = -1e9;
     Kept kept_;
+    mutable std::vector<Flight> on_flight_;  // running on, after each model step (fly_on)
+    mutable int on_last_ = 0;                // its last step (it ends early in a fall)
     float swoop_elapsed_ = -1;
     // when the hawk was first seen and when its last swoop ended (scaled seconds; < -1e8: not yet)
     double hawk_seen_at_ = -1e9, swoop_ended_at_ = -1e9;
