@@ -570,6 +570,9 @@ bool Autopilot::boomerang_would_hit(float later) const {
     const float fall = -world().physics().gravity().y * 0.15f;
     const pd::Vec2 from{dog_.x + vx * later + tune.boomerang_start_ahead, dog_.y + 0.6f};
     const bool hawk = run_.hawk.present && !run_.hawk.dead;
+    // with no hawk and no animal ahead there is nothing to throw at
+    if (!hawk && std::none_of(things_.begin(), things_.end(), [](const Hazard& h) { return h.cost == kMouseHurt; }))
+        return false;
     pd::Vec2 hawk_at = hawk ? run_.hawk.position : pd::Vec2{};
     float swoop_left =
         run_.hawk.swooping && swoop_elapsed_ >= 0 ? std::max(0.0f, tune.swoop_seconds - swoop_elapsed_) : 0;
