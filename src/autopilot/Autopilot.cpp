@@ -492,7 +492,7 @@ int lift_step(float press) {
 
 }  // namespace
 
-void Autopilot::fly_on() const {
+void Autopilot::fly_on() {
     // every plan flies as running on does until its first press: that flight is kept step by step
     Flight f = take_off();
     on_flight_.resize(kSteps + 1);
@@ -646,10 +646,9 @@ uint64_t Autopilot::started_paths() const {
     return sum;
 }
 
-void Autopilot::keep(const Plan& plan, double now, double due_at) {
+void Autopilot::keep(const Plan& plan, double due_at) {
     Kept& k = kept_;
     k.valid = true;
-    k.made_at = now;
     k.state_at = state_time();
     k.due_at = due_at;
     k.reach = reach();
@@ -761,7 +760,7 @@ void Autopilot::update() {
     const float stay = cost_of(on_flight_[static_cast<size_t>(on_last_)], {-1, -1});
     if (std::fabs(stay) < 0.01f && plan_cost({0, -1}) >= stay - 0.01f &&
         (jumps_left_ < 2 || plan_cost({0, 0.3f}) >= stay - 0.01f)) {
-        keep({-1, -1}, now, 1e18);
+        keep({-1, -1}, 1e18);
         return;
     }
     // the best plan that jumps now, against the best one that does not
@@ -792,14 +791,14 @@ void Autopilot::update() {
     // a tie means the best later plan jumps too: take it now, before the chance slips between frames
     if (best_now <= best_later) {
         press_jump();
-        keep({0, now_double}, now, now_double >= 0 ? now + now_double : 1e18);
+        keep({0, now_double}, now_double >= 0 ? now + now_double : 1e18);
         return;
     }
     // waiting is better: look again a little before the better jump is due; with no jump better
     // than running on, while something lies ahead to dodge, every few frames, as a jump that comes
     // later than the plans reach may yet dodge it
     if (later.jump_at >= 0)
-        keep(later, now, now + std::clamp(static_cast<int>(later.jump_at * 60.0f * 0.5f), 1, 4) * tick);
+        keep(later, now + std::clamp(static_cast<int>(later.jump_at * 60.0f * 0.5f), 1, 4) * tick);
     else
-        keep(later, now, stay > kBother ? now + 4 * tick : 1e18);
+        keep(later, stay > kBother ? now + 4 * tick : 1e18);
 }

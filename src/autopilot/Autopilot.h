@@ -1,8 +1,9 @@
 #pragma once
 // The autopilot: plays a run through the input layer alone, as a tool for tests and benchmarks.
-// Each frame it looks at what lies ahead of the dog (floors and pits, obstacles, vehicles and
-// animals on their paths, food, coins, the hawk), tries jump plans against a model of the dog's
-// flight, and presses and releases the on-screen keys as a player's finger would.
+// It keeps a model of the course it has seen (floors and pits, obstacles, vehicles and animals on
+// their paths, food, coins) and watches the hawk; when something new comes into reach or the run
+// departs from what its plan expected, it tries jump plans against a model of the dog's flight,
+// and presses and releases the on-screen keys as a player's finger would.
 #include <cstdint>
 #include <vector>
 
@@ -77,7 +78,6 @@ private:
     /// or a thing's motion departs from it, or its next press is due.
     struct Kept {
         bool valid = false;
-        double made_at = 0;    // scaled seconds
         double due_at = 1e18;  // when the plan is looked at again at the latest
         double state_at = 0;   // the time of the physics step the plan started from
         float reach = 0;       // how far ahead the plan's flights looked (world x)
@@ -131,14 +131,14 @@ private:
     float fly(Flight& f, const Plan& plan, std::vector<Sample>* trace = nullptr) const;
     static float cost_of(const Flight& f, const Plan& plan);
     /// Flies running on (no press) and keeps it after each step, in on_flight_.
-    void fly_on() const;
+    void fly_on();
     /// What a plan costs, flown on from running on where its first press comes.
     float plan_cost(const Plan& plan) const;
     /// What the plans that jump `at` seconds from now cost, with each second press of `doubles`
     /// (< 0: none); one flight of the single jump, each double jump flown on from it.
     void costs_at(float at, const std::vector<float>& doubles, std::vector<float>& out) const;
     /// Keeps the plan chosen now, and what it expects.
-    void keep(const Plan& plan, double now, double due_at);
+    void keep(const Plan& plan, double due_at);
     /// Why the kept plan no longer holds, or nullptr while it does.
     const char* departed() const;
     /// Which of the things that follow a path have started, as one number.
@@ -187,8 +187,8 @@ private:
     // scaled seconds, so the autopilot plays the same at any frame rate
     double last_press_at_ = -1e9;
     Kept kept_;
-    mutable std::vector<Flight> on_flight_;  // running on, after each model step (fly_on)
-    mutable int on_last_ = 0;                // its last step (it ends early in a fall)
+    std::vector<Flight> on_flight_;  // running on, after each model step (fly_on)
+    int on_last_ = 0;                // its last step (it ends early in a fall)
     float swoop_elapsed_ = -1;
     // when the hawk was first seen and when its last swoop ended (scaled seconds; < -1e8: not yet)
     double hawk_seen_at_ = -1e9, swoop_ended_at_ = -1e9;
