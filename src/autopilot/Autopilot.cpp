@@ -97,10 +97,14 @@ void Autopilot::follow_blocks() {
     // blocks are added at the course's end and removed from its start: the model keeps those it
     // has read, in the course's order, and reads only the new ones
     const auto& now = run_.course->children();
+    bool same = now.size() == blocks_.size();
+    for (size_t i = 0; same && i < now.size(); ++i) same = blocks_[i].object.id() == now[i]->id();
+    if (same) return;
     std::vector<Block> kept;
     kept.reserve(now.size());
     for (pd::Object* o : now) {
-        auto it = std::find_if(blocks_.begin(), blocks_.end(), [&](const Block& b) { return b.object == o; });
+        auto it =
+            std::find_if(blocks_.begin(), blocks_.end(), [&](const Block& b) { return b.object.id() == o->id(); });
         if (it != blocks_.end()) {
             kept.push_back(std::move(*it));
             continue;
@@ -144,8 +148,7 @@ void Autopilot::read_block(Block& block) {
     }
 }
 
-void Autopilot::read_piece(Piece& p) const {
-    const pd::Object& o = *p.object.get();
+void Autopilot::read_piece(Piece& p, const pd::Object& o) const {
     p.read = true;
     p.read_at = pd::Object::transform_clock();
     p.bounds = p.collider->world_bounds();
@@ -169,10 +172,9 @@ void Autopilot::read_piece(Piece& p) const {
     p.hazard.end_in = 1e9f;
 }
 
-void Autopilot::read_motion(Piece& p, float view_right) const {
+void Autopilot::read_motion(Piece& p, const pd::Object& o, float view_right) const {
     // a vehicle or an animal follows its path once seen; until then it stands still
     const pd::Animator* anim = p.path;
-    const pd::Object& o = *p.object.get();
     if (!anim || anim->track.size() < 2 || !o.parent()) return;
     const float rate = anim->speed > 0 ? anim->speed : 1.0f;
     const float now = anim->track_time();
@@ -191,8 +193,8 @@ void Autopilot::read_motion(Piece& p, float view_right) const {
     p.hazard.started = anim->speed > 0;
 }
 
-bool Autopilot::on_show(const Piece& p) const {
-    for (const pd::Object* o = p.object.get(); o && o != run_.course; o = o->parent())
+bool Autopilot::on_show(const Piece& p, const pd::Object& object) const {
+    for (const pd::Object* o = &object; o && o != run_.course; o = o->parent())
         if (!o->active_self() || o->destroying()) return false;
     return p.collider->shape_enabled();
 }
@@ -216,12 +218,14 @@ void Autopilot::look_ahead() {
     for (auto block = blocks_.rbegin(); block != blocks_.rend(); ++block) {
         if (!block->object) continue;
         auto& pieces = block->pieces;
-        // what was removed is gone for good
-        pieces.erase(std::remove_if(pieces.begin(), pieces.end(), [](const Piece& p) { return !p.object; }),
-                     pieces.end());
-        for (Piece& p : pieces) {
-            if (!on_show(p)) continue;
-            if (!p.read || p.path || !p.object->unchanged_since(p.read_at)) read_piece(p);
+        size_t kept = 0;
+        for (size_t n = 0; n < pieces.size(); ++n) {
+            const pd::Object* o = pieces[n].object.get();
+            if (!o) continue;  // removed for good
+            if (kept != n) pieces[kept] = std::move(pieces[n]);
+            Piece& p = pieces[kept++];
+            if (!on_show(p, *o)) continue;
+            if (!p.read || p.path || !o->unchanged_since(p.read_at)) read_piece(p, *o);
             if (p.bounds.x > to || p.bounds.x + p.bounds.w < from) continue;
             if (p.kind == Piece::Floor) {
                 floor_min_ = std::min(floor_min_, p.low);
@@ -233,10 +237,11 @@ void Autopilot::look_ahead() {
             } else if (p.kind == Piece::Pit) {
                 pits_.push_back(p.bounds);
             } else {
-                read_motion(p, view_right);
+                read_motion(p, *o, view_right);
                 things_.push_back(p.hazard);
             }
         }
+        pieces.resize(kept);
     }
     if (floor_min_ > 1e8f) floor_min_ = dog_.y - 4;
     std::sort(tops_.begin(), tops_.end(), [](const Segment& a, const Segment& b) { return a.x0 < b.x0; });

@@ -117,10 +117,10 @@ private:
     /// Keeps blocks_ in step with the course's blocks: new ones read, removed ones dropped.
     void follow_blocks();
     static void read_block(Block& block);
-    void read_piece(Piece& piece) const;
-    void read_motion(Piece& piece, float view_right) const;
+    void read_piece(Piece& piece, const pd::Object& object) const;
+    void read_motion(Piece& piece, const pd::Object& object, float view_right) const;
     /// Whether the piece is on show: it and every object above it up to the course active, none being removed.
-    bool on_show(const Piece& piece) const;
+    bool on_show(const Piece& piece, const pd::Object& object) const;
     /// What a plan costs: hurts, falls, stops at walls, edges, jumps; food and coins earn.
     float evaluate(const Plan& plan, std::vector<Sample>* trace = nullptr, std::vector<char>* met = nullptr) const;
     /// The dog as it is now, before any step of a flight.
