@@ -37,11 +37,15 @@ constexpr float kExposed = 1500, kExposedKept = 300, kExposedAir = 150;
 constexpr float kSwoopReach = 0.0f;
 /// A tie-breaker: no jump without a reason.
 constexpr float kJumpCost = 0.3f;
-/// How far past the dog's box a thing can touch a flight (a hurt's margin, with some to spare).
-constexpr float kReachMargin = 0.3f;
+/// How far into the look-ahead (world units, about a third of a second of running) a thing must
+/// come to count as seen and call for a new plan: a plan made while it is only at the far end sees
+/// too little of it and of what lies beyond it, and chose jumps there that a closer look undid.
+constexpr float kNoticeInside = 3.0f;
 /// How far the dog (world units, and units a second upward) or the hawk may stray from the kept
 /// flight before the autopilot plans again.
 constexpr float kOffX = 0.1f, kOffY = 0.05f, kOffVy = 0.5f, kOffHawk = 0.1f;
+/// How far a thing may stray from where the kept plan expected it (world units).
+constexpr float kOffThing = 0.15f;
 /// What running on may cost before the autopilot keeps looking for a jump that does better.
 constexpr float kBother = 1;
 
@@ -628,14 +632,16 @@ bool Autopilot::throw_now() const {
 }
 
 float Autopilot::reach() const {
-    // every plan's flight runs at the running speed for the look-ahead's length
-    return dog_.x + run_.dog.run_speed * kHorizon + kHalfWidth + kReachMargin;
+    // well within what a flight planned now can meet: it runs for the look-ahead's length, slowed
+    // while a hurt's slow-down is on (the reach is then short of it, never past it)
+    const float speed = run_.dog.run_speed * (run_.dog.slowed ? run_.tuning->slow_speed_factor : 1.0f);
+    return dog_.x + speed * kHorizon + kHalfWidth - kNoticeInside;
 }
 
 float Autopilot::front(const Hazard& h) {
-    // a thing that moves may come the whole look-ahead's way toward the dog
-    const float moving = std::sqrt(h.velocity.x * h.velocity.x + h.velocity.y * h.velocity.y);
-    return h.box.x - moving * kHorizon;
+    // a thing on its path counts from where it will be at the end of the look-ahead
+    const float moving = std::clamp(kHorizon - h.start_in, 0.0f, std::max(0.0f, h.end_in - h.start_in));
+    return h.box.x + std::min(0.0f, h.velocity.x) * moving;
 }
 
 double Autopilot::state_time() const {
@@ -655,6 +661,7 @@ void Autopilot::keep(const Plan& plan, double due_at) {
     Kept& k = kept_;
     k.valid = true;
     k.state_at = state_time();
+    k.made_at = world().time().scaled_time;
     k.due_at = due_at;
     k.reach = reach();
     k.jumps_used = run_.dog.jumps_used;
@@ -671,7 +678,7 @@ void Autopilot::keep(const Plan& plan, double due_at) {
     for (size_t i = 0; i < things_.size(); ++i) {
         const Hazard& h = things_[i];
         if (front(h) > k.reach) continue;
-        k.seen.push_back(h.id);
+        k.seen.push_back(h);
         if (!met[i]) k.ahead.push_back({h.id, h.box.x + h.box.w});
     }
 }
@@ -705,9 +712,19 @@ const char* Autopilot::departed() const {
             return "a floor came into reach";
     for (const pd::Rect& p : pits_)
         if (p.x > k.reach && p.x <= now_reach) return "a pit came into reach";
-    for (const Hazard& h : things_)
-        if (front(h) <= now_reach && std::find(k.seen.begin(), k.seen.end(), h.id) == k.seen.end())
-            return "a thing came into reach";
+    // and each thing seen where the plan expected it: a train's car, say, moves with its engine
+    const float elapsed = static_cast<float>(world().time().scaled_time - k.made_at);
+    for (const Hazard& h : things_) {
+        const auto was = std::find_if(k.seen.begin(), k.seen.end(), [&](const Hazard& s) { return s.id == h.id; });
+        if (was == k.seen.end()) {
+            if (front(h) <= now_reach) return "a thing came into reach";
+            continue;
+        }
+        const float moving = std::clamp(elapsed - was->start_in, 0.0f, std::max(0.0f, was->end_in - was->start_in));
+        const pd::Rect expected = moved(was->box, was->velocity * moving);
+        if (std::fabs(expected.x - h.box.x) > kOffThing || std::fabs(expected.y - h.box.y) > kOffThing)
+            return "a thing is not where the plan expected it";
+    }
     // a thing the flight was to pass by is gone before the dog passed it (taken, or struck by a throw)
     for (const Kept::Ahead& gone : k.ahead) {
         if (gone.right < dog_.x - 3) continue;

@@ -82,7 +82,8 @@ private:
         double state_at = 0;   // the time of the physics step the plan started from
         float reach = 0;       // how far ahead the plan's flights looked (world x)
         std::vector<Sample> flight;
-        std::vector<pd::ObjectId> seen;  // the things in reach
+        double made_at = 0;        // scaled seconds
+        std::vector<Hazard> seen;  // the things in reach, as they were and were to move
         struct Ahead {
             pd::ObjectId id;
             float right;  // its right edge (world x)
