@@ -287,6 +287,10 @@ private:
         bool valid = false;
     };
 
+    /// A jump's force waits for the next physics step; a second press before that step replaces
+    /// it rather than adding to it, so two quick taps never lift the dog twice as high.
+    bool jump_force_pending_ = false;
+
     void select_breed();
     void map_handle_image_set();
     void scroll_layer(pd::Object* layer, float step, bool scaled_child);
