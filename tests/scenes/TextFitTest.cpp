@@ -7,8 +7,11 @@
 #include <SDL.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 
+#include "core/Qna.h"
+#include "core/TermKeys.h"
 #include "lobby/Lobby.h"
 #include "platform/Ui.h"
 #include "platform/sdl/Backend.h"
@@ -111,6 +114,34 @@ TEST_P(TextFit, EveryLabelFitsItsBoxAndReadsOnThisScreen) {
         game().open_popup(panel);
         frames(2);
         check_labels(screen + " " + panel);
+        game().close_all();
+        frame();
+    }
+    // a question with its price, a notice, the exit panel and the settings' About page
+    const struct {
+        const char* name;
+        std::function<void(Game&)> open;
+    } dialogs[] = {
+        {"level-up question",
+         [](Game&) {
+             Qna::Instance->ONCLICK_qna1("LevelUp");
+             Qna::Instance->ONCLICK_qna2("");
+         }},
+        {"notice",
+         [](Game& g) { g.confirm_popup(g.world().localisation().text(terms::You_do_not_enough_diamonds), true); }},
+        {"exit panel", [](Game& g) { g.pre_exit(); }},
+        {"About",
+         [](Game& g) {
+             g.open_popup("Settings");
+             g.open_about();
+         }},
+    };
+    for (const auto& d : dialogs) {
+        d.open(game());
+        frames(2);
+        check_labels(screen + " " + d.name);
+        game().qna_close();
+        game().confirm_ok();
         game().close_all();
         frame();
     }
