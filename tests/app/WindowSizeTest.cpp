@@ -67,25 +67,35 @@ struct Child {
     }
 };
 
-/// Starts `argv` with `env` added to this process's environment, its output in `log` (when given).
-/// `keep_fd` stays open in the child (Xvfb's -displayfd).
+/// Starts `argv` with this process's environment, less WAYLAND_DISPLAY and with `env` in place of
+/// what it names, its output in `log` (when given). `keep_fd` stays open in the child (Xvfb's
+/// -displayfd). Everything is made before the fork: the child only opens, closes and executes.
 pid_t spawn(const std::vector<std::string>& argv, const std::vector<std::string>& env, const std::string& log,
             int keep_fd = -1) {
+    std::vector<std::string> vars = env;
+    for (char** e = environ; *e; ++e) {
+        const std::string var = *e;
+        const std::string name = var.substr(0, var.find('=') + 1);
+        bool replaced = name == "WAYLAND_DISPLAY=";
+        for (const std::string& mine : env) replaced = replaced || mine.rfind(name, 0) == 0;
+        if (!replaced) vars.push_back(var);
+    }
+    std::vector<char*> args, envp;
+    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    for (const std::string& v : vars) envp.push_back(const_cast<char*>(v.c_str()));
+    args.push_back(nullptr);
+    envp.push_back(nullptr);
+    const char* out_path = log.empty() ? "/dev/null" : log.c_str();
     const pid_t pid = fork();
     if (pid != 0) return pid;
-    for (const std::string& e : env) putenv(const_cast<char*>(e.c_str()));
-    unsetenv("WAYLAND_DISPLAY");
-    const int out = log.empty() ? open("/dev/null", O_WRONLY) : open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int out = open(out_path, O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (out >= 0) {
         dup2(out, 1);
         dup2(out, 2);
     }
     for (int fd = 3; fd < 256; ++fd)
         if (fd != keep_fd) close(fd);
-    std::vector<char*> args;
-    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    execv(args[0], args.data());
+    execve(args[0], args.data(), envp.data());
     _exit(127);
 }
 
@@ -174,8 +184,8 @@ TEST_F(WindowSize, TheLayoutFollowsTheServersWindowWithNoWindowManager) {
         const char* what;
         int w, h;  // what the server should give the window (and so the layout)
     } steps[] = {
-        {"at the start", 1024, 768},         {"after F11", kDisplayW, kDisplayH},
-        {"after F11 again", 1024, 768},      {"after Alt+Enter", kDisplayW, kDisplayH},
+        {"at the start", 1024, 768},          {"after F11", kDisplayW, kDisplayH},
+        {"after F11 again", 1024, 768},       {"after Alt+Enter", kDisplayW, kDisplayH},
         {"after Alt+Enter again", 1024, 768}, {"resized from outside to 800x600", 800, 600},
     };
     for (int i = 0; i < 6; ++i) {
