@@ -7,6 +7,7 @@
 
 #include "app/Options.h"
 #include "app/Script.h"
+#include "platform/Input.h"
 #include "platform/World.h"
 #include "platform/headless/VirtualPad.h"
 
