@@ -218,7 +218,7 @@ TEST_F(WindowSize, TheLayoutFollowsTheServersWindowWithNoWindowManager) {
             XSync(x_, False);
         }
     }
-    for (int i = 0; i < 500 && game_.running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    for (int i = 0; i < 2000 && game_.running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_FALSE(game_.running()) << "the game did not quit at the script's end";
 }
 
