@@ -167,13 +167,14 @@ protected:
 
 TEST_F(WindowSize, TheLayoutFollowsTheServersWindowWithNoWindowManager) {
     pd::test::TempDir dir;
-    // a state every 60 frames: 20 frames for the window to settle, a dump, 40 more before the next key
+    // a state every 150 frames (2.5 s): 20 frames for the window to settle, a dump, and the rest
+    // for this test to read the server's window before the next key, even on a machine that stalls
     std::ofstream(dir.file("script.txt")) << "at 20 dump-ui " << dir.file("0.json") << "\n"
                                           << "at 30 key f11\nat 50 dump-ui " << dir.file("1.json") << "\n"
-                                          << "at 90 key f11\nat 110 dump-ui " << dir.file("2.json") << "\n"
-                                          << "at 150 key alt+enter\nat 170 dump-ui " << dir.file("3.json") << "\n"
-                                          << "at 210 key alt+enter\nat 230 dump-ui " << dir.file("4.json") << "\n"
-                                          << "at 300 dump-ui " << dir.file("5.json") << "\nat 301 quit\n";
+                                          << "at 180 key f11\nat 200 dump-ui " << dir.file("2.json") << "\n"
+                                          << "at 330 key alt+enter\nat 350 dump-ui " << dir.file("3.json") << "\n"
+                                          << "at 480 key alt+enter\nat 500 dump-ui " << dir.file("4.json") << "\n"
+                                          << "at 650 dump-ui " << dir.file("5.json") << "\nat 651 quit\n";
     const std::string log = dir.file("game.log");
     game_.pid = spawn({PAWDASH_BINARY, "--size", "1024x768", "--renderer", "software", "--save-dir", dir.path(),
                        "--script", dir.file("script.txt")},
