@@ -19,10 +19,13 @@
 namespace pd::sdl {
 
 namespace {
-/// The largest texture side the renderer takes (SDL's software renderer has no limit of its own:
-/// there it only bounds what one picture may hold). A picture wider than 4096 px at 1440p copied
-/// 1:1 costs a fraction of the same picture capped and scaled on every frame.
+/// The largest texture side the renderer takes (SDL's software renderer has no limit of its own).
+/// A picture larger than it is made as a grid of textures, never capped and scaled on every frame:
+/// a picture wider than 4096 px at 1440p copied 1:1 costs a fraction of that.
 std::atomic<int> g_max_side{4096};
+std::atomic<int> g_max_side_cap{0};
+/// The largest side a picture is made at, whatever the renderer takes.
+constexpr int kMaxPictureSide = 16384;
 // a size not drawn for this long goes once a newer size of the same picture exists (a zoom
 // leaves a trail of sizes behind it)
 constexpr double kStaleSeconds = 0.25;
@@ -98,6 +101,42 @@ PixelBands pixel_bands(SDL_Surface* s) {
     return map;
 }
 
+PixelBands slice_bands(const PixelMap& map, int x, int y, int w, int h) {
+    // (what holds for every row and column of a band holds for any of its parts)
+    auto out = std::make_shared<PixelMap>();
+    for (const PixelBand& b : map.bands) {
+        const int y0 = std::max(b.y, y), y1 = std::min(b.y + b.h, y + h);
+        if (y1 <= y0) continue;
+        PixelBand part{y0 - y, y1 - y0, out->spans.size(), 0};
+        for (size_t i = b.first; i < b.first + b.count; ++i) {
+            const PixelSpan& sp = map.spans[i];
+            const int x0 = std::max(sp.x0, x), x1 = std::min(sp.x1, x + w);
+            if (x1 > x0) out->spans.push_back({x0 - x, x1 - x, sp.kind});
+        }
+        part.count = out->spans.size() - part.first;
+        out->bands.push_back(part);
+    }
+    return out;
+}
+
+std::vector<std::array<int, 4>> tile_grid(int w, int h, int limit) {
+    if (w <= limit && h <= limit) return {{0, 0, w, h}};
+    // even parts, each with a pixel of room on both sides for its neighbours' edge
+    const int room = std::max(1, limit - 2);
+    const int cols = (w + room - 1) / room, rows = (h + room - 1) / room;
+    std::vector<std::array<int, 4>> out;
+    for (int r = 0; r < rows; ++r) {
+        const int y0 = static_cast<int>(static_cast<long long>(h) * r / rows);
+        const int y1 = static_cast<int>(static_cast<long long>(h) * (r + 1) / rows);
+        for (int c = 0; c < cols; ++c) {
+            const int x0 = static_cast<int>(static_cast<long long>(w) * c / cols);
+            const int x1 = static_cast<int>(static_cast<long long>(w) * (c + 1) / cols);
+            out.push_back({x0, y0, x1 - x0, y1 - y0});
+        }
+    }
+    return out;
+}
+
 PictureCache::PictureCache(SDL_Renderer* renderer, std::string art_dir)
     : renderer_(renderer), dir_(std::move(art_dir)) {
 #ifdef __EMSCRIPTEN__
@@ -117,13 +156,21 @@ PictureCache::~PictureCache() {
     clear();
 }
 
-void PictureCache::set_max_side(int pixels) { g_max_side.store(std::clamp(pixels, 256, 16384)); }
+void PictureCache::set_max_side(int pixels) {
+    const int cap = g_max_side_cap.load();
+    g_max_side.store(std::clamp(cap > 0 ? std::min(pixels, cap) : pixels, 256, 16384));
+}
+
+void PictureCache::cap_max_side(int pixels) {
+    g_max_side_cap.store(std::max(0, pixels));
+    if (pixels > 0) set_max_side(g_max_side.load());
+}
 
 int PictureCache::max_side() { return g_max_side.load(); }
 
 int PictureCache::quantise(float n, bool exact) {
     if (!(n > 0)) return 1;
-    const int max_side = g_max_side.load(std::memory_order_relaxed);
+    const int max_side = kMaxPictureSide;
     const int v = static_cast<int>(std::ceil(std::min(n, static_cast<float>(max_side)) - 0.01f));
     if (exact) return std::max(1, v);
     // 8 px steps up to 64 px, then about an eighth of the size
@@ -205,7 +252,7 @@ PictureCache::Source& PictureCache::source(const std::string& path) {
     s.native_w = surface->w;
     s.native_h = surface->h;
     s.png_bands = pixel_bands(surface);
-    s.png = upload(surface);
+    s.png = upload(surface, s.png_bands, s.png_tiles);
     SDL_FreeSurface(surface);
     s.ok = s.png != nullptr;
     return s;
@@ -216,15 +263,92 @@ std::pair<int, int> PictureCache::native_size(const std::string& path) {
     return s.ok ? std::make_pair(s.native_w, s.native_h) : std::make_pair(0, 0);
 }
 
-SDL_Texture* PictureCache::upload(SDL_Surface* s) {
-    SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, s);
-    if (!t) {
-        log::warning(std::string("render: cannot make a texture: ") + SDL_GetError());
+SDL_Texture* PictureCache::upload(SDL_Surface* s, const PixelBands& bands, PictureTiles& tiles) {
+    tiles = nullptr;
+    auto texture = [this](SDL_Surface* from) {
+        SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, from);
+        if (!t) {
+            log::warning(std::string("render: cannot make a texture: ") + SDL_GetError());
+            return t;
+        }
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        return t;
+    };
+    const int limit = g_max_side.load(std::memory_order_relaxed);
+    if (s->w <= limit && s->h <= limit) {
+        SDL_Texture* t = texture(s);
+        if (t) ++created_;
+        return t;
+    }
+    // larger than a texture may be: a grid of textures, each made from its part of the surface in place
+    SDL_Surface* whole = s;
+    if (s->format->BytesPerPixel != 4) whole = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (!whole || SDL_LockSurface(whole) != 0) {
+        log::warning(std::string("render: cannot cut a picture into tiles: ") + SDL_GetError());
+        if (whole && whole != s) SDL_FreeSurface(whole);
         return nullptr;
     }
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    auto grid = std::make_shared<std::vector<PictureTile>>();
+    bool ok = true;
+    for (const auto& [x, y, w, h] : tile_grid(whole->w, whole->h, limit)) {
+        PictureTile t;
+        t.x = x;
+        t.y = y;
+        t.w = w;
+        t.h = h;
+        const int x0 = std::max(0, x - 1), y0 = std::max(0, y - 1);
+        const int x1 = std::min(whole->w, x + w + 1), y1 = std::min(whole->h, y + h + 1);
+        t.in_x = x - x0;
+        t.in_y = y - y0;
+        t.tex_w = x1 - x0;
+        t.tex_h = y1 - y0;
+        SDL_Surface* part =
+            SDL_CreateRGBSurfaceWithFormatFrom(static_cast<uint8_t*>(whole->pixels) + y0 * whole->pitch + x0 * 4,
+                                               t.tex_w, t.tex_h, 32, whole->pitch, whole->format->format);
+        t.texture = part ? texture(part) : nullptr;
+        if (part) SDL_FreeSurface(part);
+        if (!t.texture) {
+            ok = false;
+            break;
+        }
+        if (bands) t.bands = slice_bands(*bands, x0, y0, t.tex_w, t.tex_h);
+        grid->push_back(std::move(t));
+    }
+    SDL_UnlockSurface(whole);
+    if (whole != s) SDL_FreeSurface(whole);
+    if (!ok) {
+        for (const PictureTile& t : *grid) SDL_DestroyTexture(t.texture);
+        return nullptr;
+    }
     ++created_;
-    return t;
+    tiles = grid;
+    return grid->front().texture;
+}
+
+void PictureCache::destroy(SDL_Texture* texture, const PictureTiles& tiles) {
+    if (!tiles) {
+        if (texture) SDL_DestroyTexture(texture);
+        return;
+    }
+    for (const PictureTile& t : *tiles) SDL_DestroyTexture(t.texture);
+}
+
+Picture PictureCache::picture(const Entry& e, const Source& src) {
+    return {e.texture, e.w, e.h, src.native_w, src.native_h, e.bands, e.crop_x, e.crop_y, e.full_w, e.full_h, e.tiles};
+}
+
+size_t PictureCache::texture_bytes() const {
+    auto bytes = [](SDL_Texture* t, const PictureTiles& tiles, int w, int h) -> size_t {
+        if (!tiles) return t ? static_cast<size_t>(w) * static_cast<size_t>(h) * 4 : 0;
+        size_t n = 0;
+        for (const PictureTile& tile : *tiles)
+            n += static_cast<size_t>(tile.tex_w) * static_cast<size_t>(tile.tex_h) * 4;
+        return n;
+    };
+    size_t n = 0;
+    for (const auto& [key, e] : entries_) n += bytes(e.texture, e.tiles, e.w, e.h);
+    for (const auto& [path, s] : sources_) n += bytes(s.png, s.png_tiles, s.native_w, s.native_h);
+    return n;
 }
 
 namespace {
@@ -313,7 +437,7 @@ SDL_Surface* PictureCache::rasterise_exact(const std::string& bytes, int w, int 
     // stretch the result to the exact size so that drawing copies it without scaling
     const float k = std::max(static_cast<float>(w) / static_cast<float>(native_w),
                              static_cast<float>(h) / static_cast<float>(native_h));
-    const int max_side = g_max_side.load(std::memory_order_relaxed);
+    const int max_side = kMaxPictureSide;
     const int cw = std::min(max_side, static_cast<int>(std::ceil(static_cast<float>(native_w) * k - 0.01f)));
     const int ch = std::min(max_side, static_cast<int>(std::ceil(static_cast<float>(native_h) * k - 0.01f)));
     if (cw != w || ch != h) {
@@ -347,7 +471,10 @@ SDL_Surface* PictureCache::rasterise_exact(const std::string& bytes, int w, int 
 Picture PictureCache::get(const std::string& path, float w, float h, bool tiled) {
     Source& src = source(path);
     if (!src.ok) return {};
-    if (src.png) return {src.png, src.native_w, src.native_h, src.native_w, src.native_h, src.png_bands};
+    if (src.png) {
+        return {src.png, src.native_w, src.native_h, src.native_w, src.native_h, src.png_bands, 0, 0, 0,
+                0,       src.png_tiles};
+    }
 
     // a stretched picture is stretched once, when rasterised, so drawing copies it about 1:1
     // (while the camera zooms, sizes go in steps: not a new exact one on every frame)
@@ -359,7 +486,7 @@ Picture PictureCache::get(const std::string& path, float w, float h, bool tiled)
     if (it != entries_.end()) {
         it->second.last_used = it->second.last_asked = now_;
         it->second.old_scene = false;
-        return {it->second.texture, it->second.w, it->second.h, src.native_w, src.native_h, it->second.bands};
+        return picture(it->second, src);
     }
     if (probing_) return {};
 
@@ -377,17 +504,12 @@ Picture PictureCache::get(const std::string& path, float w, float h, bool tiled)
             src.ok = false;
             return {};
         }
-        Entry e;
-        e.bands = pixel_bands(s);
-        e.texture = upload(s);
-        e.w = s->w;
-        e.h = s->h;
-        e.last_used = e.last_asked = now_;
+        Entry e = make_entry(s, key);
         SDL_FreeSurface(s);
         if (!e.texture) return {};
         entries_[key] = e;
         most_held_ = std::max(most_held_, entries_.size());
-        return {e.texture, e.w, e.h, src.native_w, src.native_h, e.bands};
+        return picture(e, src);
     }
 
     nearest->last_used = now_;
@@ -400,7 +522,7 @@ Picture PictureCache::get(const std::string& path, float w, float h, bool tiled)
     }
     start_worker();
     wake_.notify_one();
-    return {nearest->texture, nearest->w, nearest->h, src.native_w, src.native_h, nearest->bands};
+    return picture(*nearest, src);
 }
 
 bool PictureCache::part_of(const std::string& path, const Source& src, float w, float h, float vx, float vy, float vw,
@@ -435,7 +557,7 @@ bool PictureCache::part_of(const std::string& path, const Source& src, float w, 
 PictureCache::Entry PictureCache::make_entry(SDL_Surface* s, const Key& key, PixelBands bands) {
     Entry e;
     e.bands = bands ? std::move(bands) : pixel_bands(s);
-    e.texture = upload(s);
+    e.texture = upload(s, e.bands, e.tiles);
     e.w = s->w;
     e.h = s->h;
     e.last_used = e.last_asked = now_;
@@ -463,12 +585,7 @@ Picture PictureCache::get_part(const std::string& path, float x, float y, float 
     auto picture = [&](Entry& e) {
         e.last_used = now_;
         e.old_scene = false;
-        Picture p{e.texture, e.w, e.h, src.native_w, src.native_h, e.bands};
-        p.crop_x = e.crop_x;
-        p.crop_y = e.crop_y;
-        p.full_w = e.full_w;
-        p.full_h = e.full_h;
-        return p;
+        return PictureCache::picture(e, src);
     };
     auto it = entries_.find(part.key);
     if (it != entries_.end()) {
@@ -677,7 +794,7 @@ void PictureCache::release_old_scene() {
     old_scene_ = false;
     for (auto it = entries_.begin(); it != entries_.end();) {
         if (it->second.old_scene) {
-            SDL_DestroyTexture(it->second.texture);
+            destroy(it->second.texture, it->second.tiles);
             it = entries_.erase(it);
         } else {
             ++it;
@@ -755,7 +872,7 @@ void PictureCache::drop_left_behind(const Key& made) {
         const Entry& e = it->second;
         if (it->first != made && group(std::get<0>(it->first)) == picture && (std::get<1>(it->first) < 0) == tiled &&
             !e.preloaded && !e.old_scene && e.last_asked < frame_clock_[0]) {
-            SDL_DestroyTexture(e.texture);
+            destroy(e.texture, e.tiles);
             it = entries_.erase(it);
         } else {
             ++it;
@@ -781,7 +898,7 @@ void PictureCache::sweep() {
         // what was made ahead waits for its scene, however long the splash (two sizes of one
         // picture made ahead would otherwise look like one superseding the other)
         if (!it->second.preloaded && ((superseded && age > kStaleSeconds) || age > kIdleSeconds || old_scene)) {
-            SDL_DestroyTexture(it->second.texture);
+            destroy(it->second.texture, it->second.tiles);
             it = entries_.erase(it);
         } else {
             ++it;
@@ -792,18 +909,19 @@ void PictureCache::sweep() {
 std::string PictureCache::held() const {
     std::string out;
     for (const auto& [key, e] : entries_)
-        out +=
-            std::get<0>(key) + " " + std::to_string(std::get<1>(key)) + "x" + std::to_string(std::get<2>(key)) + "\n";
+        out += std::get<0>(key) + " " + std::to_string(std::get<1>(key)) + "x" + std::to_string(std::get<2>(key)) +
+               (e.tiles ? " in " + std::to_string(e.tiles->size()) + " tiles\n" : "\n");
     return out;
 }
 
 void PictureCache::clear() {
-    for (auto& [key, e] : entries_) SDL_DestroyTexture(e.texture);
+    for (auto& [key, e] : entries_) destroy(e.texture, e.tiles);
     entries_.clear();
     for (auto& [path, s] : sources_)
         if (s.png) {
-            SDL_DestroyTexture(s.png);
+            destroy(s.png, s.png_tiles);
             s.png = nullptr;
+            s.png_tiles = nullptr;
             s.loaded = false;
             s.ok = false;
         }
