@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/Assets.h"
 #include "platform/Camera.h"
 #include "platform/Log.h"
 #include "platform/OffscreenVideo.h"
@@ -572,4 +573,42 @@ TEST_F(RenderTest, AFrameOfTilesAtRestIsNotDrawnAgain) {
     far.object().set_position({0.5f, -0.5f, 0});
     EXPECT_TRUE(r.draw_if_changed(world));
     EXPECT_NE(r.pictures().held().find(" tiles"), std::string::npos) << r.pictures().held();
+}
+
+TEST_F(RenderTest, ALargePictureReachesItsTextureWhole) {
+    // a large picture's pixels go to its texture a band of rows at a time, each band's memory let
+    // go once copied: drawn 1:1, the texture shows every row of the picture
+    open(2200, 1200);
+    const sdl::Picture pic = window->renderer().pictures().get("stage1/sky.svg", 2200, 1200);
+    ASSERT_NE(pic.texture, nullptr);
+    ASSERT_EQ(pic.tiles, nullptr);
+    SDL_Renderer* r = window->sdl_renderer();
+    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+    SDL_RenderClear(r);
+    SDL_SetTextureColorMod(pic.texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(pic.texture, 255);
+    SDL_SetTextureBlendMode(pic.texture, SDL_BLENDMODE_NONE);
+    ASSERT_EQ(SDL_RenderCopy(r, pic.texture, nullptr, nullptr), 0);
+    const Frame f(r);
+    SDL_RWops* rw = SDL_RWFromFile((assets_dir() + "/art/stage1/sky.svg").c_str(), "rb");
+    ASSERT_NE(rw, nullptr);
+    SDL_Surface* loaded = IMG_LoadSizedSVG_RW(rw, 2200, 1200);
+    SDL_RWclose(rw);
+    ASSERT_NE(loaded, nullptr);
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
+    ASSERT_NE(s, nullptr);
+    ASSERT_EQ(s->w, 2200);
+    int differing = 0;
+    for (int y = 0; y < 1200; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < 2200; ++x) {
+            const uint32_t p = row[x];
+            const Rgb want{static_cast<int>((p >> 16) & 0xFF), static_cast<int>((p >> 8) & 0xFF),
+                           static_cast<int>(p & 0xFF)};
+            differing += !near(f.at(x, y), want, 1);
+        }
+    }
+    SDL_FreeSurface(s);
+    EXPECT_EQ(differing, 0);
 }

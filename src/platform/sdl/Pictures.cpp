@@ -16,9 +16,15 @@
 
 #include "platform/Log.h"
 
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
+
 namespace pd::sdl {
 
 namespace {
+
 /// The largest texture side the renderer takes (SDL's software renderer has no limit of its own).
 /// A picture larger than it is made as a grid of textures, never capped and scaled on every frame:
 /// a picture wider than 4096 px at 1440p copied 1:1 costs a fraction of that.
@@ -276,7 +282,10 @@ SDL_Texture* PictureCache::upload(SDL_Surface* s, const PixelBands& bands, Pictu
     };
     const int limit = g_max_side.load(std::memory_order_relaxed);
     if (s->w <= limit && s->h <= limit) {
-        SDL_Texture* t = texture(s);
+        bool spent = false;
+        SDL_Texture* t = large_texture(s, spent);
+        if (!t && spent) log::warning(std::string("render: cannot make a texture: ") + SDL_GetError());
+        if (!t && !spent) t = texture(s);
         if (t) ++created_;
         return t;
     }
@@ -323,6 +332,52 @@ SDL_Texture* PictureCache::upload(SDL_Surface* s, const PixelBands& bands, Pictu
     ++created_;
     tiles = grid;
     return grid->front().texture;
+}
+
+SDL_Texture* PictureCache::large_texture(SDL_Surface* s, bool& spent) {
+    spent = false;
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+    // A large picture's pixels go to the driver a band of rows at a time, and each band's memory
+    // goes back to the system once copied (the surface is freed right after, unread): the
+    // picture's pixels and its texture are never both held whole, a new size of a wide layer
+    // costs its size once, not twice.
+    constexpr size_t kLarge = 1 << 20;
+    const size_t bytes = static_cast<size_t>(s->pitch) * static_cast<size_t>(s->h);
+    if (bytes < kLarge || SDL_MUSTLOCK(s) || s->format->BytesPerPixel != 4) return nullptr;
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer_, &info) != 0 ||
+        std::find(info.texture_formats, info.texture_formats + info.num_texture_formats, s->format->format) ==
+            info.texture_formats + info.num_texture_formats)
+        return nullptr;
+    SDL_Texture* t = SDL_CreateTexture(renderer_, s->format->format, SDL_TEXTUREACCESS_STATIC, s->w, s->h);
+    if (!t) return nullptr;
+    const long page_size = sysconf(_SC_PAGESIZE);
+    const uintptr_t page = page_size > 0 ? static_cast<uintptr_t>(page_size) : 4096;
+    auto* pixels = static_cast<uint8_t*>(s->pixels);
+    const uintptr_t first_page = (reinterpret_cast<uintptr_t>(pixels) + page - 1) / page * page;
+    uintptr_t released = first_page;
+    constexpr int kRows = 64;
+    for (int y = 0; y < s->h; y += kRows) {
+        const SDL_Rect band{0, y, s->w, std::min(kRows, s->h - y)};
+        if (SDL_UpdateTexture(t, &band, pixels + static_cast<size_t>(y) * s->pitch, s->pitch) != 0) {
+            SDL_DestroyTexture(t);
+            spent = released > first_page;
+            return nullptr;
+        }
+        const uintptr_t done =
+            (reinterpret_cast<uintptr_t>(pixels) + static_cast<size_t>(band.y + band.h) * s->pitch) / page * page;
+        if (done > released && y + kRows < s->h) {
+            madvise(reinterpret_cast<void*>(released), done - released, MADV_DONTNEED);
+            released = done;
+        }
+    }
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    return t;
+#else
+    (void)s;
+    spent = false;
+    return nullptr;
+#endif
 }
 
 void PictureCache::destroy(SDL_Texture* texture, const PictureTiles& tiles) {
@@ -747,10 +802,12 @@ void PictureCache::worker_loop() {
         {
             std::unique_lock<std::mutex> lock(mutex_);
             // the pixels rasterised and not yet uploaded stay within the budget (one picture larger
-            // than all of it goes alone): the splash's workers never hold several screens at once
+            // than all of it goes alone): the splash's workers never hold several screens at once,
+            // and once the pictures made ahead are done, a zoom's new sizes come one screen at a time
             auto startable = [this] {
+                const size_t budget = preloads_queued_ > 0 ? in_flight_budget_ : in_flight_budget_ / 2;
                 for (auto it = jobs_.begin(); it != jobs_.end(); ++it)
-                    if (in_flight_ == 0 || in_flight_ + job_pixels(*it) <= in_flight_budget_) return it;
+                    if (in_flight_ == 0 || in_flight_ + job_pixels(*it) <= budget) return it;
                 return jobs_.end();
             };
             wake_.wait(lock, [&] { return stop_ || startable() != jobs_.end(); });
@@ -839,14 +896,13 @@ void PictureCache::take_finished(double now) {
             SDL_FreeSurface(d.surface);
             continue;
         }
-        Entry e = make_entry(d.surface, Key{d.path, d.w, d.h}, std::move(d.bands));
-        e.preloaded = d.preload;
-        SDL_FreeSurface(d.surface);
-        if (e.texture) {
-            entries_[Key{d.path, d.w, d.h}] = e;
-            drop_left_behind(Key{d.path, d.w, d.h});
+        // (what is made ahead of a scene leaves nothing behind: it is kept at once)
+        if (!d.preload && has_other_size(Key{d.path, d.w, d.h})) {
+            new_sizes_.push_back(std::move(d));
+            d.pixels = 0;  // counted in the budget until its texture is made
+            continue;
         }
-        most_held_ = std::max(most_held_, entries_.size());
+        keep_finished(d);
     }
     size_t uploaded = 0;
     for (const Done& d : done) uploaded += d.pixels;
@@ -859,7 +915,59 @@ void PictureCache::take_finished(double now) {
     }
 }
 
-void PictureCache::drop_left_behind(const Key& made) {
+void PictureCache::keep_finished(Done& d) {
+    const Key key{d.path, d.w, d.h};
+    Entry e = make_entry(d.surface, key, std::move(d.bands));
+    e.preloaded = d.preload;
+    SDL_FreeSurface(d.surface);
+    d.surface = nullptr;
+    if (e.texture) {
+        entries_[key] = e;
+        drop_left_behind(key);
+    }
+    most_held_ = std::max(most_held_, entries_.size());
+}
+
+void PictureCache::make_new_sizes() {
+    if (new_sizes_.empty()) return;
+    std::vector<Done> sizes;
+    sizes.swap(new_sizes_);
+    // the sizes left behind go first, and the driver is handed a draw that lets go of them
+    bool dropped = false;
+    for (const Done& d : sizes) dropped |= drop_left_behind(Key{d.path, d.w, d.h});
+    if (dropped) {
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+        SDL_RenderDrawPoint(renderer_, 0, 0);
+        SDL_RenderFlush(renderer_);
+    }
+    size_t made = 0;
+    for (Done& d : sizes) {
+        made += d.pixels;
+        if (entries_.count(Key{d.path, d.w, d.h})) {
+            SDL_FreeSurface(d.surface);
+            continue;
+        }
+        keep_finished(d);
+    }
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        in_flight_ -= std::min(in_flight_, made);
+    }
+    wake_.notify_all();
+}
+
+bool PictureCache::has_other_size(const Key& key) const {
+    const std::string picture = group(std::get<0>(key));
+    const bool tiled = std::get<1>(key) < 0;
+    for (auto it = entries_.lower_bound(Key{picture, std::numeric_limits<int>::min(), 0});
+         it != entries_.end() && std::get<0>(it->first).compare(0, picture.size(), picture) == 0; ++it)
+        if (it->first != key && group(std::get<0>(it->first)) == picture && (std::get<1>(it->first) < 0) == tiled)
+            return true;
+    return false;
+}
+
+bool PictureCache::drop_left_behind(const Key& made) {
     // a zoom asks for a new size of a picture on almost every frame: the sizes it went past (not
     // asked for in this frame or the last, only drawn in the new one's place) go as soon as a newer
     // one is made, not a quarter second later, or a zooming stage 3 held a dozen 10 MB sizes of its
@@ -867,6 +975,7 @@ void PictureCache::drop_left_behind(const Key& made) {
     // (the parts of a picture, "path|...", are sizes of it too)
     const std::string picture = group(std::get<0>(made));
     const bool tiled = std::get<1>(made) < 0;
+    bool dropped = false;
     for (auto it = entries_.lower_bound(Key{picture, std::numeric_limits<int>::min(), 0});
          it != entries_.end() && std::get<0>(it->first).compare(0, picture.size(), picture) == 0;) {
         const Entry& e = it->second;
@@ -874,10 +983,12 @@ void PictureCache::drop_left_behind(const Key& made) {
             !e.preloaded && !e.old_scene && e.last_asked < frame_clock_[0]) {
             destroy(e.texture, e.tiles);
             it = entries_.erase(it);
+            dropped = true;
         } else {
             ++it;
         }
     }
+    return dropped;
 }
 
 void PictureCache::sweep() {
@@ -917,6 +1028,8 @@ std::string PictureCache::held() const {
 void PictureCache::clear() {
     for (auto& [key, e] : entries_) destroy(e.texture, e.tiles);
     entries_.clear();
+    for (Done& d : new_sizes_) SDL_FreeSurface(d.surface);
+    new_sizes_.clear();
     for (auto& [path, s] : sources_)
         if (s.png) {
             destroy(s.png, s.png_tiles);

@@ -132,7 +132,14 @@ public:
     void end_frame(double now);
     /// Takes the pictures the worker finished (and makes a few preloads on the main thread), and
     /// drops nothing: for a frame that draws nothing, whose pictures are as much in use as before.
+    /// A new size of a picture held at another size waits for make_new_sizes().
     void take_finished(double now);
+    /// Makes the textures of the new sizes taken, each once the sizes it leaves behind are gone
+    /// and the driver has let go of them. Before a frame is drawn, after the last one was shown:
+    /// the last frame drew the old size in the new one's place, and a GL driver frees a texture
+    /// only once the frames that drew it are done (so the old size, the new one and its pixels
+    /// are never held at once: on stage 3 that was 36 MB).
+    void make_new_sizes();
     /// A new scene began: what it does not draw within a second goes. The last scene's pictures
     /// stay until release_old_scene(), for the new scene's first look to claim what it draws too.
     void scene_changed();
@@ -147,8 +154,9 @@ public:
     /// main thread uploads at the end of each frame; without threads, a few milliseconds of them
     /// each frame). Kept until that scene has had its second to draw them.
     void preload(const std::vector<PictureRequest>& pictures, float screen_w, float screen_h);
-    /// The most pixels the worker threads may hold rasterised and not yet uploaded at once (a
-    /// picture larger than that is made alone). About two screens: the renderer sets it.
+    /// The most pixels the worker threads may hold rasterised and not yet uploaded at once while
+    /// pictures are made ahead of a scene, half of it otherwise (a picture larger than that is
+    /// made alone). About two screens: the renderer sets it.
     void set_in_flight_budget(size_t pixels);
     /// The most pixels the workers held at once, rasterising or waiting for the upload.
     size_t most_in_flight();
@@ -239,6 +247,10 @@ private:
     /// null when none could be made (logged). `bands` are the whole surface's.
     SDL_Texture* upload(SDL_Surface* s, const PixelBands& bands, PictureTiles& tiles);
     static void destroy(SDL_Texture* texture, const PictureTiles& tiles);
+    /// A large surface as a texture, its memory let go band by band as it is copied (the surface
+    /// must be freed unread afterwards); null where that cannot be done. `spent`: some of the
+    /// surface was let go before it failed, so it cannot be copied again.
+    SDL_Texture* large_texture(SDL_Surface* s, bool& spent);
     static Picture picture(const Entry& e, const Source& src);
     /// The picture at exactly w x h pixels (stretched when the proportions differ).
     static SDL_Surface* rasterise(const std::string& bytes, int w, int h, int native_w, int native_h, bool tiled);
@@ -247,7 +259,12 @@ private:
     /// Drops the textures nothing drew for a while.
     void sweep();
     /// A new size of a picture was made: its other sizes not drawn in the last few frames go.
-    void drop_left_behind(const Key& made);
+    /// True when any went.
+    bool drop_left_behind(const Key& made);
+    /// Another size of the same picture is held.
+    bool has_other_size(const Key& key) const;
+    /// Makes the texture of what a worker finished and keeps it.
+    void keep_finished(Done& d);
     static size_t job_pixels(const Job& j);
     /// Forgets the sizes of a picture still waiting for the worker. Under the lock.
     void drop_queued_sizes(const std::string& path, bool tiled);
@@ -275,6 +292,7 @@ private:
     std::condition_variable wake_;
     std::deque<Job> jobs_;
     std::vector<Done> done_;
+    std::vector<Done> new_sizes_;  // taken, waiting for make_new_sizes() (main thread)
     std::set<Key> pending_;
     bool stop_ = false;
     std::vector<std::thread> workers_;

@@ -326,6 +326,8 @@ void Renderer::placeholder(const Rect& r, Color c) {
 }
 
 bool Renderer::draw_if_changed(World& world) {
+    // (the new sizes count in the signature: a frame that shows them is drawn)
+    pictures_->make_new_sizes();
     const uint64_t sig = frame_signature(world);
     if (sig != 0 && signed_ && sig == signature_) {
         gathered_ = false;
@@ -398,6 +400,7 @@ uint64_t Renderer::frame_signature(World& world) {
 }
 
 void Renderer::draw(World& world) {
+    pictures_->make_new_sizes();
     counters_ = {};
     labels_drawn_.clear();
     SDL_GetRendererOutputSize(renderer_, &out_w_, &out_h_);
