@@ -285,8 +285,9 @@ void Renderer::copy_tiles(const Picture& pic, Color tint, const SDL_Rect& src, c
         const float a = std::trunc(at);
         return std::pair{a, a + std::trunc(len)};
     };
-    const auto [l, r] = span(dst.x, dst.w, out_kx_);
-    const auto [t, b] = span(dst.y, dst.h, out_ky_);
+    // (plain names: the lambdas below cannot take structured bindings in the page's compiler)
+    const std::pair<float, float> across = span(dst.x, dst.w, out_kx_), down = span(dst.y, dst.h, out_ky_);
+    const float l = across.first, r = across.second, t = down.first, b = down.second;
     const float kx = (r - l) / static_cast<float>(src.w), ky = (b - t) / static_cast<float>(src.h);
     auto edge = [this](float v) { return truncates_ ? std::round(v) : v; };
     auto at_x = [&](int c) { return edge(l + static_cast<float>(fx ? src.x + src.w - c : c - src.x) * kx); };
