@@ -11,6 +11,7 @@
 #include "platform/Localisation.h"
 #include "platform/Log.h"
 #include "platform/Report.h"
+#include "platform/Ui.h"
 #include "platform/World.h"
 #include "platform/headless/SimulatedAdverts.h"
 
@@ -54,6 +55,11 @@ void AdvertScreen::update() {
         if (overlay_) end();
         if (now) begin(*now);
     }
+    if (!overlay_) {
+        ring_on_close_ = false;
+        return;
+    }
+    close_with_the_pad();
     if (!overlay_) return;
     const float left = overlay_->seconds_left();
     const pd::Localisation& loc = world().localisation();
@@ -91,6 +97,18 @@ void AdvertScreen::end() {
     world().input().keys_blocked = false;
     if (events::SoundPlayer* s = events::sound.get()) s->hold_music(false);
     pd::log::info("advert: the video is over");
+}
+
+void AdvertScreen::close_with_the_pad() {
+    const pd::Input& in = world().input();
+    pd::Ui& ui = world().ui();
+    const bool ring_was_on_close = ring_on_close_;
+    ring_on_close_ = ui.focus_shown && closeButton && ui.focused() == closeButton.get();
+    // the game beneath hears none of the pad's presses: they are read here, where they land
+    if (in.pad_down_under_cover(pd::PadButton::B) || in.pad_down_under_cover(pd::PadButton::Back))
+        ONCLICK_close();
+    else if (ring_was_on_close && in.pad_down_under_cover(pd::PadButton::A))
+        ui.press_focus(world());
 }
 
 void AdvertScreen::ONCLICK_close() {

@@ -82,6 +82,7 @@ bool App::start(bool headless_services) {
     w.set_screen_size(options_.width, options_.height);
     // text fields refuse what the fonts cannot draw, headless as in a window
     pd::sdl::install_glyph_check(w);
+    pd::sdl::install_text_measure(w);  // and rows of titles take the size that fits their language
 
     // the save: a real database in the chosen folder, or the per-user one
     std::string dir = options_.save_dir.empty()
@@ -313,6 +314,7 @@ std::string App::ui_dump_json() {
         n.set("y", e.rect.y);
         n.set("w", e.rect.w);
         n.set("h", e.rect.h);
+        if (!e.sprite.empty()) n.set("sprite", e.sprite);  // a panel's frame is found by its picture
     }
     return root.to_json();
 }

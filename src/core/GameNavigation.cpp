@@ -274,6 +274,14 @@ void Game::on_escape() {
     const bool back = in.key_down_this_frame(pd::Key::Escape) || in.pad_down_this_frame(pd::PadButton::Back) ||
                       (in.pad_down_this_frame(pd::PadButton::B) && pad_walks_menus());
     if (!back) return;
+    // the pad's letter board: B erases, or leaves the board when nothing is left; Back and Escape leave it
+    if (pd::LetterBoard* board = world().ui().letter_board()) {
+        if (in.pad_down_this_frame(pd::PadButton::B))
+            board->back();
+        else
+            board->close();
+        return;
+    }
     events::RunControl* run = events::run.get();
     if (pd::Object* name_dialog = name_dog_popup(); name_dialog && name_dialog->active_self()) {
         name_dialog->set_active(false);

@@ -106,6 +106,11 @@ inline constexpr const char* label_language_system = "label_language_system";
 // dogs
 inline constexpr const char* label_dogs_title = "label_dogs_title";
 inline constexpr const char* label_name_cannot_use = "label_name_cannot_use";
+// the letter board a game pad types the name with
+inline constexpr const char* label_board_space = "label_board_space";
+inline constexpr const char* label_board_erase = "label_board_erase";
+inline constexpr const char* label_board_done = "label_board_done";
+inline constexpr const char* label_board_help = "label_board_help";
 inline constexpr const char* label_choose = "label_choose";
 inline constexpr const char* label_chosen = "label_chosen";
 inline constexpr const char* label_buy = "label_buy";
@@ -171,6 +176,9 @@ inline constexpr const char* label_next_stage = "label_next_stage";
 inline constexpr const char* label_leave = "label_leave";
 inline constexpr const char* label_hint_jump = "label_hint_jump";
 inline constexpr const char* label_hint_throw = "label_hint_throw";
+/// The same hints to a player holding a game pad.
+inline constexpr const char* label_hint_jump_pad = "label_hint_jump_pad";
+inline constexpr const char* label_hint_throw_pad = "label_hint_throw_pad";
 // exit panel and links
 inline constexpr const char* label_exit_title = "label_exit_title";
 inline constexpr const char* label_our_games = "label_our_games";
@@ -236,6 +244,10 @@ inline constexpr const char* labels[] = {
     label_name_placeholder,
     label_rename,
     label_name_cannot_use,
+    label_board_space,
+    label_board_erase,
+    label_board_done,
+    label_board_help,
     label_upgrade_title,
     label_level,
     label_next_level,
@@ -290,6 +302,8 @@ inline constexpr const char* labels[] = {
     label_leave,
     label_hint_jump,
     label_hint_throw,
+    label_hint_jump_pad,
+    label_hint_throw_pad,
     label_exit_title,
     label_our_games,
     label_quit,

@@ -141,6 +141,7 @@ void Lobby::ONCLICK_open_nameDogPopup() {
     if (Game::Instance) Game::Instance->close_all();
     // a new name starts from an empty field, not appended to the old one
     if (dogNameInputText) dogNameInputText->set_text("", false);
+    if (nameBoard) nameBoard->close();  // a pad opens its letter board from the field, when it wants it
     if (nameDogpopup) nameDogpopup->set_active(true);
     // the field takes the keys at once, its caret showing where the name goes
     if (dogNameInputText) {

@@ -13,6 +13,7 @@
 
 namespace pd {
 class InputField;
+class LetterBoard;
 class SpriteRenderer;
 }  // namespace pd
 
@@ -39,6 +40,8 @@ public:
     /// Breed pictures on the name badge.
     pd::Ref<pd::Object> malteseImage, beagleImage;
     pd::Ref<pd::InputField> dogNameInputText;
+    /// The popup's letter board, which a game pad types the name with.
+    pd::Ref<pd::LetterBoard> nameBoard;
     /// The name is the player's own text and is drawn literally (its label reads no mark-up); the
     /// level label carries the small "LV.".
     pd::Ref<pd::Text> dogNameText, levelText;

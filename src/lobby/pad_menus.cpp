@@ -62,7 +62,8 @@ void pad_menus::update() {
         } else {
             held_for_[i] = -1;
         }
-        if (move && was_shown) ui.move_focus(world(), w.direction);
+        // up and down with nowhere to go that way scroll a long text on the panel (the About notices)
+        if (move && was_shown && !ui.move_focus(world(), w.direction)) ui.scroll_with_focus(world(), w.direction);
     }
     if (was_shown && in.pad_down_this_frame(pd::PadButton::A)) ui.press_focus(world());
 }

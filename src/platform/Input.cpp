@@ -109,6 +109,7 @@ void Input::begin_frame() {
     codes_down_.clear();
     std::fill(std::begin(pad_down_), std::end(pad_down_), false);
     std::fill(std::begin(pad_up_), std::end(pad_up_), false);
+    std::fill(std::begin(pad_down_under_cover_), std::end(pad_down_under_cover_), false);
     for (Mouse& m : mouse_) m.down = m.up = false;
     scroll_delta_ = {};
     text_this_frame_.clear();
@@ -251,7 +252,15 @@ void Input::apply_pad(const Event& e) {
         case Kind::PadDown:
         case Kind::PadUp: {
             const bool down = e.kind == Kind::PadDown;
-            if (keys_blocked && down) break;  // what covers the game takes the pad too
+            if (keys_blocked && down) {
+                // what covers the game takes the pad too, and reads the press for itself
+                const int b = static_cast<int>(e.pad_button);
+                if (b >= 0 && b < static_cast<int>(PadButton::Count)) {
+                    pad_down_under_cover_[b] = true;
+                    pad_in_use_ = true;
+                }
+                break;
+            }
             // a pad that presses a button is plugged in, even if its arrival was missed
             Pad* p = pad(id, down);
             if (!p) break;
@@ -389,6 +398,9 @@ bool pad_named(PadButton b) { return static_cast<int>(b) >= 0 && b < PadButton::
 bool Input::pad_down_this_frame(PadButton b) const { return pad_named(b) && pad_down_[static_cast<int>(b)]; }
 bool Input::pad_up_this_frame(PadButton b) const { return pad_named(b) && pad_up_[static_cast<int>(b)]; }
 bool Input::pad_held(PadButton b) const { return pad_named(b) && pad_held_[static_cast<int>(b)]; }
+bool Input::pad_down_under_cover(PadButton b) const {
+    return pad_named(b) && pad_down_under_cover_[static_cast<int>(b)];
+}
 
 bool Input::keycode_down_this_frame(int keycode) const {
     return std::find(codes_down_.begin(), codes_down_.end(), keycode) != codes_down_.end();

@@ -158,6 +158,9 @@ public:
     bool pad_down_this_frame(PadButton button) const;
     bool pad_up_this_frame(PadButton button) const;
     bool pad_held(PadButton button) const;
+    /// A pad's button went down this frame while `keys_blocked` kept it from the game: what covers
+    /// the game (a video advert) reads its own presses here.
+    bool pad_down_under_cover(PadButton button) const;
     /// Pads plugged in now (the virtual pad counts once it has pressed a button).
     int pads_connected() const { return static_cast<int>(pads_.size()); }
     /// Whether a pad was the last thing the player used (a button or the stick), rather than a finger or the mouse.
@@ -260,6 +263,7 @@ private:
     bool pad_held_[static_cast<int>(PadButton::Count)] = {};
     bool pad_down_[static_cast<int>(PadButton::Count)] = {};
     bool pad_up_[static_cast<int>(PadButton::Count)] = {};
+    bool pad_down_under_cover_[static_cast<int>(PadButton::Count)] = {};
     bool pad_in_use_ = false;
 };
 

@@ -268,8 +268,10 @@ void Ui::pointer_down(World& world, int pointer, Vec2 position) {
     Object* hit = hit_test(position);
     update_hover(*p, hit);
 
-    // pressing anything but the selected control deselects it
-    if (selectable_object(hit) != selected_.get()) select(world, nullptr);
+    // pressing anything but the selected control deselects it, except a key of an on-screen keyboard
+    Object* pressed_control = selectable_object(hit);
+    const auto* key = pressed_control ? pressed_control->get_component<Selectable>() : nullptr;
+    if (pressed_control != selected_.get() && !(key && key->keeps_selection)) select(world, nullptr);
 
     PointerEvent e;
     e.pointer_id = pointer;
@@ -447,6 +449,7 @@ namespace {
 Selectable* pressable(const Object& o) {
     if (auto* b = o.get_component<Button>()) return b;
     if (auto* t = o.get_component<Toggle>()) return t;
+    if (auto* f = o.get_component<InputField>()) return f;  // A on it: the game shows its letter board
     return nullptr;
 }
 Vec2 centre(const Rect& r) { return {r.x + r.w / 2, r.y + r.h / 2}; }
@@ -576,6 +579,33 @@ bool Ui::press_focus(World& world) {
     e.position = e.press_position = center_of(*o);
     send(o, kPointerClick, [&](PointerHandler& h) { h.on_pointer_click(e); });
     return true;
+}
+
+bool Ui::scroll_with_focus(const World& world, Vec2 direction) {
+    if (direction.y == 0) return false;
+    const std::vector<Object*> walkable = focusable(world);
+    for (Canvas* canvas : canvases()) {
+        std::vector<ScrollRect*> lists;
+        canvas->object().get_components_in_children<ScrollRect>(lists);
+        for (ScrollRect* list : lists) {
+            if (!list || !live(*list) || !list->vertical) continue;
+            const Rect view = list->clip_rect();
+            if (view.w <= 0 || view.h <= 0 || !reaches(list->object(), centre(view))) continue;
+            // a list of buttons is walked by the focus, which scrolls it as it goes
+            if (std::any_of(walkable.begin(), walkable.end(), [&](Object* o) { return scroll_list_of(*o) == list; }))
+                continue;
+            const float before = list->vertical_normalized_position();
+            list->stop_movement();
+            list->scroll_steps({0, direction.y < 0 ? 1.0f : -1.0f});
+            return list->vertical_normalized_position() != before;
+        }
+    }
+    return false;
+}
+
+LetterBoard* Ui::letter_board() const {
+    LetterBoard* b = letter_board_.get();
+    return b && b->is_open() ? b : nullptr;
 }
 
 // ---- automation --------------------------------------------------------------------------

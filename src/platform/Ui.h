@@ -25,6 +25,7 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Layout.h"
+#include "platform/ui/LetterBoard.h"
 #include "platform/ui/LineList.h"
 #include "platform/ui/Markup.h"
 #include "platform/ui/RectTransform.h"
@@ -102,6 +103,9 @@ public:
     /// every character counts as drawable.
     std::function<bool(char32_t)> glyph_check;
     bool can_draw(char32_t cp) const { return !glyph_check || glyph_check(cp); }
+    /// Wired by the backend from the game's fonts: how wide a line of plain text is at a size, in
+    /// the units of the size. Without it nothing is measured (a row of titles takes its fallback size).
+    std::function<float(const std::string& utf8, float size, bool bold)> text_width;
 
     /// Heard on every button click before the button's own listeners (the game's click sound).
     std::function<void()> on_button_click;
@@ -133,6 +137,12 @@ public:
     bool focus_shown = false;
     /// Clicks the focused control as a finger's tap would; false when none has the focus.
     bool press_focus(World& world);
+    /// Scrolls the list a finger could drag now that holds nothing the focus could walk to (a long
+    /// text), one wheel step that way (y down); false when there is none or it is at its end.
+    bool scroll_with_focus(const World& world, Vec2 direction);
+    /// The letter board on screen (a pad types into a text field with it), if one is open.
+    LetterBoard* letter_board() const;
+    void set_letter_board(LetterBoard* board) { letter_board_ = board; }
 
     // ---- routing, fed by Input at step 3 of the frame ----------------------------------
     void pointer_down(World& world, int pointer, Vec2 position);
@@ -216,6 +226,7 @@ private:
     void set_focus(Object* o);
     bool is_focusable(const World& world, const Object& o) const;
     bool text_input_active_ = false;
+    Ref<LetterBoard> letter_board_;
     std::string local_clipboard_;
     uint64_t next_serial_ = 1;
     int selecting_ = 0;

@@ -223,6 +223,7 @@ void Play::update() {
 }
 
 void Play::fixed_update() {
+    jump_force_pending_ = false;  // the physics step that follows takes the force
     if (!isGameOver && !isFinish) {
         if (!theDog) return;
         keep_running_speed();

@@ -66,6 +66,15 @@ struct PlayCourse {
     /// just above the keys and nothing on it passes under them; 0 leaves the camera at its usual
     /// height. camera_fit keeps it for the screen.
     float cameraGround = 0;
+    /// The least room (world units) the view keeps behind the dog when it runs further left for the
+    /// view ahead (`tuning.view_ahead`); 0 keeps the scene's lead. camera_fit keeps it for the screen.
+    float viewBehind = 0;
+    /// The view's least half-height on this screen: narrow screens see further so that the view
+    /// ahead of the dog is long enough; 0 for none. camera_fit keeps it for the screen.
+    float cameraSizeMin = 0;
+    /// The dog's height when it last stood on a floor (or ran off one): a double jump from there
+    /// must fit in the view.
+    float dogFloorY = 0;
 };
 
 /// The dog and what the player holds: the jump and action keys, and the pause with its countdown.
@@ -265,12 +274,22 @@ public:
     /// The dog's physics body, or nullptr once the dog is gone.
     pd::Body* dog_body() const;
 
+    /// How far ahead of the dog the camera's centre sits with a view of this half-height.
+    float camera_lead(float half_height) const;
+    /// The view's least half-height that holds the road above the keys and the dog's head under the
+    /// counters at the top of a double jump from a floor at this height; 0 without camera_fit.
+    float jump_room_size(float floor_y) const;
+
 private:
     /// A key's place in the layout: its rect's anchoring, kept so the two keys can trade places.
     struct KeySlot {
         pd::Vec2 anchor_min, anchor_max, pivot, anchored_position;
         bool valid = false;
     };
+
+    /// A jump's force waits for the next physics step; a second press before that step replaces
+    /// it rather than adding to it, so two quick taps never lift the dog twice as high.
+    bool jump_force_pending_ = false;
 
     void select_breed();
     void map_handle_image_set();

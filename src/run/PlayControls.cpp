@@ -30,7 +30,8 @@ void Play::jump() {
     if (pd::Body* body = dog_body()) {
         // whatever the dog was doing vertically is cancelled: a double jump lifts as much as the first
         body->set_velocity({body->velocity().x, 0});
-        body->add_force({0, static_cast<float>(jumpPower)});
+        if (!jump_force_pending_) body->add_force({0, static_cast<float>(jumpPower)});
+        jump_force_pending_ = true;
     }
     set_dog_flag("IsRun", false);
     set_dog_flag("IsJump", true);
@@ -46,6 +47,8 @@ void Play::ONPOINTERUP_jump_key() {
 
 void Play::jump_count_reset() {
     jump_count = 0;
+    // the view makes room for a double jump from here, even one made on the frame it lands
+    if (theDog) dogFloorY = theDog->position().y;
     set_dog_flag("IsRun", true);
     set_dog_flag("IsJump", false);
     set_dog_flag("IsDoubleJump", false);

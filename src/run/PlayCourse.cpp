@@ -1,5 +1,6 @@
 // The run controller: the course built block by block while the dog runs, the scenery, the
 // progress bar and the camera.
+#include <algorithm>
 #include <cassert>
 #include <vector>
 
@@ -146,8 +147,17 @@ void Play::follow_dog_with_camera() {
     if (!camera) return;
     const PlayTuning& t = tuning;
     const pd::Vec3 dog = theDog->position();
-    const float target = dog.y > t.camera_high_dog_y ? t.camera_size_high : t.camera_size_low;
-    const float f = pd::clamp01(world().time().fixed_delta * t.camera_zoom_rate);
+    float target = dog.y > t.camera_high_dog_y ? t.camera_size_high : t.camera_size_low;
+    float rate = t.camera_zoom_rate;
+    if (cameraGround > 0) {
+        // at the least as large as the screen's shape needs for the view ahead, and as holds the road
+        // above the keys and a double jump from the dog's floor under the counters
+        if (jump_count == 0) dogFloorY = dog.y;
+        const float for_jump = jump_room_size(dogFloorY);
+        if (for_jump > target && for_jump > camera->ortho_size) rate = std::max(rate, t.jump_widen_rate);
+        target = std::max({target, for_jump, cameraSizeMin});
+    }
+    const float f = pd::clamp01(world().time().fixed_delta * rate);
     camera->ortho_size = approach(camera->ortho_size, target, f);
     // the view grows upward, keeping its lower edge about where it was
     const float z = camera->object().position().z;
@@ -155,10 +165,32 @@ void Play::follow_dog_with_camera() {
     float y = (o - t.camera_size_low) * 0.5f * t.camera_lift;
     if (cameraGround > 0) {
         // lower, so that the ground runs this share of the view's height above its bottom edge, over
-        // the keys; but never so low that the dog, high up from a ledge, would leave the view
+        // the keys; but never so low that the dog's head would reach up to the counters (while the
+        // view is still widening for a jump from a high ledge, it rises with the dog)
         const float road = t.floor_top + o * (1 - 2 * cameraGround);
-        const float head = theDog->position().y + t.dog_height + 2 * o * t.top_band - o;
-        y = std::min(y, std::max(road, head));
+        // (where the dog will be after this step's move)
+        const pd::Body* body = dog_body();
+        const float rise = body ? std::max(0.0f, body->velocity().y) : 0.0f;
+        const float head = dog.y + rise * world().time().fixed_delta + t.dog_height + 2 * o * t.dog_ceiling - o;
+        y = std::max(head, std::min(y, road));
     }
-    camera->object().set_position({dog.x + dogAndCameraDistance, y, z});
+    camera->object().set_position({dog.x + camera_lead(o), y, z});
+}
+
+float Play::jump_room_size(float floor_y) const {
+    const PlayTuning& t = tuning;
+    const float free_share = 1 - cameraGround - t.dog_ceiling;
+    if (cameraGround <= 0 || free_share <= 0) return 0;
+    const float jump_top = floor_y + t.double_jump_rise + t.dog_height;
+    return (jump_top - t.floor_top) / (2 * free_share);
+}
+
+float Play::camera_lead(float half_height) const {
+    const float lead = dogAndCameraDistance;
+    if (viewBehind <= 0 || world().screen_height() <= 0) return lead;
+    const float half_width =
+        half_height * static_cast<float>(world().screen_width()) / static_cast<float>(world().screen_height());
+    if (half_width + lead >= tuning.view_ahead) return lead;
+    // the dog further left, as far as it takes for the view ahead, keeping its room behind
+    return std::max(lead, std::min(tuning.view_ahead - half_width, half_width - viewBehind));
 }

@@ -112,6 +112,12 @@ void Play::hawk_follows_dog() {
             hawk.y = std::min(hawk.y, ceiling);
         }
     }
+    // and it keeps out of the ground strip under the road, where the keys are: at the end of a swoop and
+    // climbing back from it, low behind the dog, it would pass over the jump key
+    if (const pd::Camera* camera = world().main_camera(); camera && cameraGround > 0) {
+        const float bottom = camera->object().position().y - camera->ortho_size;
+        hawk.y = std::max(hawk.y, bottom + 2 * camera->ortho_size * cameraGround + tuning.hawk_half_height);
+    }
     hawk.z = 0;
     eagleObject->set_position(hawk);
 }

@@ -23,9 +23,21 @@ struct PlayTuning {
     float camera_lift = 1.94f;
     /// The top of the course's floor (world units): the line the camera keeps above the keys.
     float floor_top = -3.98f;
-    /// The dog's picture is this tall (world units); however low the view sits for the ground, it keeps
-    /// the dog's head this share of its height under the top edge.
-    float dog_height = 1.3f, top_band = 0.02f;
+    /// The dog's picture is this tall (world units).
+    float dog_height = 1.3f;
+    /// A car, a truck, a train or a mouse sets off toward the dog as it comes into view; the view
+    /// reaches at least this far ahead of the dog (to its right edge) so that the fastest of them,
+    /// a train closing at 14 units a second, is in sight 1.5 s before it meets the dog. Where the
+    /// screen is too narrow for it with the scene's lead, the dog runs further left, keeping this much
+    /// room behind it, and where that is not enough either the view widens.
+    float view_ahead = 22.5f, view_behind = 2.5f;
+    /// The most a double jump lifts the dog's feet above its floor (the second jump at the top of the
+    /// first); the view holds the road above the keys and the dog's head at that height under this
+    /// share of the view's height at the top, where the counters and the score are.
+    float double_jump_rise = 7.0f, dog_ceiling = 0.11f;
+    /// Per second, as `camera_zoom_rate`: how fast the view widens for such a jump, quicker than the
+    /// usual zoom so that it has room before the dog reaches the top of the jump.
+    float jump_widen_rate = 8.0f;
 
     // ---- the hawk
     /// It enters this far beyond its usual distance ahead of the dog, at this height.
@@ -77,8 +89,12 @@ struct PlayTuning {
         r.set("camera_zoom_rate", camera_zoom_rate);
         r.set("camera_lift", camera_lift);
         r.set("floor_top", floor_top);
+        r.set("view_ahead", view_ahead);
+        r.set("view_behind", view_behind);
+        r.set("double_jump_rise", double_jump_rise);
+        r.set("dog_ceiling", dog_ceiling);
+        r.set("jump_widen_rate", jump_widen_rate);
         r.set("dog_height", dog_height);
-        r.set("top_band", top_band);
         r.set("hawk_enter_ahead", hawk_enter_ahead);
         r.set("hawk_enter_height", hawk_enter_height);
         r.set("hawk_above_dog", hawk_above_dog);

@@ -9,8 +9,20 @@
 #include "run/Play.h"
 
 void camera_fit::start() {
-    if (Play::Instance) scene_distance_ = Play::Instance->dogAndCameraDistance;
+    if (!Play::Instance) return;
+    Play& play = *Play::Instance;
+    scene_distance_ = play.dogAndCameraDistance;
     update();  // the first view of the run already fits
+    pd::Camera* camera = world().main_camera();
+    const float least =
+        std::max(play.cameraSizeMin, play.theDog ? play.jump_room_size(play.theDog->position().y) : 0.0f);
+    if (!camera || camera->ortho_size >= least) return;
+    camera->ortho_size = least;
+    if (play.theDog) {
+        pd::Vec3 p = camera->object().position();
+        p.x = play.theDog->position().x + play.camera_lead(camera->ortho_size);
+        camera->object().set_position(p);
+    }
 }
 
 void camera_fit::update() {
@@ -34,8 +46,17 @@ void camera_fit::update() {
     // the ground line just above the keys' tops, as a share of the screen's height from its bottom
     play.cameraGround = std::clamp((h - key_top) / h + ground_gap, 0.0f, max_ground);
     const bool keys_below_ground = play.cameraGround < max_ground;
+    const float aspect = w / h, ahead = play.tuning.view_ahead, behind = play.tuning.view_behind;
+    // the least view for the view ahead: with the dog as far left as its room behind allows, or, on a
+    // screen too narrow for even that, with the scene's lead
+    auto least_size = [&](float lead, float room_behind) {
+        const float half_width = (ahead - room_behind) / 2 >= lead ? (ahead + room_behind) / 2 : ahead - lead;
+        return half_width / aspect;
+    };
     if (key_edge < 0 || keys_below_ground) {
         play.dogAndCameraDistance = scene_distance_;
+        play.viewBehind = behind;
+        play.cameraSizeMin = least_size(scene_distance_, behind);
         return;
     }
     const float units_per_pixel = 2 * camera->ortho_size / h;
@@ -46,4 +67,10 @@ void camera_fit::update() {
         if (const auto* s = play.theDog->get_component<pd::SpriteRenderer>()) back = s->size.x * s->pivot.x;
     const float room = -key_offset - margin - back;
     play.dogAndCameraDistance = std::min(scene_distance_, room);
+    // the key's room behind the dog grows with the view, a share of its width
+    const float key_share = key_edge / w;
+    play.viewBehind = std::max(behind, camera->ortho_size * aspect - room);
+    play.cameraSizeMin =
+        std::min((ahead - play.dogAndCameraDistance) / aspect,
+                 std::max((ahead + behind) / (2 * aspect), (ahead + margin + back) / (2 * aspect * (1 - key_share))));
 }

@@ -3,7 +3,11 @@
 // - the camera sits low enough that the ground runs just above the keys' tops, so a pit, an
 //   obstacle or a coin on the road never passes under a key on its way to the dog;
 // - where a key still reaches into the road, and the screen is too narrow for the scene's distance
-//   between the dog and the camera (4:3), the camera sits closer, so the dog runs right of the key.
+//   between the dog and the camera, the camera sits closer, so the dog runs right of the key;
+// - the view reaches `view_ahead` (run tuning) ahead of the dog, since a car or a train sets off as
+//   it comes into view: on screens too narrow for that with the scene's lead, the dog runs further
+//   left (Play::camera_lead, down to `viewBehind` from the left edge), and where even that falls
+//   short the view is kept wider (`cameraSizeMin`).
 #include "core/ExecutionOrder.h"
 #include "platform/Object.h"
 

@@ -245,18 +245,31 @@ struct Build {
             if (r.w <= 0 || r.h <= 0) continue;
             const float top = r.y + r.h;
             const float h = std::min(r.h, course_layout::kGroundArtHeight);
+            const std::string picture = o->properties.string_or("picture", stage_art("ground.svg"));
+            const float tile =
+                static_cast<float>(o->properties.number_or("tile_width", course_layout::kGroundTileWidth));
+            const bool deep = h >= course_layout::kGroundArtHeight - kEps;
+            const float bottom = top - h, dh = course_layout::kGroundDeepHeight;
             pd::Object& g = child("ground", {r.x + r.w / 2, top});
-            auto& s = sprite(g, o->properties.string_or("picture", stage_art("ground.svg")), {r.w, h}, {0.5f, 1}, 0);
-            s.tile = {static_cast<float>(o->properties.number_or("tile_width", course_layout::kGroundTileWidth)), 0};
+            sprite(g, picture, {r.w, h}, {0.5f, 1}, 0).tile = {tile, 0};
+            if (deep) {
+                pd::Object& d = child("ground_deep", {r.x + r.w / 2, bottom});
+                auto& s = sprite(d, picture, {r.w, dh}, {0.5f, 1}, 0);
+                s.tile = {tile, 0};
+                s.flip_y = true;
+            }
             if (!o->properties.bool_or("edges", true)) continue;
             const float ew = std::min(course_layout::kGroundEdgeWidth, r.w / 2);
-            if (!continued(*o, pieces, false)) {
-                pd::Object& e = child("ground_edge_left", {r.x, top});
-                sprite(e, stage_art("ground_edge_left.svg"), {ew, h}, {0, 1}, 1);
-            }
-            if (!continued(*o, pieces, true)) {
-                pd::Object& e = child("ground_edge_right", {r.x + r.w, top});
-                sprite(e, stage_art("ground_edge_right.svg"), {ew, h}, {1, 1}, 1);
+            for (const bool right : {false, true}) {
+                if (continued(*o, pieces, right)) continue;
+                const std::string name = right ? "ground_edge_right" : "ground_edge_left";
+                const float x = right ? r.x + r.w : r.x;
+                const pd::Vec2 pivot{right ? 1.0f : 0.0f, 1};
+                pd::Object& e = child(name, {x, top});
+                sprite(e, stage_art(name + ".svg"), {ew, h}, pivot, 1);
+                if (!deep) continue;
+                pd::Object& ed = child(name + "_deep", {x, bottom});
+                sprite(ed, stage_art(name + ".svg"), {ew, dh}, pivot, 1).flip_y = true;
             }
         }
     }

@@ -23,6 +23,10 @@ inline constexpr float kFloorTop = -3.6f;
 /// ground reaches the bottom of the screen under the road the camera keeps above the keys.
 inline constexpr float kGroundTileWidth = 4.0f;
 inline constexpr float kGroundArtHeight = 3.0f;
+/// Under a piece of ground drawn that deep, the picture goes on this much deeper, mirrored so that it
+/// joins without a seam: a view widened for the road ahead or for a high jump still has ground down
+/// to its bottom edge.
+inline constexpr float kGroundDeepHeight = 6.0f;
 inline constexpr float kGroundEdgeWidth = 0.5f;
 inline constexpr float kCoinRadius = 0.3f;
 }  // namespace course_layout

@@ -161,31 +161,50 @@ struct MenuCanvas {
     std::string t(const char* term) const { return loc.text(term); }
 };
 
+/// Where the settings panel's rows stand. The panel keeps its art's own 3:2, so the inner frame is
+/// the art's: 3.3% to 96.7% of the width (51 to 1479) and 23% to 91.75% of the height (235 to 936).
+/// The three switches share the top row; the rows of switches and keys lie 134 units apart, more
+/// than a fingertip (48 CSS px) on a phone 412 CSS px high, so none reaches into the next row's.
+namespace settings_layout {
+constexpr Vec2 kPanelSize{1530, 1020};
+constexpr float kSwitchesTop = 275, kJumpKeyTop = 409, kLanguageTop = 543, kLinksTop = 675, kWebsiteTop = 792;
+/// The captions of the key rows end where their buttons begin; caption and buttons centre on the panel.
+constexpr float kCaptionX = 215, kCaptionWidth = 420, kButtonsX = 675, kButtonStep = 220;
+/// Each switch and its caption in a third of the inner frame.
+constexpr float kSwitchX = 79, kSwitchStep = 476;
+}  // namespace settings_layout
+
 /// A sound, music or vibration switch: its caption, its icon and the cross drawn over it when off.
-Object& add_switch(const MenuCanvas& m, Object& body, const char* name, const char* term, Vec2 label_at,
-                   float label_width, Vec2 button_at, const char* icon, void (Canvas_common::*toggle)()) {
-    localise(label(body, std::string(name) + "Label", m.t(term), Anchor::TopLeft, label_at, {label_width, 80}), term);
-    pd::Button& b = button(body, name, "", Anchor::TopLeft, button_at, {100, 100}, icon);
+/// The caption stands right before its icon, so each pair reads as one on a row of three.
+Object& add_switch(const MenuCanvas& m, Object& body, const char* name, const char* term, float x, float y,
+                   const char* icon, void (Canvas_common::*toggle)()) {
+    localise(label(body, std::string(name) + "Label", m.t(term), Anchor::TopLeft, {x, y + 10}, {300, 80}), term)
+        .h_align = pd::HAlign::Right;
+    pd::Button& b = button(body, name, "", Anchor::TopLeft, {x + 320, y}, {100, 100}, icon);
     on_canvas(b, [toggle](Canvas_common& c) { (c.*toggle)(); });
     return pd::ui::make_image(b.object(), "x", "ui/icon_close.svg", Anchor::Center, {}, {80, 80}).object();
 }
 
 /// The jump key's two sides: neutral pills that take the side colours, orange reads as chosen, grey as the other one.
 void add_jump_key_sides(const MenuCanvas& m, Object& body) {
-    localise(label(body, "JumpKeyLabel", m.t(terms::label_jump_key_side), Anchor::TopLeft, {120, 475}, {400, 80}),
-             terms::label_jump_key_side);
-    pd::Button& left = localise(button(body, "JumpKeyLeft", m.t(terms::label_left), Anchor::TopLeft, {560, 465},
-                                       {200, 100}, "ui/button_white.svg"),
+    using namespace settings_layout;
+    localise(label(body, "JumpKeyLabel", m.t(terms::label_jump_key_side), Anchor::TopLeft,
+                   {kCaptionX, kJumpKeyTop + 10}, {kCaptionWidth, 80}),
+             terms::label_jump_key_side)
+        .h_align = pd::HAlign::Right;
+    pd::Button& left = localise(button(body, "JumpKeyLeft", m.t(terms::label_left), Anchor::TopLeft,
+                                       {kButtonsX, kJumpKeyTop}, {200, 100}, "ui/button_white.svg"),
                                 terms::label_left);
     pd::ui::make_image(left.object(), "check", "ui/icon_check.svg", Anchor::TopRight, {10, -10}, {50, 50});
     on_canvas(left, [](Canvas_common& c) { c.change_jumpKey_position(true); });
-    pd::Button& right = localise(button(body, "JumpKeyRight", m.t(terms::label_right), Anchor::TopLeft, {790, 465},
-                                        {200, 100}, "ui/button_white.svg"),
+    pd::Button& right = localise(button(body, "JumpKeyRight", m.t(terms::label_right), Anchor::TopLeft,
+                                        {kButtonsX + kButtonStep, kJumpKeyTop}, {200, 100}, "ui/button_white.svg"),
                                  terms::label_right);
     for (pd::Button* side : {&left, &right})
         if (Object* title = side->object().find_child("Text")) title->get_component<pd::Text>()->set_color(kInk);
     pd::ui::make_image(right.object(), "check", "ui/icon_check.svg", Anchor::TopRight, {10, -10}, {50, 50});
     on_canvas(right, [](Canvas_common& c) { c.change_jumpKey_position(false); });
+    pd::ui::same_title_size({&left, &right}, 45);
     m.cc.jumpKeyLeft = &left.object();
     m.cc.jumpKeyRight = &right.object();
 }
@@ -193,12 +212,14 @@ void add_jump_key_sides(const MenuCanvas& m, Object& body) {
 /// The website and privacy buttons, and the studio's pages: through the lobby's handlers when the
 /// lobby is on, straight to the game during a run.
 void add_link_buttons(const MenuCanvas& m, Object& body) {
-    pd::Button& website = localise(button(body, "Website", m.t(terms::label_website), Anchor::BottomLeft, {120, -40},
-                                          {380, 100}, "ui/button_blue.svg"),
+    using namespace settings_layout;
+    // the two pages of the studio's own, a pair under the row of four, both rows centred on the panel
+    pd::Button& website = localise(button(body, "Website", m.t(terms::label_website), Anchor::TopLeft,
+                                          {315, kWebsiteTop}, {420, 100}, "ui/button_blue.svg"),
                                    terms::label_website);
     on_canvas(website, [](Canvas_common& c) { c.ONCLICK_visit_quillmere_website(); });
-    pd::Button& privacy = localise(button(body, "Privacy", m.t(terms::label_privacy_policy), Anchor::BottomRight,
-                                          {-120, -40}, {380, 100}, "ui/button_blue.svg"),
+    pd::Button& privacy = localise(button(body, "Privacy", m.t(terms::label_privacy_policy), Anchor::TopLeft,
+                                          {795, kWebsiteTop}, {420, 100}, "ui/button_blue.svg"),
                                    terms::label_privacy_policy);
     on_canvas(privacy, [](Canvas_common& c) { c.ONCLICK_visit_privacy(); });
     pd::ui::same_title_size({&website, &privacy}, 34);
@@ -219,8 +240,8 @@ void add_link_buttons(const MenuCanvas& m, Object& body) {
     for (int i = 0; i < 4; ++i) {
         const Visit v = visits[i];
         pd::Button& b =
-            localise(button(body, v.name, m.t(v.term), Anchor::TopLeft, {70.0f + static_cast<float>(i) * 245.0f, 745},
-                            {225, 90}, "ui/button_green.svg"),
+            localise(button(body, v.name, m.t(v.term), Anchor::TopLeft,
+                            {120.0f + static_cast<float>(i) * 330.0f, kLinksTop}, {300, 90}, "ui/button_green.svg"),
                      v.term);
         b.on_click.push_back([v] {
             if (Lobby::Instance)
@@ -230,25 +251,31 @@ void add_link_buttons(const MenuCanvas& m, Object& body) {
         });
         row.push_back(&b);
     }
-    pd::ui::same_title_size({row[0], row[1], row[2], row[3]}, 32);
+    pd::ui::same_title_size(row, 32);
 }
 
 /// The language: the device's, or English or Korean whatever the device says; each language is named in itself.
 void add_language_choice(const MenuCanvas& m, Object& body) {
-    localise(label(body, "LanguageLabel", m.t(terms::label_language), Anchor::TopLeft, {120, 615}, {300, 80}),
-             terms::label_language);
+    using namespace settings_layout;
+    localise(label(body, "LanguageLabel", m.t(terms::label_language), Anchor::TopLeft, {kCaptionX, kLanguageTop + 10},
+                   {kCaptionWidth, 80}),
+             terms::label_language)
+        .h_align = pd::HAlign::Right;
     const char* names[] = {nullptr, "English", "한국어"};
+    std::vector<pd::Button*> row;
     for (size_t i = 0; i < std::size(language_choice::kChoices); ++i) {
         const std::string choice = language_choice::kChoices[i];
         pd::Button& b =
             button(body, "Language" + choice, names[i] ? names[i] : m.t(terms::label_language_system), Anchor::TopLeft,
-                   {430.0f + static_cast<float>(i) * 210.0f, 605}, {190, 100}, "ui/button_white.svg");
+                   {kButtonsX + static_cast<float>(i) * kButtonStep, kLanguageTop}, {200, 100}, "ui/button_white.svg");
         if (!names[i]) localise(b, terms::label_language_system);
         if (Object* title = b.object().find_child("Text")) title->get_component<pd::Text>()->set_color(kInk);
         pd::ui::make_image(b.object(), "check", "ui/icon_check.svg", Anchor::TopRight, {10, -10}, {50, 50});
         on_canvas(b, [choice](Canvas_common& c) { c.change_language(choice); });
         m.cc.languageButtons[i] = &b.object();
+        row.push_back(&b);
     }
+    pd::ui::same_title_size(row, 45);
 }
 
 /// The notices of this build, as the About page lists them; a missing file is said in the list itself.
@@ -269,18 +296,19 @@ std::string read_notices() {
 void build_about_page(const MenuCanvas& m, Object& settings) {
     Object& page = make_panel(settings, "About", terms::label_about, {1440, 1020}, [](Game& g) { g.close_about(); });
     Object& body = *page.find_child("Body");
-    pd::Text& name = label(body, "Name", "pawdash", Anchor::Top, {0, 212}, {800, 80}, 64);
+    // under the title band, inside the frame: the name, the version, then the notices
+    pd::Text& name = label(body, "Name", "pawdash", Anchor::Top, {0, 250}, {800, 70}, 64);
     name.set_bold(true);
     // "Version 0.1.0 (commit)", the word in the player's language
     pd::Text& version =
-        localise(label(body, "Version", "", Anchor::Top, {0, 292}, {1200, 56}, 38), terms::label_version);
+        localise(label(body, "Version", "", Anchor::Top, {0, 318}, {1200, 50}, 38), terms::label_version);
     pd::TermText& words = *version.object().get_component<pd::TermText>();
     words.after = std::string(" ") + pawdash_version_text();
     words.refresh();
-    localise(label(body, "NoticesTitle", m.t(terms::label_third_party_notices), Anchor::Top, {0, 357}, {1200, 60}, 42),
+    localise(label(body, "NoticesTitle", m.t(terms::label_third_party_notices), Anchor::Top, {0, 372}, {1200, 52}, 42),
              terms::label_third_party_notices)
         .set_bold(true);
-    Object& view = pd::ui::make_rect(body, "Notices", Anchor::Top, {0, 422}, {1320, 540});
+    Object& view = pd::ui::make_rect(body, "Notices", Anchor::Top, {0, 432}, {1320, 488});
     view.add_component<pd::Image>().set_color(Color::rgba8(244, 238, 226));  // and the list is dragged anywhere on it
     pd::RectTransform& viewport = *view.get_component<pd::RectTransform>();
     viewport.clip_children = true;
@@ -305,18 +333,17 @@ void build_about_page(const MenuCanvas& m, Object& settings) {
 }
 
 void build_settings_panel(const MenuCanvas& m) {
-    Object& p = make_panel(m.canvas, "Settings", terms::label_settings_title, {1100, 1020},
+    using namespace settings_layout;
+    Object& p = make_panel(m.canvas, "Settings", terms::label_settings_title, kPanelSize,
                            [](Game& g) { g.close_popup("Settings"); });
     Object& body = *p.find_child("Body");
-    // the rows lie 135 to 140 units apart: on a phone 412 CSS px high that is more than 48 CSS px, a
-    // fingertip for each switch and key, none reaching into the next row's
-    m.cc.music_x_Object = &add_switch(m, body, "Music", terms::label_music, {120, 195}, 400, {560, 185},
-                                      "ui/icon_music.svg", &Canvas_common::music_on_off);
+    m.cc.music_x_Object = &add_switch(m, body, "Music", terms::label_music, kSwitchX, kSwitchesTop, "ui/icon_music.svg",
+                                      &Canvas_common::music_on_off);
     body.find_child("Music")->get_component<pd::Button>()->focus_first = true;  // a pad starts at the top
-    m.cc.sound_x_Object = &add_switch(m, body, "Sound", terms::label_sound_effects, {120, 335}, 400, {560, 325},
-                                      "ui/icon_sound.svg", &Canvas_common::sound_on_off);
-    m.cc.vibration_x_Object = &add_switch(m, body, "Vibration", terms::label_vibration, {700, 335}, 230, {940, 325},
-                                          "ui/icon_vibration.svg", &Canvas_common::vibration_on_off);
+    m.cc.sound_x_Object = &add_switch(m, body, "Sound", terms::label_sound_effects, kSwitchX + kSwitchStep,
+                                      kSwitchesTop, "ui/icon_sound.svg", &Canvas_common::sound_on_off);
+    m.cc.vibration_x_Object = &add_switch(m, body, "Vibration", terms::label_vibration, kSwitchX + 2 * kSwitchStep,
+                                          kSwitchesTop, "ui/icon_vibration.svg", &Canvas_common::vibration_on_off);
     add_jump_key_sides(m, body);
     add_language_choice(m, body);
     add_link_buttons(m, body);
@@ -350,7 +377,7 @@ void build_golds_shop_panel(const MenuCanvas& m) {
     Object& p = make_panel(m.canvas, "GoldsShop", terms::label_golds_shop_title, {1500, 700},
                            [](Game& g) { g.close_popup("GoldsShop"); });
     Object& body = *p.find_child("Body");
-    Object& view = pd::ui::make_rect(body, "List", Anchor::Top, {0, 150}, {1380, 480});
+    Object& view = pd::ui::make_rect(body, "List", Anchor::Top, {0, 172}, {1380, 460});
     view.add_component<pd::Image>().set_color(Color::clear());  // the row is dragged anywhere on it
     view.get_component<pd::RectTransform>()->clip_children = true;
     Object& content = pd::ui::make_rect(view, "Content", Anchor::Left, {}, {0, 460});
@@ -405,7 +432,7 @@ void add_stage_card(const MenuCanvas& m, Object& body, const stages::Stage& s) {
     pd::Ref<pd::Text>& best = more ? more->best : *bests[i];
     const std::string n = std::to_string(stage);
     Object& card =
-        pd::ui::make_image(body, "Stage" + n, "ui/panel_small.svg", Anchor::Left, {100.0f + i * 480.0f, 45}, {440, 620})
+        pd::ui::make_image(body, "Stage" + n, "ui/panel_small.svg", Anchor::Left, {100.0f + i * 480.0f, 74}, {440, 620})
             .object();
     const char* name = s.name_term.c_str();
     localise(label(card, "Name", m.t(name), Anchor::Top, {0, 22}, {400, 66}, 44), name);
@@ -440,7 +467,8 @@ void add_stage_card(const MenuCanvas& m, Object& body, const stages::Stage& s) {
 void build_stage_panel(const MenuCanvas& m) {
     // a card per stage of the table, 480 wide each; a panel wider than the screen shrinks to fit it
     const float width = 1600.0f + 480.0f * static_cast<float>(std::max(0, stages::count() - 3));
-    Object& p = make_panel(m.canvas, "Playgame", terms::label_stage_select_title, {width, 840},
+    // tall enough that the cards stand inside its inner frame
+    Object& p = make_panel(m.canvas, "Playgame", terms::label_stage_select_title, {width, 1000},
                            [](Game& g) { g.close_popup("Playgame"); });
     Object& body = *p.find_child("Body");
     m.cc.more_stage_cards.clear();
@@ -472,9 +500,9 @@ void build_dogs_panel(const MenuCanvas& m) {
     Object& p =
         make_panel(m.canvas, "Dogs", terms::label_dogs_title, {1300, 760}, [](Game& g) { g.close_popup("Dogs"); });
     Object& body = *p.find_child("Body");
-    add_breed(m, body, "Maltese", "dogs/maltese_idle.svg", Anchor::Left, {180, -50}, terms::Maltese, cc.malteseCheck,
+    add_breed(m, body, "Maltese", "dogs/maltese_idle.svg", Anchor::Left, {180, -45}, terms::Maltese, cc.malteseCheck,
               cc.chooseMalteseBtn, &Canvas_common::ONCLICK_select_breed_maltese);
-    Object& beagle = add_breed(m, body, "Beagle", "dogs/beagle_idle.svg", Anchor::Right, {-180, -50}, terms::Beagle,
+    Object& beagle = add_breed(m, body, "Beagle", "dogs/beagle_idle.svg", Anchor::Right, {-180, -45}, terms::Beagle,
                                cc.beagleCheck, cc.chooseBeagleBtn, &Canvas_common::ONCLICK_select_breed_beagle);
     pd::Button& buy = button(beagle, "Buy", "", Anchor::Bottom, {0, 150}, {260, 92}, "ui/button_orange.svg");
     pd::ui::make_image(buy.object(), "Diamond", "ui/icon_diamond.svg", Anchor::Left, {20, 0}, {60, 60});
@@ -491,20 +519,20 @@ void build_upgrade_panel(const MenuCanvas& m) {
                            [](Game& g) { g.close_popup("Upgrade"); });
     Object& body = *p.find_child("Body");
     // the level under the title band, then the two rows, each named in words
-    cc.levelText = &label(body, "Level", "", Anchor::Top, {0, 165}, {600, 80}, 60);
-    localise(label(body, "LevelLabel", m.t(terms::label_user_level), Anchor::TopLeft, {100, 275}, {280, 60}),
+    cc.levelText = &label(body, "Level", "", Anchor::Top, {0, 190}, {600, 80}, 60);
+    localise(label(body, "LevelLabel", m.t(terms::label_user_level), Anchor::TopLeft, {100, 290}, {280, 60}),
              terms::label_user_level)
         .h_align = pd::HAlign::Right;
-    cc.levelSlider = &make_slider(body, "LevelSlider", Anchor::TopLeft, {410, 285}, {490, 40});
-    cc.levelCurrentText = &label(body, "LevelCurrent", "", Anchor::TopRight, {-50, 275}, {230, 60}, 34);
+    cc.levelSlider = &make_slider(body, "LevelSlider", Anchor::TopLeft, {410, 300}, {490, 40});
+    cc.levelCurrentText = &label(body, "LevelCurrent", "", Anchor::TopRight, {-50, 290}, {230, 60}, 34);
     pd::Text& hp_label =
-        localise(label(body, "HpLabel", m.t(terms::label_max_health), Anchor::TopLeft, {100, 385}, {280, 60}),
+        localise(label(body, "HpLabel", m.t(terms::label_max_health), Anchor::TopLeft, {100, 400}, {280, 60}),
                  terms::label_max_health);
     hp_label.h_align = pd::HAlign::Right;
-    cc.HP_Slider = &make_slider(body, "HpSlider", Anchor::TopLeft, {410, 395}, {490, 40});
-    cc.HP_CurrentText = &label(body, "HpCurrent", "", Anchor::TopRight, {-50, 385}, {230, 60}, 34);
+    cc.HP_Slider = &make_slider(body, "HpSlider", Anchor::TopLeft, {410, 410}, {490, 40});
+    cc.HP_CurrentText = &label(body, "HpCurrent", "", Anchor::TopRight, {-50, 400}, {230, 60}, 34);
     // the button says what it does, then what it costs
-    pd::Button& up = button(body, "LevelUp", "", Anchor::Bottom, {0, -70}, {540, 120}, "ui/button_orange.svg");
+    pd::Button& up = button(body, "LevelUp", "", Anchor::Bottom, {0, -76}, {540, 120}, "ui/button_orange.svg");
     pd::Text& caption = localise(pd::ui::make_text(up.object(), "Caption", m.t(terms::label_level_up), Anchor::Left,
                                                    {34, -4}, {250, 84}, 44, Color::white()),
                                  terms::label_level_up);
@@ -536,10 +564,10 @@ void build_achievement_panel(const MenuCanvas& m) {
     Object& p = make_panel(m.canvas, "Achievement", terms::label_achievements_title, {1400, 860},
                            [](Game& g) { g.ONCLICK_close_achievement(); });
     Object& body = *p.find_child("Body");
-    Object& view = pd::ui::make_rect(body, "List", Anchor::Top, {0, 150}, {1300, 670});
+    Object& view = pd::ui::make_rect(body, "List", Anchor::Top, {0, 210}, {1280, 566});
     view.add_component<pd::Image>().set_color(Color::clear());
     view.get_component<pd::RectTransform>()->clip_children = true;
-    Object& content = pd::ui::make_rect(view, "Content", Anchor::Top, {}, {1300, 0});
+    Object& content = pd::ui::make_rect(view, "Content", Anchor::Top, {}, {1280, 0});
     content.get_component<pd::RectTransform>()->pivot = {0.5f, 0};
     pd::ListLayout& column = content.add_component<pd::ListLayout>();
     column.spacing = 16;
@@ -562,6 +590,12 @@ void build_achievement_panel(const MenuCanvas& m) {
     m.game.achievementObject = &p;
 }
 
+/// A dialog's close button, small enough for its title band (a fifth of a low dialog's height).
+void small_close(Object& body) {
+    if (Object* close = body.find_child("Close"))
+        close->get_component<pd::RectTransform>()->anchor_to(Anchor::TopRight, {-18, 16}, {72, 72});
+}
+
 /// A dialog of a title, a text and an Ok button (Enter presses it): the question, and the confirmation above it.
 /// The game writes the title with the text, so each kind of question and notice says what it is about.
 void build_dialog(const MenuCanvas& m, const char* name, Vec2 size, float text_y, float text_height,
@@ -573,9 +607,10 @@ void build_dialog(const MenuCanvas& m, const char* name, Vec2 size, float text_y
     // inside the header band, a fifth of the dialog's height, as the naming dialog's
     title->rect_transform()->anchor_to(Anchor::Top, {0, 14}, {size.x - 260, 70});
     title->set_font_size(50);
+    small_close(body);
     text = &label(body, "Text", "", Anchor::Center, {0, text_y}, {860, text_height}, 44);
     pd::Button& ok =
-        localise(button(body, "Ok", m.t(terms::label_ok), Anchor::Bottom, {0, -50}, {320, 110}), terms::label_ok);
+        localise(button(body, "Ok", m.t(terms::label_ok), Anchor::Bottom, {0, -54}, {320, 110}), terms::label_ok);
     ok.enter_clicks = true;
     on_game(ok, std::move(on_ok));
     object = &p;
@@ -587,21 +622,21 @@ void build_exit_panel(const MenuCanvas& m) {
     Object& p =
         make_panel(m.canvas, "PreExit", terms::label_exit_title, {1300, 820}, [](Game& g) { g.ONCLICK_close_all(); });
     Object& body = *p.find_child("Body");
-    localise(label(body, "OurGames", m.t(terms::label_our_games), Anchor::Top, {0, 168}, {800, 56}, 38),
+    localise(label(body, "OurGames", m.t(terms::label_our_games), Anchor::Top, {0, 198}, {800, 44}, 36),
              terms::label_our_games);
-    pd::Button& banner = button(body, "Banner", "", Anchor::Center, {0, 42}, {860, 400}, "");
+    pd::Button& banner = button(body, "Banner", "", Anchor::Center, {0, 22}, {808, 376}, "");
     on_game(banner, [](Game& g) { g.ONCLICK_open_ad(); });
     game.ad_image = banner.object().get_component<pd::Image>();
     // the promoted game's name on the banner's title plate, in the banner's own language
     game.ad_title =
         &pd::ui::make_text(banner.object(), "Title", "", Anchor::Bottom, {0, -30}, {720, 80}, 48, Color::white());
-    pd::Button& prev = button(body, "Prev", "<", Anchor::Left, {30, 42}, {90, 140}, "ui/button_round.svg");
+    pd::Button& prev = button(body, "Prev", "<", Anchor::Left, {60, 22}, {90, 140}, "ui/button_round.svg");
     on_game(prev, [](Game& g) { g.ONCLICK_prev_ad(); });
-    pd::Button& next = button(body, "Next", ">", Anchor::Right, {-30, 42}, {90, 140}, "ui/button_round.svg");
+    pd::Button& next = button(body, "Next", ">", Anchor::Right, {-60, 22}, {90, 140}, "ui/button_round.svg");
     on_game(next, [](Game& g) { g.ONCLICK_next_ad(); });
     game.left_ad_btn = &prev.object();
     game.right_ad_btn = &next.object();
-    on_game(localise(button(body, "Quit", m.t(terms::label_quit), Anchor::Bottom, {0, -40}, {320, 110},
+    on_game(localise(button(body, "Quit", m.t(terms::label_quit), Anchor::Bottom, {0, -84}, {320, 100},
                             "ui/button_orange.svg"),
                      terms::label_quit),
             [](Game& g) { g.ONCLICK_application_quit(); });
@@ -634,14 +669,14 @@ void build_menu_canvas(pd::World& w, Game& game) {
     build_shop_panel(m);
     build_achievement_panel(m);
     build_dialog(
-        m, "Qna", {1000, 560}, -60, 200, [](Game& g) { g.ONCLICK_qna_close(); }, [](Game& g) { g.ONCLICK_qna_ok(); },
+        m, "Qna", {1000, 560}, -50, 180, [](Game& g) { g.ONCLICK_qna_close(); }, [](Game& g) { g.ONCLICK_qna_ok(); },
         game.qnaText, game.qnaTitle, game.qnaObject);
     // what a purchase costs and gives, under the question in a smaller hand
     game.qnaDetail = &label(*game.qnaObject->find_child("Body"), "Detail", "", Anchor::Center, {0, 75}, {860, 60}, 36);
     game.qnaDetail->set_color(Color::rgba8(150, 84, 20));
     // the confirmation dialog, above the question
     build_dialog(
-        m, "Confirm", {1000, 500}, -30, 220, [](Game& g) { g.ONCLICK_confirm_close(); },
+        m, "Confirm", {1000, 500}, -20, 200, [](Game& g) { g.ONCLICK_confirm_close(); },
         [](Game& g) { g.ONCLICK_confirm_ok(); }, game.confirmText, game.confirmTitle, game.confirmObject);
     build_exit_panel(m);
     Object& tokens = pd::ui::make_fill(canvas, "Tokens");
@@ -743,6 +778,107 @@ void on_lobby_click(Lobby& lobby, pd::Button& b, void (Lobby::*fn)()) {
     });
 }
 
+/// The letter board over the naming popup: a game pad walks its keys and types the name with them.
+/// It is hidden until A is pressed on the field with the ring on it.
+void build_name_board(pd::World& w, Object& dialog, pd::InputField& field, pd::Button& ok, Lobby& lobby) {
+    using Action = pd::LetterBoard::Action;
+    const pd::Localisation& loc = w.localisation();
+    Object& board = pd::ui::make_fill(dialog, "Board");
+    board.add_component<pd::Image>().set_color(kDim);  // what lies under takes neither the ring nor a tap
+    pd::LetterBoard& letters = board.add_component<pd::LetterBoard>();
+    letters.field = &field;
+    letters.confirm = &ok;
+    Object& body = pd::ui::make_image(board, "Body", "ui/panel.svg", Anchor::Center, {}, {1400, 920}, kPanel).object();
+    body.add_component<pd::FitInParent>();
+    // the dialog's title in the header band, then what the field holds, where a player looks while typing
+    localise(label(body, "Title", loc.text(terms::label_name_your_dog), Anchor::Top, {0, 40}, {1000, 80}, 56),
+             terms::label_name_your_dog);
+    Object& shown =
+        pd::ui::make_image(body, "Field", "ui/button_white.svg", Anchor::Top, {0, 190}, {900, 110}, Color::white())
+            .object();
+    letters.preview = &label(shown, "Text", "", Anchor::Center, {0, -4}, {820, 86}, 48);
+    // ten keys a row: the digits; a page of letters (Latin, or Hangul as on a two-set keyboard)
+    // with its capitals key; space; erase, the other page and done
+    constexpr Vec2 kKey{118, 92};
+    constexpr float kPitchX = 130, kPitchY = 104, kTop = 330;
+    const float left = -(10 * kPitchX - (kPitchX - kKey.x)) / 2;
+    auto place = [&](Object& parent, int row, int col, int span, const std::string& name, const std::string& text,
+                     const std::string& sprite) -> pd::Button& {
+        const float width = span * kPitchX - (kPitchX - kKey.x);
+        const Vec2 at{left + col * kPitchX + width / 2, kTop + row * kPitchY};
+        return button(parent, name, text, Anchor::Top, at, {width, kKey.y}, sprite);
+    };
+    auto type_key = [&](Object& parent, int row, int col, const std::string& small, const std::string& capital) {
+        pd::Button& key =
+            place(parent, row, col, 1, "Key_" + small, capital.empty() ? small : capital, "ui/button_blue.svg");
+        letters.add_key(key, Action::Type, small, capital);
+        return &key;
+    };
+    for (int c = 0; c < 10; ++c) type_key(body, 0, c, std::string(1, "1234567890"[c]), "");
+    Object& latin = pd::ui::make_fill(body, "Latin");
+    const char* const latin_rows[] = {"abcdefghij", "klmnopqrst", "uvwxyz"};
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; latin_rows[r][c]; ++c) {
+            const char small = latin_rows[r][c];
+            pd::Button* key = type_key(latin, r + 1, c, std::string(1, small), std::string(1, small - 'a' + 'A'));
+            key->focus_first = small == 'a';  // the ring starts on the letters
+        }
+    letters.add_key(place(latin, 3, 6, 1, "Capitals", "Aa", "ui/button_orange.svg"), Action::Capitals);
+    // the two-set keyboard's rows; the capitals key gives the doubled consonants and ㅒ ㅖ
+    Object& hangul = pd::ui::make_fill(body, "Hangul");
+    struct Jamo {
+        const char *small, *capital;
+    };
+    const std::vector<Jamo> hangul_rows[] = {
+        {{"ㅂ", "ㅃ"},
+         {"ㅈ", "ㅉ"},
+         {"ㄷ", "ㄸ"},
+         {"ㄱ", "ㄲ"},
+         {"ㅅ", "ㅆ"},
+         {"ㅛ", ""},
+         {"ㅕ", ""},
+         {"ㅑ", ""},
+         {"ㅐ", "ㅒ"},
+         {"ㅔ", "ㅖ"}},
+        {{"ㅁ", ""},
+         {"ㄴ", ""},
+         {"ㅇ", ""},
+         {"ㄹ", ""},
+         {"ㅎ", ""},
+         {"ㅗ", ""},
+         {"ㅓ", ""},
+         {"ㅏ", ""},
+         {"ㅣ", ""},
+         {"ㅡ", ""}},
+        {{"ㅋ", ""}, {"ㅌ", ""}, {"ㅊ", ""}, {"ㅍ", ""}, {"ㅠ", ""}, {"ㅜ", ""}},
+    };
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < static_cast<int>(hangul_rows[r].size()); ++c) {
+            pd::Button* key = type_key(hangul, r + 1, c, hangul_rows[r][c].small, hangul_rows[r][c].capital);
+            key->focus_first = r == 0 && c == 0;
+        }
+    letters.add_key(place(hangul, 3, 6, 1, "Capitals", "ㅃ", "ui/button_orange.svg"), Action::Capitals);
+    // a Korean player starts on the Hangul page; the page chosen last stays for the next opening
+    const bool korean = loc.current_language() == "Korean";
+    letters.add_page(korean ? hangul : latin, korean ? "한글" : "ABC", !korean);
+    letters.add_page(korean ? latin : hangul, korean ? "ABC" : "한글", korean);
+    pd::Button& space = place(body, 3, 7, 3, "Space", loc.text(terms::label_board_space), "ui/button_blue.svg");
+    letters.add_key(localise(space, terms::label_board_space), Action::Type, " ");
+    pd::Button& erase = place(body, 4, 0, 4, "Erase", loc.text(terms::label_board_erase), "ui/button_orange.svg");
+    letters.add_key(localise(erase, terms::label_board_erase), Action::Erase);
+    letters.add_key(place(body, 4, 4, 2, "Page", "ABC", "ui/button_blue.svg"), Action::Page);
+    pd::Button& done = place(body, 4, 6, 4, "Done", loc.text(terms::label_board_done), "ui/button_green.svg");
+    letters.add_key(localise(done, terms::label_board_done), Action::Done);
+    pd::ui::same_title_size({&space, &erase, &done}, 40);
+    localise(label(body, "Help", loc.text(terms::label_board_help), Anchor::Bottom, {0, -30}, {1300, 48}, 30),
+             terms::label_board_help);
+    board.set_active(false);
+    lobby.nameBoard = &letters;
+    field.on_pad_press = [board_ref = pd::Ref<pd::LetterBoard>(&letters)] {
+        if (board_ref) board_ref->open();
+    };
+}
+
 /// The naming popup over the lobby.
 void build_name_dialog(pd::World& w, Object& canvas, Lobby& lobby) {
     const pd::Localisation& loc = w.localisation();
@@ -770,12 +906,12 @@ void build_name_dialog(pd::World& w, Object& canvas, Lobby& lobby) {
     hint.object().set_active(false);
     field.hint = &hint;
     lobby.dogNameInputText = &field;
-    on_lobby_click(
-        lobby,
-        localise(button(body, "Ok", t(terms::label_rename), Anchor::Bottom, {0, -40}, {320, 110}), terms::label_rename),
-        &Lobby::ONCLICK_set_dog_name);
-    on_lobby_click(lobby, button(body, "Close", "", Anchor::TopRight, {-20, 20}, {90, 90}, "ui/icon_close.svg"),
+    pd::Button& ok =
+        localise(button(body, "Ok", t(terms::label_rename), Anchor::Bottom, {0, -50}, {320, 110}), terms::label_rename);
+    on_lobby_click(lobby, ok, &Lobby::ONCLICK_set_dog_name);
+    on_lobby_click(lobby, button(body, "Close", "", Anchor::TopRight, {-18, 16}, {72, 72}, "ui/icon_close.svg"),
                    &Lobby::ONCLICK_close_nameDogPopup);
+    build_name_board(w, dialog, field, ok, lobby);
     lobby.nameDogpopup = &dialog;
     dialog.set_active(false);
     if (Object* shade = w.find("TopBar/Bar/Shade")) shade->get_component<pd::ShadeWhileShown>()->dialog = &dialog;
@@ -848,9 +984,10 @@ void build_lobby(pd::World& w) {
     build_name_dialog(w, canvas, lobby);
 }
 
-/// The ring round the control a game pad would press, over every panel; made once and kept.
+/// The ring round the control a game pad would press, over every panel and the video advert's
+/// cover (its close button takes the ring); made once and kept.
 void build_focus_ring(pd::World& w) {
-    Object& canvas = pd::ui::make_canvas(w, "Focus", 90);
+    Object& canvas = pd::ui::make_canvas(w, "Focus", 110);
     canvas.add_component<pd::FocusRing>();
     canvas.keep_across_loads();
 }
@@ -879,6 +1016,7 @@ void build_advert_screen(pd::World& w) {
     pd::Button& close = localise(button(cover, "Close", loc.text(terms::label_advert_close), Anchor::TopRight,
                                         {-30, 16}, {220, 80}, "ui/button_blue.svg"),
                                  terms::label_advert_close);
+    screen.closeButton = &close.object();
     pd::Ref<AdvertScreen> ref = &screen;
     close.on_click.push_back([ref] {
         if (ref) ref->ONCLICK_close();

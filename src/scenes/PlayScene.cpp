@@ -302,6 +302,7 @@ Object& make_hint(Object& canvas, const std::string& name, const char* term) {
     bubble.raycast_target = false;
     pd::Text& advice =
         localise(label(bubble.object(), "Text", "", Anchor::Center, {}, {306, 118}, 32, Color::white()), term);
+    advice.rect_transform()->stretch(17, 6, 17, 6);  // the bubble lies lower and wider on a narrow screen
     advice.h_align = pd::HAlign::Center;
     advice.v_align = pd::VAlign::Middle;
     pd::ui::make_image(bubble.object(), "Arrow", "ui/hint_arrow_left.svg", Anchor::Left, {-48, 0}, {48, 48})
@@ -395,8 +396,11 @@ void build_hints_banners_and_countdown(Object& canvas, Play& play) {
     run_hints& hints = canvas.add_component<run_hints>();
     hints.jumpHint = &make_hint(canvas, "jumpHint", terms::label_hint_jump);
     hints.throwHint = &make_hint(canvas, "throwHint", terms::label_hint_throw);
+    hints.jumpPadTerm = terms::label_hint_jump_pad;
+    hints.throwPadTerm = terms::label_hint_throw_pad;
     hints.arrowLeft = "ui/hint_arrow_left.svg";
     hints.arrowRight = "ui/hint_arrow_right.svg";
+    hints.keepClear = {canvas.find_child("Health")};
 
     play.gameOverObject = &make_banner(canvas, "gameOver", terms::label_game_over);
     play.finishObject = &make_banner(canvas, "finish", terms::label_finish);
@@ -419,15 +423,16 @@ void build_leave_confirm(Object& pause, Play& play, const pd::Localisation& loc)
     leave_body.add_component<pd::FitInParent>();
     localise(label(leave_body, "Title", t(terms::label_go_to_lobby), Anchor::Top, {0, 18}, {700, 70}, 50),
              terms::label_go_to_lobby);
-    localise(label(leave_body, "Text", t(terms::Leave_run_question), Anchor::Top, {0, 110}, {860, 170}, 42),
+    // the question and the two answers inside the card's inner frame, under its title band
+    localise(label(leave_body, "Text", t(terms::Leave_run_question), Anchor::Top, {0, 150}, {860, 130}, 42),
              terms::Leave_run_question)
         .wrap = true;
     pd::Button& stay = localise(make_button(leave_body, "Stay", "ui/button_blue.svg", t(terms::label_cancel),
-                                            Anchor::Bottom, {-200, -50}, {340, 110}),
+                                            Anchor::Bottom, {-200, -70}, {340, 100}),
                                 terms::label_cancel);
     on_play(stay, &Play::ONCLICK_stay_in_run);
     pd::Button& go = localise(make_button(leave_body, "Leave", "ui/button_orange.svg", t(terms::label_leave),
-                                          Anchor::Bottom, {200, -50}, {340, 110}),
+                                          Anchor::Bottom, {200, -70}, {340, 100}),
                               terms::label_leave);
     go.enter_clicks = true;
     on_play(go, &Play::ONCLICK_leave_run);
@@ -442,22 +447,27 @@ void build_pause_window(Object& canvas, Play& play, const pd::Localisation& loc)
     Object& pause_body =
         pd::ui::make_image(pause, "Body", "ui/panel_small.svg", Anchor::Center, {}, {900, 500}, kPanel).object();
     pause_body.add_component<pd::FitInParent>();
-    play.pauseStageText = &label(pause_body, "Stage", "", Anchor::Top, {0, 140}, {760, 64}, 46);
-    play.pauseBestText = &label(pause_body, "Best", "", Anchor::Top, {0, 206}, {760, 50}, 36);
+    // the stage and its best under the title band, the two keys above the frame's foot
+    play.pauseStageText = &label(pause_body, "Stage", "", Anchor::Top, {0, 164}, {760, 56}, 46);
+    play.pauseBestText = &label(pause_body, "Best", "", Anchor::Top, {0, 222}, {760, 46}, 36);
     label(pause_body, "Title", t(terms::label_pause_title), Anchor::Top, {0, 20}, {700, 80}, 56);
     pd::Image& resume_img =
-        pd::ui::make_image(pause_body, "Resume", "ui/button_green.svg", Anchor::Bottom, {-200, -70}, {340, 120});
-    localise(
-        label(resume_img.object(), "Text", t(terms::label_resume), Anchor::Center, {}, {280, 110}, 46, Color::white()),
+        pd::ui::make_image(pause_body, "Resume", "ui/button_green.svg", Anchor::Bottom, {-200, -78}, {340, 110});
+    pd::Text& resume_title = localise(
+        label(resume_img.object(), "Text", t(terms::label_resume), Anchor::Center, {}, {280, 100}, 46, Color::white()),
         terms::label_resume);
     auto& resume = resume_img.object().add_component<MultiImageButton>();
     resume.target_graphic = &resume_img;
     on_play(resume, &Play::ONCLICK_resume_game);
     play.resume_btn = &resume;
     pd::Button& lobby = localise(make_button(pause_body, "Lobby", "ui/button_blue.svg", t(terms::label_go_to_lobby),
-                                             Anchor::Bottom, {200, -70}, {340, 120}),
+                                             Anchor::Bottom, {200, -78}, {340, 110}),
                                  terms::label_go_to_lobby);
-    pd::ui::same_title_size({&lobby}, 46);  // as the resume button beside it
+    // one size with the resume button beside it
+    if (pd::TitleRow* row = pd::ui::same_title_size({&lobby}, 46)) {
+        row->titles.push_back(&resume_title);
+        row->apply();
+    }
     on_play(lobby, &Play::ONCLICK_ask_leave_run);
     play.resumeWindow = &pause;
     build_leave_confirm(pause, play, loc);
@@ -467,20 +477,20 @@ void build_pause_window(Object& canvas, Play& play, const pd::Localisation& loc)
 void add_result_buttons(Object& body, Play& play, const pd::Localisation& loc) {
     auto t = [&loc](const char* k) { return loc.text(k); };
     pd::Button& back = localise(make_button(body, "BackToLobby", "ui/button_blue.svg", t(terms::label_go_to_lobby),
-                                            Anchor::Bottom, {-125, -50}, {260, 110}),
+                                            Anchor::Bottom, {-125, -78}, {260, 110}),
                                 terms::label_go_to_lobby);
     on_play(back, &Play::ONCLICK_back_to_lobby);
     pd::Button& retry = localise(make_button(body, "Retry", "ui/button_green.svg", t(terms::label_retry),
-                                             Anchor::Bottom, {150, -50}, {260, 110}),
+                                             Anchor::Bottom, {150, -78}, {260, 110}),
                                  terms::label_retry);
     on_play(retry, &Play::ONCLICK_retry);
     play.retryButton = &retry.object();
     retry.object().set_active(false);
     pd::Button& next = localise(make_button(body, "NextStage", "ui/button_orange.svg", t(terms::label_next_stage),
-                                            Anchor::Bottom, {425, -50}, {260, 110}),
+                                            Anchor::Bottom, {420, -78}, {260, 110}),
                                 terms::label_next_stage);
     on_play(next, &Play::ONCLICK_next_stage);
-    // one size for the row, at which "Next stage" fits in every language
+    // one size for the row: the largest at which each title fits, in the language shown
     pd::ui::same_title_size({&back, &retry, &next}, 32);
     // while the next stage is locked the button shows it: a lock, the stage's name and its price in diamonds
     Object& locked = pd::ui::make_fill(next.object(), "Locked");
@@ -510,11 +520,12 @@ void build_results_panel(Object& canvas, Play& play, const Tunables& data, const
     play.gameResultTitleText =
         &label(body, "Title", t(terms::label_results_title), Anchor::Top, {0, 30}, {900, 90}, 60);
     play.gameResultTitleText->set_bold(true);
-    play.gameResultCauseText = &label(body, "Cause", "", Anchor::Top, {0, 160}, {900, 50}, 36);
+    // the rest inside the inner frame: why, the counts, the record, the course, the dog and the buttons
+    play.gameResultCauseText = &label(body, "Cause", "", Anchor::Top, {0, 196}, {900, 46}, 36);
     play.gameResultScoreText =
-        &label(body, "Score", kZero + t(terms::label_points), Anchor::Top, {0, 212}, {800, 80}, 64);
+        &label(body, "Score", kZero + t(terms::label_points), Anchor::Top, {0, 244}, {800, 72}, 64);
     play.gameResultGoldText =
-        &label(body, "Golds", kZero + t(terms::label_golds), Anchor::Top, {0, 296}, {800, 80}, 64);
+        &label(body, "Golds", kZero + t(terms::label_golds), Anchor::Top, {0, 316}, {800, 72}, 64);
     // the counts on a soft white rim, so the green numbers stand off the cream panel
     for (pd::Text* counter : {play.gameResultScoreText.get(), play.gameResultGoldText.get()}) {
         auto& rim = counter->object().add_component<pd::TextEffect>();
@@ -528,10 +539,10 @@ void build_results_panel(Object& canvas, Play& play, const Tunables& data, const
                                          "ui/bar_fill_green.svg", &result_handle, "ui/handle_maltese.svg");
     play.gameResultMapImage = result_handle;
     play.gameResultMalteseSet =
-        &pd::ui::make_image(body, "MalteseSet", "dogs/maltese_idle.svg", Anchor::BottomLeft, {60, -40}, {260, 212})
+        &pd::ui::make_image(body, "MalteseSet", "dogs/maltese_idle.svg", Anchor::BottomLeft, {60, -78}, {260, 212})
              .object();
     play.gameResultBeagleSet =
-        &pd::ui::make_image(body, "BeagleSet", "dogs/beagle_idle.svg", Anchor::BottomLeft, {60, -40}, {260, 212})
+        &pd::ui::make_image(body, "BeagleSet", "dogs/beagle_idle.svg", Anchor::BottomLeft, {60, -78}, {260, 212})
              .object();
     play.gameResultMalteseLost = "dogs/maltese_die.svg";
     play.gameResultBeagleLost = "dogs/beagle_die.svg";
@@ -545,7 +556,7 @@ void build_results_panel(Object& canvas, Play& play, const Tunables& data, const
         .outline = 4;
     play.gameResultStageClearBedge = &badge;
     add_result_buttons(body, play, loc);
-    pd::Text& record = label(body, "Record", "", Anchor::Top, {0, 384}, {700, 56}, 46, Color::rgba8(255, 154, 46));
+    pd::Text& record = label(body, "Record", "", Anchor::Top, {0, 392}, {700, 52}, 46, Color::rgba8(255, 154, 46));
     record.object().add_component<pd::TextEffect>().outline = 3;
     record.object().set_active(false);
     play.recordText = &record;

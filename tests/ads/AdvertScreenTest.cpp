@@ -1,10 +1,13 @@
 // The video advert on screen, through the lobby's buttons and dialogs as a player meets it: the
 // cover over the whole game, what stands still beneath it, and the dialog every video ends in.
+#include <vector>
+
 #include "ads/AdNetworks.h"
 #include "ads/AdvertScreen.h"
 #include "core/GameWorld.h"
 #include "core/TermKeys.h"
 #include "platform/Ui.h"
+#include "platform/headless/VirtualPad.h"
 
 namespace {
 
@@ -73,6 +76,54 @@ TEST_F(AdvertScreenTest, AVideoCoversTheGameWhichStandsStillBeneathIt) {
     EXPECT_EQ(dialog(), text(terms::You_got_diamonds_first) + std::to_string(paid) + text(terms::You_got_diamonds_end));
     frames(30);
     EXPECT_EQ(game().diamonds, 5 + paid) << "paid once";
+}
+
+TEST_F(AdvertScreenTest, APadClosesTheVideoAsAFingerDoes) {
+    struct Way {
+        const char* name;
+        std::vector<pd::PadButton> presses;
+    };
+    const Way ways[] = {
+        {"B", {pd::PadButton::B}},
+        {"Back", {pd::PadButton::Back}},
+        // the first press of a pad that was not in use shows the ring on the close button, the next presses it
+        {"A on the ringed close button", {pd::PadButton::A, pd::PadButton::A}},
+    };
+    start(1, 1);
+    pd::VirtualPad pad(world.input());
+    for (const Way& w : ways) {
+        SCOPED_TRACE(w.name);
+        frames(10);  // the next video has loaded
+        const int diamonds = game().diamonds;
+        ask_for_a_video();
+        ASSERT_TRUE(screen().playing());
+        for (size_t i = 0; i < w.presses.size(); ++i) {
+            EXPECT_TRUE(screen().playing()) << "press " << i;
+            pad.press(w.presses[i]);
+            frame();
+            pad.release(w.presses[i]);
+            frame();
+            if (w.presses.size() > 1 && i == 0) {
+                // the ring stands on the close button, drawn over the cover
+                EXPECT_EQ(world.ui().focused(), screen().closeButton.get());
+                int cover = -1, ring = -1, at = 0;
+                for (const pd::UiDrawItem& d : world.ui().draw_list()) {
+                    const std::string path = d.graphic->object().path();
+                    if (path == "Advert/Cover") cover = at;
+                    if (path == "Focus/Ring") ring = at;
+                    ++at;
+                }
+                EXPECT_GE(cover, 0);
+                EXPECT_GT(ring, cover);
+            }
+        }
+        EXPECT_FALSE(screen().playing()) << "the pad closed it well before its end";
+        until_the_video_ends();
+        EXPECT_EQ(game().diamonds, diamonds) << "closed early, it pays nothing";
+        EXPECT_EQ(dialog(), "Video was skipped");
+        EXPECT_FALSE(shown(game().preExit)) << "the press never reached the lobby beneath";
+        game().confirm_ok();
+    }
 }
 
 struct VideoPath {

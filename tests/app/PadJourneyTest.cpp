@@ -1,6 +1,7 @@
 // A player with a game pad and nothing else: the virtual pad skips the splash, walks the lobby to
 // stage 1, plays it (jump, double jump, throw, pause, resume), comes back through the results and
-// buys a level, each button reached by moving the ring and pressing A.
+// buys a level, each button reached by moving the ring and pressing A; and names the dog on the
+// name dialog's letter board.
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -100,6 +101,72 @@ TEST(PadJourney, PlaysStageOneAndBuysALevelWithThePadAlone) {
     EXPECT_EQ(bought["player"].value("user_level", 0), 2);
     EXPECT_EQ(bought["player"].value("golds", 0), before["player"].value("golds", 0) - 500);
     EXPECT_FALSE(bought["panels"].value("Qna", true));
+}
+
+/// Buttons pressed one after another, a few frames apart, from `frame` on; returns the frame after the last.
+int pad_steps(std::string& script, int frame, const std::vector<const char*>& buttons) {
+    std::vector<Press> presses;
+    for (const char* b : buttons) {
+        presses.push_back({frame, b});
+        frame += 4;
+    }
+    script += pad_script(presses);
+    return frame;
+}
+
+std::string focused_in(const headless::TempDir& dir, const char* name) {
+    const nlohmann::json j = nlohmann::json::parse(headless::slurp(dir.path / name), nullptr, false);
+    return j.is_object() ? j.value("focused", "(none)") : "(not written)";
+}
+
+TEST(PadJourney, NamesTheDogOnTheLetterBoardAndTheSaveKeepsTheName) {
+    TempDir dir;
+    const auto at = [&dir](const char* name) { return (dir.path / name).string(); };
+    std::string script;
+    int f = pad_steps(script, 5, {"a"});                       // past the splash
+    f = pad_steps(script, 100, {"up", "up", "left", "left"});  // from Play to the name badge
+    f = pad_steps(script, f, {"a"});                           // the name dialog, the ring on its field
+    script += "at " + std::to_string(f + 2) + " dump-ui " + at("dialog.json") + "\n";
+    f = pad_steps(script, f + 4, {"a"});  // A on the field: the letter board, the ring on its "a"
+    script += "at " + std::to_string(f + 2) + " dump-ui " + at("board.json") + "\n";
+    f = pad_steps(script, f + 4, {"down", "right", "right", "right", "right", "right", "right", "right", "a"});  // R
+    f = pad_steps(script, f, {"up", "left", "left", "left", "a"});                                               // e
+    f = pad_steps(script, f, {"down", "down", "left", "a"});                                                     // x
+    f = pad_steps(script, f, {"b", "a"});                                 // B erases the x; typed again
+    f = pad_steps(script, f, {"right", "right", "right", "right", "a"});  // space
+    f = pad_steps(script, f, {"up", "up", "up", "left", "left", "left", "left", "left", "left", "left", "a"});  // 2
+    script += "at " + std::to_string(f + 2) + " dump-ui " + at("typed.json") + "\n";
+    f = pad_steps(script, f + 4, {"start"});  // Start confirms
+    script += "at " + std::to_string(f + 4) + " report " + at("named.json") + "\n";
+    script += "at " + std::to_string(f + 4) + " dump-ui " + at("lobby.json") + "\n";
+    script += "at " + std::to_string(f + 5) + " quit\n";
+    headless::run(dir, "name", "--size 1920x1080", script);
+
+    EXPECT_EQ(focused_in(dir, "dialog.json"), "Lobby/NameDialog/Body/Field");
+    EXPECT_EQ(focused_in(dir, "board.json"), "Lobby/NameDialog/Board/Body/Latin/Key_a");
+    const nlohmann::json typed = nlohmann::json::parse(headless::slurp(dir.path / "typed.json"), nullptr, false);
+    std::string field, preview;
+    for (const auto& e : typed.value("ui", nlohmann::json::array())) {
+        if (e.value("path", "") == "Lobby/NameDialog/Body/Field") field = e.value("text", "");
+        if (e.value("path", "") == "Lobby/NameDialog/Board/Body/Field/Text") preview = e.value("text", "");
+    }
+    EXPECT_EQ(field, "Rex 2") << "the board's keys went to the dialog's own field";
+    EXPECT_EQ(preview, "Rex 2_") << "the board shows what the field holds";
+    const nlohmann::json named = nlohmann::json::parse(headless::slurp(dir.path / "named.json"), nullptr, false);
+    ASSERT_TRUE(named.is_object());
+    EXPECT_EQ(named["player"].value("dog_name", ""), "Rex 2");
+    EXPECT_FALSE(named["panels"].value("nameDogpopup", true)) << "Start confirmed: the dialog is gone";
+    bool badge_says_rex = false;
+    const nlohmann::json lobby = nlohmann::json::parse(headless::slurp(dir.path / "lobby.json"), nullptr, false);
+    for (const auto& e : lobby.value("ui", nlohmann::json::array()))
+        if (e.value("path", "") == "Lobby/Badge/Name") badge_says_rex = e.value("text", "") == "Rex 2";
+    EXPECT_TRUE(badge_says_rex);
+
+    // the next start reads the name from the save
+    const std::string again = headless::run(dir, "name", "--size 1920x1080", pad_script({{5, "a"}}) + "at 100 quit\n");
+    const nlohmann::json restarted = nlohmann::json::parse(again, nullptr, false);
+    ASSERT_TRUE(restarted.is_object());
+    EXPECT_EQ(restarted["player"].value("dog_name", ""), "Rex 2");
 }
 
 }  // namespace

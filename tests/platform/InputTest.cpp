@@ -262,7 +262,12 @@ TEST_F(InputScene, AnAdvertOnScreenTakesThePadToo) {
     step();
     EXPECT_FALSE(in().pad_held(PadButton::A));
     EXPECT_FALSE(in().pad_held(PadButton::StickRight));
-    EXPECT_FALSE(in().pad_in_use());
+    EXPECT_FALSE(in().pad_down_this_frame(PadButton::A));
+    // the cover reads the press for itself, and the pad is what the player holds now (its ring shows there)
+    EXPECT_TRUE(in().pad_down_under_cover(PadButton::A));
+    EXPECT_TRUE(in().pad_in_use());
+    step();
+    EXPECT_FALSE(in().pad_down_under_cover(PadButton::A)) << "a press is read in its own frame only";
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "platform/Log.h"
 #include "platform/Ui.h"
 #include "platform/World.h"
+#include "platform/sdl/Backend.h"
 
 namespace pd {
 namespace {
@@ -1023,6 +1024,64 @@ TEST_F(UiScene, TheRingFollowsTheFocusWhileItIsShown) {
     EXPECT_GT(r.x + r.w, b.x + b.w);
     EXPECT_GT(r.y + r.h, b.y + b.h);
     EXPECT_EQ(ui.hit_test({b.x + b.w / 2, b.y + 2}), ui.focused()) << "the ring takes no finger";
+}
+
+// ---- a row of buttons takes one title size: the largest at which every title fits its button,
+// clear of the gloss at its ends, measured with the game's fonts in the language shown
+
+class TitleRowScene : public UiScene {
+protected:
+    /// A row of 300 x 90 buttons with these titles, sized as one.
+    std::vector<Text*> row(const std::vector<std::string>& labels) {
+        std::vector<Button*> buttons;
+        for (size_t i = 0; i < labels.size(); ++i)
+            buttons.push_back(&button(labels[i], {20 + 320.0f * static_cast<float>(i), 20}, {300, 90}));
+        ui::same_title_size(buttons, 32);
+        std::vector<Text*> titles;
+        for (Button* b : buttons) titles.push_back(b->object().find_child("Text")->get_component<Text>());
+        return titles;
+    }
+    /// How wide a title is drawn at its size.
+    float width_of(const Text& t) const { return w.ui().text_width(t.plain_text(), t.font_size(), t.bold()); }
+};
+
+TEST_F(TitleRowScene, ALongTitleShrinksItsWholeRowAndAShortRowKeepsItsSize) {
+    sdl::install_text_measure(w);
+    const float built = 90 * 0.45f;  // what a 90-high button's title starts at
+    const std::vector<Text*> short_row = row({"Rate us", "Facebook", "Twitter"});
+    for (const Text* t : short_row) EXPECT_FLOAT_EQ(t->font_size(), built) << t->text();
+
+    const std::vector<Text*> long_row = row({"Rate us", "Sir Barksalot's Games", "Twitter"});
+    const float size = long_row[0]->font_size();
+    EXPECT_LT(size, built);
+    EXPECT_GT(size, 18) << "shrunk as far as it needs, not to the floor";
+    for (const Text* t : long_row) EXPECT_FLOAT_EQ(t->font_size(), size) << t->text();
+    const float room = 300 * (1 - 2 * 0.17f);
+    EXPECT_LE(width_of(*long_row[1]), room) << "the longest title fits, clear of the gloss";
+    EXPECT_GT(w.ui().text_width(long_row[1]->plain_text(), size + 1, false), room) << "and no larger size would";
+
+    // a button of the row hidden (a results row before its last button shows): the rest fit alone
+    long_row[1]->object().parent()->set_active(false);
+    w.step(1 / 60.0f);
+    EXPECT_FLOAT_EQ(long_row[0]->font_size(), built);
+    long_row[1]->object().parent()->set_active(true);
+    w.step(1 / 60.0f);
+    EXPECT_FLOAT_EQ(long_row[0]->font_size(), size);
+
+    // another language: a title changes, and the row follows it, both ways
+    long_row[1]->set_text("Games");
+    w.step(1 / 60.0f);
+    for (const Text* t : long_row) EXPECT_FLOAT_EQ(t->font_size(), built);
+    short_row[2]->set_text(
+        "\xEB\x8D\x94 \xEB\xA7\x8E\xEC\x9D\x80 \xEA\xB2\x8C\xEC\x9E\x84 \xEB\x8D\x94 \xEB\xA7\x8E\xEC\x9D\x80");
+    w.step(1 / 60.0f);
+    EXPECT_LT(short_row[0]->font_size(), built);
+    EXPECT_FLOAT_EQ(short_row[0]->font_size(), short_row[2]->font_size());
+    EXPECT_LE(width_of(*short_row[2]), room);
+}
+
+TEST_F(TitleRowScene, WithoutAWayToMeasureTheRowTakesItsFallback) {
+    for (const Text* t : row({"Rate us", "Sir Barksalot's Games"})) EXPECT_FLOAT_EQ(t->font_size(), 32);
 }
 
 }  // namespace

@@ -1,53 +1,12 @@
 // The action key's recharge as the player sees it: pictures of the run just before and just after
 // a throw, from the same software renderer the headless screenshots use.
-#include <SDL.h>
-#include <SDL_image.h>
-#include <unistd.h>
-
 #include <cmath>
-#include <cstring>
-#include <filesystem>
 
+#include "platform/OffscreenPicture.h"
 #include "platform/OffscreenVideo.h"
-#include "platform/sdl/Backend.h"
 #include "run/RunWorld.h"
 
 namespace {
-
-namespace fs = std::filesystem;
-
-/// A screenshot read back as ARGB pixels.
-struct Picture {
-    int w = 0, h = 0;
-    std::vector<uint32_t> px;
-    int luma(int x, int y) const {
-        const uint32_t p = px[static_cast<size_t>(y) * w + x];
-        return (299 * static_cast<int>((p >> 16) & 0xFF) + 587 * static_cast<int>((p >> 8) & 0xFF) +
-                114 * static_cast<int>(p & 0xFF)) /
-               1000;
-    }
-};
-
-Picture shoot(pd::World& world, const std::string& name) {
-    // one file per process: other copies of the suite may run at the same time
-    const fs::path file =
-        fs::temp_directory_path() / ("pawdash_action_key_" + std::to_string(::getpid()) + "_" + name + ".png");
-    Picture pic;
-    EXPECT_TRUE(pd::sdl::take_offscreen_screenshot(world, file.string()));
-    SDL_Surface* s = IMG_Load(file.string().c_str());
-    if (!s) return pic;
-    SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
-    pic.w = argb->w;
-    pic.h = argb->h;
-    pic.px.resize(static_cast<size_t>(pic.w) * pic.h);
-    for (int y = 0; y < pic.h; ++y)
-        std::memcpy(&pic.px[static_cast<size_t>(y) * pic.w], static_cast<uint8_t*>(argb->pixels) + y * argb->pitch,
-                    static_cast<size_t>(pic.w) * 4);
-    SDL_FreeSurface(argb);
-    SDL_FreeSurface(s);
-    fs::remove(file);
-    return pic;
-}
 
 class ActionKeyPicture : public RunWorld {
 protected:

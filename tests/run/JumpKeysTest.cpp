@@ -99,6 +99,19 @@ TEST_F(JumpKeys, ADoubleJumpWhileFallingFastLiftsAsMuchAsAJumpFromRest) {
     EXPECT_NEAR(second, first, 1e-3f);
 }
 
+TEST_F(JumpKeys, TwoTapsBeforeThePhysicsStepLiftAsMuchAsOneJump) {
+    ASSERT_TRUE(world.ui().tap(key()));
+    const float single = lift_after_press();
+    ASSERT_TRUE(run_until([&] { return play().jump_count == 0; }, 300)) << "landed again";
+    frames(5);
+
+    ASSERT_TRUE(world.ui().tap(key()));
+    ASSERT_TRUE(world.ui().tap(key()));  // both taps reach the game before the step that takes the force
+    const float lift = lift_after_press();
+    EXPECT_EQ(play().jump_count, 2) << "both taps count as jumps";
+    EXPECT_NEAR(lift, single, 1e-3f) << "but the dog is lifted once";
+}
+
 TEST_F(JumpKeys, APressWhileFrozenChangesNothingButTheReleaseStillWhitensTheKey) {
     play().pause_game_system_only();
     ASSERT_TRUE(world.ui().press(key()));

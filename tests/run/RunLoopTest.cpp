@@ -55,40 +55,52 @@ TEST_F(RunLoop, AGrowthDuringAGlideJumpsAheadThenTheLastBlockIsGlidedAgain) {
     EXPECT_NEAR(bar_at(t, 6.0), 5.0, 0.03);
 }
 
-// The view rises as it widens ((half-height - 6) x 0.97), but no higher than keeps the ground
-// above the keys, unless the dog's head would then leave the view.
+// The view widens toward 9 when the dog is high, 6 when it is low, but never below what the screen's
+// shape needs for the view ahead, nor below what holds the road above the keys and a double jump
+// from the dog's floor under the counters. It rises as it widens ((half-height - 6) x 0.97), but no
+// higher than keeps the ground above the keys, and always high enough that the dog's head stays
+// under the counters. It sits 6 ahead of the dog, or further where the view ahead needs it.
 TEST_F(RunLoop, TheCameraWidensAndRisesWhenTheDogIsHigh) {
-    auto camera_height = [this](float h) {
-        const PlayTuning& t = play().tuning;
-        const float road = t.floor_top + h * (1 - 2 * play().cameraGround);
-        const float head = dog().position().y + t.dog_height + 2 * h * t.top_band - h;
-        return std::min((h - 6) * 0.5f * 1.94f, std::max(road, head));
-    };
     start_run(flat("S"));
     frame();
-    dog_body().set_gravity_scale(0);
-    struct Phase {
-        float dog_y, half_height;
+    const PlayTuning& t = play().tuning;
+    auto target = [&](float dog_y) {
+        const float usual = dog_y > 3.7f ? 9.0f : 6.0f;
+        const float jump =
+            (dog_y + t.double_jump_rise + t.dog_height - t.floor_top) / (2 * (1 - play().cameraGround - t.dog_ceiling));
+        return std::max({usual, jump, play().cameraSizeMin});
     };
-    const Phase phases[] = {{4, 9}, {3, 6}};
+    auto camera_height = [&](float h) {
+        const float road = t.floor_top + h * (1 - 2 * play().cameraGround);
+        const float head = dog().position().y + t.dog_height + 2 * h * t.dog_ceiling - h;
+        return std::max(head, std::min((h - 6) * 0.5f * 1.94f, road));
+    };
+    dog_body().set_gravity_scale(0);
     ASSERT_GT(play().cameraGround, 0) << "the keys ask for the ground above them";
-    for (const Phase& p : phases) {
-        put_dog(dog().position().x, p.dog_y);
+    // at 16:9 the view ahead needs a half-height of (22.5 + 2.5) / (2 x 16/9)
+    EXPECT_NEAR(play().cameraSizeMin, 7.03f, 0.01f);
+    for (const float dog_y : {4.0f, 3.0f, -3.97f}) {
+        put_dog(dog().position().x, dog_y);
+        const float goal = target(dog_y);
         float last = camera().ortho_size;
         for (int i = 0; i < 120; ++i) {
             frame();
             const float h = camera().ortho_size;
-            EXPECT_LE(std::fabs(p.half_height - h), std::fabs(p.half_height - last) + 1e-5f) << "toward the target";
+            EXPECT_LE(std::fabs(goal - h), std::fabs(goal - last) + 1e-5f) << "toward the target";
             last = h;
             const pd::Vec3 c = camera().object().position();
             EXPECT_NEAR(c.y, camera_height(h), 1e-4f);
-            // followed at the last physics step, before the dog's own move in it
-            EXPECT_GE(c.x, dog().position().x + 6 - 0.35f);
-            EXPECT_LE(c.x, dog().position().x + 6 + 1e-3f);
+            // followed at the last physics step, before the dog's own move in it; where the view ahead
+            // falls short of 22.5, the dog runs further left, as far as its room behind allows
+            const float half_width = h * 16 / 9;
+            const float lead = std::max(6.0f, std::min(t.view_ahead - half_width, half_width - t.view_behind));
+            EXPECT_GE(c.x, dog().position().x + lead - 0.35f);
+            EXPECT_LE(c.x, dog().position().x + lead + 1e-3f);
+            EXPECT_GE(h * 16 / 9 + lead, t.view_ahead - 1e-3f);
             EXPECT_FLOAT_EQ(c.z, -10);
         }
-        EXPECT_NEAR(camera().ortho_size, p.half_height, 0.02f) << p.dog_y;
-        EXPECT_NEAR(camera().object().position().y, camera_height(p.half_height), 0.02f) << p.dog_y;
+        EXPECT_NEAR(camera().ortho_size, goal, 0.02f) << dog_y;
+        EXPECT_NEAR(camera().object().position().y, camera_height(goal), 0.02f) << dog_y;
     }
 }
 

@@ -1,9 +1,10 @@
 // Nothing that can hurt the dog is hidden, at every screen shape from 4:3 to 21:9: in runs of the
 // three stages played by the autopilot on the game's own courses, whatever meets the dog (a pit, an
 // obstacle, a car, a train or a mouse coming down the road, a coin) is never under a control of the
-// screen in the 1.5 s before it does, and what stands still is on the screen all that time; the dog
-// at the top of a double jump from the road and the hawk stay clear of the counters, the health bar,
-// the score and the keys.
+// screen in the 1.5 s before it does, what stands still is on the screen all that time, and what sets
+// off toward the dog as it comes into view (a car, a truck, a train, a mouse) is in clear view for
+// 1.5 s before it meets the dog; the dog at the top of a double jump, from the road or from a high
+// ledge, and the hawk stay clear of the counters, the health bar, the score and the keys.
 #include <cstdio>
 #include <map>
 #include <optional>
@@ -79,6 +80,7 @@ struct Thing {
     std::string name;
     std::vector<Seen> seen;
     bool met = false;
+    float first_ahead = -1;  // how far ahead of the dog it was first on the screen
 };
 
 class ClearView : public RunWorld {
@@ -121,8 +123,26 @@ protected:
         return union_of_sprites(o);
     }
 
-    /// Plays `stage` with the autopilot at the highest level and checks every frame.
-    void check_run(const Shape& s, int stage) {
+    /// How far down the ground's pictures reach at this x, or nothing over a pit.
+    static std::optional<float> ground_bottom(const pd::Object& o, float x) {
+        std::optional<float> lowest;
+        if (!o.active_self()) return lowest;
+        if (o.name().rfind("ground", 0) == 0)
+            if (const auto* sprite = o.get_component<pd::SpriteRenderer>()) {
+                const pd::Rect b = sprite->world_bounds();
+                if (b.x <= x && x <= b.x + b.w) lowest = b.y;
+            }
+        for (const pd::Object* c : o.children())
+            if (const std::optional<float> below = ground_bottom(*c, x); below && (!lowest || *below < *lowest))
+                lowest = below;
+        return lowest;
+    }
+
+    /// Plays `stage` with the autopilot at the highest level and checks every frame. With
+    /// `ledge_jumps`, the dog also double jumps from every high ledge it lands on, as soon as it lands,
+    /// the second jump at the top of the first: the highest it can reach from there. Returns how many
+    /// such jumps it made.
+    int check_run(const Shape& s, int stage, bool ledge_jumps = false) {
         world.set_screen_size(s.w, s.h);
         if (!Game::Instance) start_lobby();
         game().user_level = Data::max_level;
@@ -133,9 +153,12 @@ protected:
         std::map<uint64_t, Thing> things;
         std::vector<pd::UiDumpEntry> ctrls;
         int failures = 0, met = 0;
-        float last_ground = play().tuning.floor_top;
+        // double jumps from a floor above the road: made, the second one's height, where the last began
+        int from_ledges = 0;
+        bool second_due = false;
+        float ledge_x = -1e9f, ledge_y = 0;
         auto fail = [&](const std::string& what) {
-            if (++failures <= 6) ADD_FAILURE() << what;
+            if (++failures <= 3) ADD_FAILURE() << what;
         };
         for (int f = 0; f < 60 * 240 && play().going(); ++f) {
             frame();
@@ -159,7 +182,8 @@ protected:
                 th.name = o->name();
                 const std::optional<pd::Rect> shown = intersect(on_screen(cam, *box), screen);
                 Seen seen{t, shown.has_value(), false, {}};
-                const std::string where = " [dog y " + std::to_string(d.y) + ", cam y " +
+                const std::string where = " [dog y " + std::to_string(d.y) + ", jumps " +
+                                          std::to_string(play().jump_count) + ", cam y " +
                                           std::to_string(cam.object().position().y) + ", size " +
                                           std::to_string(cam.ortho_size) + ", box y " + std::to_string(box->y) + "]";
                 if (shown)
@@ -169,6 +193,7 @@ protected:
                             seen.by = e.path + where;
                             break;
                         }
+                if (shown && th.first_ahead < 0) th.first_ahead = box->x - (dog_box.x + dog_box.w);
                 th.seen.push_back(seen);
                 if (th.met) continue;
                 // it reaches the dog's place on the road, with the dog on it or in a jump over it (a dog high
@@ -189,16 +214,51 @@ protected:
                         fail(th.name + " off the screen " + std::to_string(t - before.t) +
                              " s before it met the dog at " + std::to_string(t) + " s");
                 }
+                if (kind == Kind::mover) {
+                    // it sets off as it comes into view: the last unbroken stretch in clear view before it
+                    // met the dog is all the warning the player gets
+                    double since = t;
+                    for (auto it = th.seen.rbegin(); it != th.seen.rend() && it->on_screen && !it->covered; ++it)
+                        since = it->t;
+                    if (t - since < kWarning)
+                        fail(th.name + " in clear view only " + std::to_string(t - since) +
+                             " s before it met the dog at " + std::to_string(t) + " s (first seen " +
+                             std::to_string(th.first_ahead) + " units ahead of the dog)");
+                }
                 if (kind != Kind::mover && th.seen.front().t > t - kWarning)
                     fail(th.name + " made only " + std::to_string(t - th.seen.front().t) + " s before it met the dog");
             }
 
-            // the dog, running on the road or at the top of a jump from it, and the hawk stay clear of the HUD
-            // (from the high ledges of the later stages a double jump still reaches up to the counters' row
-            // for a moment, until the view has widened: the view cannot hold the road, the ledge's height
-            // and the jump at once at its usual size)
-            if (play().jump_count == 0) last_ground = d.y;
-            if (d.y >= play().tuning.floor_top - 0.1f && last_ground <= play().tuning.floor_top + 0.3f) {
+            // however wide the view, the ground under the road goes down to its bottom edge
+            if (f % 30 == 0)
+                if (const std::optional<float> bottom = ground_bottom(*play().blocks, d.x))
+                    if (*bottom > cam.view_rect().y + 0.01f)
+                        fail("the ground ends " + std::to_string(*bottom - cam.view_rect().y) +
+                             " units above the view's bottom edge at " + std::to_string(t) + " s");
+
+            // the dog, running or at the top of a jump from any floor, and the hawk stay clear of the HUD
+            if (ledge_jumps) {
+                const bool high = d.y > play().tuning.floor_top + 1;
+                auto press = [this] {
+                    play().jump();
+                    play().ONPOINTERUP_jump_key();
+                };
+                if (play().jump_count == 0 && high && d.x > ledge_x + 8 && !second_due) {
+                    ledge_x = d.x;
+                    ledge_y = d.y;
+                    press();
+                    second_due = true;
+                } else if (second_due && play().jump_count == 1 && d.y > ledge_y + 1 &&
+                           play().dog_body()->velocity().y <= 0) {
+                    press();
+                    second_due = false;
+                    ++from_ledges;
+                } else if (second_due && play().jump_count != 1) {
+                    second_due = false;  // the autopilot jumped again first
+                    if (play().jump_count == 2) ++from_ledges;
+                }
+            }
+            if (d.y >= play().tuning.floor_top - 0.1f) {
                 const pd::Rect dog_on_screen = on_screen(cam, *union_of_sprites(dog()));
                 for (const pd::UiDumpEntry& e : ctrls)
                     if (hud(e) && covers(e.rect, dog_on_screen))
@@ -214,9 +274,12 @@ protected:
                                  " at " + std::to_string(t) + " s");
                 }
         }
-        EXPECT_GT(met, 10) << "the run met the course; " << run_time() << " s, finish " << play().isFinish << ", over "
-                           << play().isGameOver << ", pause " << play().isPause;
+        if (!ledge_jumps) {
+            EXPECT_GT(met, 10) << "the run met the course; " << run_time() << " s, finish " << play().isFinish
+                               << ", over " << play().isGameOver << ", pause " << play().isPause;
+        }
         EXPECT_EQ(failures, 0);
+        return from_ledges;
     }
 };
 
@@ -226,6 +289,18 @@ TEST_F(ClearView, NothingThatMeetsTheDogIsHiddenAtAnyShape) {
             SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h) + ", stage " + std::to_string(stage));
             check_run(s, stage);
         }
+}
+
+// The highest the dog can go from the high ledges of stages 2 and 3: the view makes room for it.
+TEST_F(ClearView, ADoubleJumpFromAHighLedgeStaysClearOfTheHud) {
+    for (const int stage : {2, 3}) {
+        int jumps = 0;
+        for (const Shape& s : kShapes) {
+            SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h) + ", stage " + std::to_string(stage));
+            jumps += check_run(s, stage, true);
+        }
+        EXPECT_GE(jumps, 5) << "stage " << stage << ": the dog double jumped from the high ledges";
+    }
 }
 
 }  // namespace

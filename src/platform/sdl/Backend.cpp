@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -88,6 +89,16 @@ Fonts& glyph_fonts() {
 
 void install_glyph_check(World& world) {
     world.ui().glyph_check = [](char32_t cp) { return glyph_fonts().has_glyph(cp); };
+}
+
+void install_text_measure(World& world) {
+    // measured on one face and scaled: a face opened for each size tried would cost about a
+    // millisecond a row as the lobby is built; advances grow with the size (the hinting is light,
+    // vertical only), so the scaled width is within a pixel of what a label at that size draws
+    constexpr int kReferencePx = 100;
+    world.ui().text_width = [](const std::string& utf8, float size, bool bold) {
+        return glyph_fonts().measure(utf8, kReferencePx, bold) * size / kReferencePx;
+    };
 }
 
 void reload_glyph_check() { glyph_fonts().reopen(); }

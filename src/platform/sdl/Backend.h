@@ -20,6 +20,8 @@ void open_sound_device(World& world);
 /// Lets the UI ask the game's fonts whether a character can be drawn (text fields refuse the
 /// ones that would show as boxes). Works without a window; headless runs use the same fonts.
 void install_glyph_check(World& world);
+/// Lets the game measure text with the same fonts (rows of titles sized to fit, in any language).
+void install_text_measure(World& world);
 /// The font files changed (the page put the full fonts in place of cut-down ones): ask them again.
 void reload_glyph_check();
 

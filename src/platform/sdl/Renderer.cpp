@@ -812,12 +812,11 @@ void Renderer::draw_text(World& world, const Text& text, const UiDrawItem& item)
         const Vec2 a = at(lo), b = at(hi);
         fill({a.x, a.y, b.x - a.x, line_h * k}, Color{accent.r, accent.g, accent.b, 0.35f});
     }
-    // the caret blinks on real time, so it keeps blinking in a paused game
-    const bool on = std::fmod(world.time().unscaled_time, 1.06) < 0.53;
-    if (on) {
+    if (field->caret_visible()) {
         const Vec2 c = at(comp.empty() ? caret : caret + field->composition_cursor());
         const Color col = text.color();
-        fill({c.x, c.y + line_h * k * 0.1f, std::max(1.0f, 2.5f * scale), line_h * k * 0.8f},
+        // a bar a little apart from the letter before it, thick enough to catch the eye on any screen
+        fill({c.x + 1.5f * scale, c.y + line_h * k * 0.1f, std::max(2.0f, 3.5f * scale), line_h * k * 0.8f},
              Color{col.r, col.g, col.b, 1});
     }
 }

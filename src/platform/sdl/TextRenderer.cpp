@@ -151,6 +151,13 @@ TTF_Font* Fonts::get(int px, bool bold, bool italic, int outline) {
     return f;
 }
 
+float Fonts::measure(const std::string& utf8, int px, bool bold) {
+    TTF_Font* f = get(px, bold);
+    int w = 0;
+    if (f && !utf8.empty()) TTF_SizeUTF8(f, utf8.c_str(), &w, nullptr);
+    return static_cast<float>(w);
+}
+
 bool Fonts::has_glyph(char32_t cp) {
     // the regular and bold faces of the game's font cover the same characters
     TTF_Font* f = get(16, false);
@@ -191,12 +198,7 @@ void TextRenderer::clear() {
     strings_.clear();
 }
 
-float TextRenderer::measure(const std::string& utf8, int px, bool bold) {
-    TTF_Font* f = fonts_.get(px, bold);
-    int w = 0;
-    if (f && !utf8.empty()) TTF_SizeUTF8(f, utf8.c_str(), &w, nullptr);
-    return static_cast<float>(w);
-}
+float TextRenderer::measure(const std::string& utf8, int px, bool bold) { return fonts_.measure(utf8, px, bold); }
 
 /// A line while the label is laid out: which of the label's pieces it holds, how wide they are together
 /// and the tallest font among them.

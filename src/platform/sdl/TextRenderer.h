@@ -38,6 +38,8 @@ public:
     bool available() const { return !regular_.empty(); }
     /// Whether the regular face has a glyph for `cp` (true when no font was found: nothing is drawn then anyway).
     bool has_glyph(char32_t cp);
+    /// Width in pixels of one line of `utf8` at `px` (0 when no font was found).
+    float measure(const std::string& utf8, int px, bool bold);
     /// Closes every open face: the next ones come from the files as they are now (a fuller font
     /// put in place of a cut-down one).
     void reopen();

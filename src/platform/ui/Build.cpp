@@ -2,6 +2,7 @@
 
 #include "platform/World.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/Layout.h"
 #include "platform/ui/Selectable.h"
 
 namespace pd::ui {
@@ -69,10 +70,20 @@ Button& make_button(Object& parent, std::string name, std::string sprite, std::s
     return b;
 }
 
-void same_title_size(std::initializer_list<Button*> row, float size) {
-    for (Button* b : row)
-        if (Object* title = b ? b->object().find_child("Text") : nullptr)
-            if (auto* text = title->get_component<Text>()) text->set_font_size(size);
+TitleRow* same_title_size(const std::vector<Button*>& row, float fallback) {
+    TitleRow* fit = nullptr;
+    for (Button* b : row) {
+        if (!b) continue;
+        if (!fit) {
+            fit = &b->object().add_component<TitleRow>();
+            fit->fallback = fallback;
+            fit->clear_share = 0.17f;  // the buttons' pictures have their gloss in the outer seventh, and some air
+        }
+        if (Object* title = b->object().find_child("Text"))
+            if (auto* text = title->get_component<Text>()) fit->titles.push_back(text);
+    }
+    if (fit) fit->apply();
+    return fit;
 }
 
 }  // namespace pd::ui

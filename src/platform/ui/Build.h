@@ -1,12 +1,14 @@
 #pragma once
 // Shorthands for scene builders: a canvas, and UI objects placed on it in one line.
-#include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "platform/Object.h"
 #include "platform/ui/RectTransform.h"
 
 namespace pd {
+
+class TitleRow;
 
 class World;
 class Image;
@@ -32,9 +34,11 @@ Text& make_text(Object& parent, std::string name, std::string text, Anchor where
 Button& make_button(Object& parent, std::string name, std::string sprite, std::string label, Anchor where, Vec2 offset,
                     Vec2 size);
 
-/// Gives the titles of a row of buttons one size (canvas units): a row reads as one, not as labels
-/// each shrunk by its own length. Pick a size at which the longest title fits in every language.
-void same_title_size(std::initializer_list<Button*> row, float size);
+/// Gives the titles of a row of buttons one size (canvas units), the largest at which each fits its
+/// button in the language shown (a TitleRow on the row's first button, refitted when the language
+/// changes); `fallback` where text cannot be measured.
+/// Returns the row's TitleRow (null for an empty row), to which a label beside the row may be added.
+TitleRow* same_title_size(const std::vector<Button*>& row, float fallback);
 
 }  // namespace ui
 }  // namespace pd

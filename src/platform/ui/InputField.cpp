@@ -1,6 +1,7 @@
 #include "platform/ui/InputField.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/Ui.h"
 #include "platform/World.h"
@@ -150,6 +151,13 @@ void InputField::on_pointer_down(PointerEvent& e) {
     if (is_selected() && !focused_) activate();
 }
 
+void InputField::on_pointer_click(PointerEvent& e) {
+    if (e.pointer_id != kPadPointer || !can_interact()) return;  // a finger's tap focused it on the way down
+    if (world().ui().selected() != &object()) world().ui().select(world(), &object());
+    activate();
+    if (on_pad_press) on_pad_press();
+}
+
 void InputField::on_select() {
     Selectable::on_select();
     activate();
@@ -292,7 +300,14 @@ void InputField::on_composition(std::string_view text, int cursor) {
     refresh_display();
 }
 
+bool InputField::caret_visible() const {
+    if (!focused_) return false;
+    const double since = world().time().unscaled_time - caret_moved_at_;
+    return since < kCaretSteady || std::fmod(since - kCaretSteady, kCaretBlink) >= kCaretBlink / 2;
+}
+
 void InputField::refresh_display() {
+    caret_moved_at_ = world().time().unscaled_time;
     const bool empty = text_.empty() && composition_.empty();
     if (Text* t = text_component.get()) {
         t->rich_text = false;

@@ -33,6 +33,9 @@ public:
     std::vector<std::function<void(const std::string&)>> on_submit;
     /// Focus lost, Enter or Escape.
     std::vector<std::function<void(const std::string&)>> on_end_edit;
+    /// A game pad's A on the field (the focus ring on it). A pad has no keys to type with: the game
+    /// shows its letter board here. Without it the field only takes the focus.
+    std::function<void()> on_pad_press;
 
     const std::string& text() const { return text_; }
     /// Replaces the text (trimmed to the limit, refused characters removed); the caret goes to the end.
@@ -51,6 +54,11 @@ public:
     std::string display_text() const;
 
     bool is_focused() const { return focused_; }
+    /// Seconds of real time the caret stays steady after the field is focused or edited, so the
+    /// player sees at once where typing goes; it then blinks, off and on, each half of the period.
+    static constexpr double kCaretSteady = 1.0, kCaretBlink = 1.06;
+    /// Whether the caret shows now (real time: it keeps blinking in a paused game).
+    bool caret_visible() const;
     void activate();
     /// Ends the edit; an open composition is committed first.
     void deactivate();
@@ -62,7 +70,9 @@ public:
 
     void start() override;
     void on_destroy() override;
+    unsigned pointer_events() const override { return Selectable::pointer_events() | kPointerClick; }
     void on_pointer_down(PointerEvent& e) override;
+    void on_pointer_click(PointerEvent& e) override;
     void on_select() override;
     void on_deselect() override;
     void on_active_changed(bool active) override;
@@ -86,6 +96,7 @@ private:
     int caret_ = 0;
     int anchor_ = 0;
     bool focused_ = false;
+    double caret_moved_at_ = 0;  // real time of the focus or the last edit or move
 };
 
 }  // namespace pd

@@ -1,7 +1,10 @@
 #include "platform/ui/Layout.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "platform/Ui.h"
+#include "platform/World.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
 
@@ -90,6 +93,51 @@ void FitInParent::apply() {
     limit(parent.y - margin - at.y, (1 - own->pivot.y) * size.y);
     const Vec3 current = object().local_scale();
     if (current.x != s || current.y != s) object().set_local_scale({s, s, current.z});
+}
+
+namespace {
+/// What a title is fitted to: its text, or nothing while its button is hidden (the row fits what shows).
+std::string fitted_text(const Ref<Text>& t) {
+    if (!t) return {};
+    const Object* button = t->object().parent();
+    if (!t->object().active_self() || (button && !button->active_self())) return std::string("\x01hidden");
+    return t->text();
+}
+}  // namespace
+
+void TitleRow::update() {
+    for (size_t i = 0; i < titles.size(); ++i)
+        if (i >= fitted_.size() || fitted_text(titles[i]) != fitted_[i]) return apply();
+}
+
+void TitleRow::apply() {
+    fitted_.clear();
+    if (cap_ <= 0) {
+        cap_ = 1e9f;
+        for (const Ref<Text>& t : titles)
+            if (t) cap_ = std::min(cap_, t->font_size());
+    }
+    const auto& width = world().ui().text_width;
+    float size = width ? cap_ : fallback;
+    for (const Ref<Text>& t : titles) {
+        fitted_.push_back(fitted_text(t));
+        if (!t || fitted_.back() != t->text()) continue;
+        const auto* rt = t->rect_transform();
+        const std::string plain = t->plain_text();
+        if (!width || !rt || plain.empty()) continue;
+        float room = rt->rect_size().x;
+        if (const RectTransform* button = rt->parent_rect())
+            room = std::min(room, button->rect_size().x * (1 - 2 * clear_share));
+        // the width grows about as the size does; the last steps are measured, sizes being whole
+        const float w = width(plain, size, t->bold());
+        if (w <= room || w <= 0) continue;
+        const float largest = size;
+        size = std::floor(size * room / w);
+        while (size > t->min_font_size && width(plain, size, t->bold()) > room) size -= 1;
+        while (size + 1 < largest && width(plain, size + 1, t->bold()) <= room) size += 1;
+    }
+    for (const Ref<Text>& t : titles)
+        if (t) t->set_font_size(size);
 }
 
 }  // namespace pd

@@ -1,9 +1,14 @@
 #pragma once
 // Lays the active children of its object out in a column (or a row) and can grow its own rect to
 // fit them, so that a scroll list's content follows the rows spawned into it.
+#include <string>
+#include <vector>
+
 #include "platform/Object.h"
 
 namespace pd {
+
+class Text;
 
 class ListLayout final : public Component {
 public:
@@ -51,6 +56,30 @@ public:
     void apply();
     void start() override { apply(); }
     void update() override { apply(); }
+};
+
+/// One text size for the titles of a row of buttons, the largest at which every title fits its
+/// button inside the title's margins, in the language shown now: a row reads as one, not as labels
+/// each shrunk by its own length. Measured with the game's fonts (Ui::text_width) when the titles
+/// are set and again whenever one of them changes (a new language) or a button of the row shows or
+/// hides (the titles of hidden buttons do not count); never larger than the smallest size a title
+/// was built with. Without a way to measure, the titles take `fallback`.
+class TitleRow final : public Component {
+public:
+    std::vector<Ref<Text>> titles;
+    float fallback = 32;
+    /// Share of each button's width (a title's parent) its title keeps clear at either end when
+    /// it is fitted, beyond the title's own rect: where a button's picture has its gloss.
+    float clear_share = 0;
+
+    /// Sizes the titles now (it also runs every frame, and refits when a title's text changed).
+    void apply();
+    void start() override { apply(); }
+    void update() override;
+
+private:
+    std::vector<std::string> fitted_;  // the texts the sizes were fitted to
+    float cap_ = 0;                    // the smallest size the titles were built with
 };
 
 }  // namespace pd

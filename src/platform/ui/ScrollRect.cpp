@@ -155,10 +155,12 @@ void ScrollRect::on_drag(PointerEvent& e) {
 
 void ScrollRect::on_end_drag(PointerEvent&) { dragging_ = false; }
 
-void ScrollRect::on_scroll(PointerEvent& e) {
+void ScrollRect::on_scroll(PointerEvent& e) { scroll_steps(e.scroll); }
+
+void ScrollRect::scroll_steps(Vec2 steps) {
     RectTransform* c = content.get();
     if (!c) return;
-    Vec2 d = e.scroll;
+    Vec2 d = steps;
     // a wheel on a list that only scrolls one way moves it along that way
     if (vertical && !horizontal && d.y == 0) d.y = d.x;
     if (horizontal && !vertical && d.x == 0) d.x = d.y;

@@ -49,6 +49,8 @@ public:
     Rect clip_rect() const;
     /// Moves the content the least that brings this screen rect (a row, a button of it) into the view.
     void scroll_into_view(const Rect& screen);
+    /// Moves the content as that many wheel steps do (y > 0 shows what lies above), within its bounds.
+    void scroll_steps(Vec2 steps);
 
     void awake() override;
     void start() override;

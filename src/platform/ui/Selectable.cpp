@@ -70,7 +70,7 @@ void Selectable::on_pointer_exit(PointerEvent& e) {
 
 void Selectable::on_pointer_down(PointerEvent& e) {
     if (!can_interact()) return;
-    world().ui().select(world(), &object());
+    if (!keeps_selection) world().ui().select(world(), &object());
     add_id(pointers_down_, e.pointer_id);
     evaluate_and_transition(false);
 }

@@ -83,6 +83,9 @@ public:
 
     Transition transition = Transition::ColorTint;
     ColorBlock colors;
+    /// A key of an on-screen keyboard: a finger's press leaves the selection where it is, so the
+    /// text field it types into keeps its edit (and what its input method is composing).
+    bool keeps_selection = false;
     /// The graphic the transition tints; the object's own Graphic when left empty.
     Ref<Graphic> target_graphic;
 
