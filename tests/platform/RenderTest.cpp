@@ -516,6 +516,8 @@ TEST_F(RenderTest, PicturesDrawnAsTilesLookAsTheWholePictures) {
         // (both times from the same state: the camera at rest, nothing made)
         cam.ortho_size = 6;
         draw();
+        for (int i = 0; i < 30; ++i) world.step(1.0f / 60);  // the camera has held still a while
+        draw();
         window->renderer().reset_textures();
         std::vector<Frame> out{draw()};
         for (const float size : {6.2f, 6.45f}) {

@@ -934,7 +934,7 @@ void PictureCache::make_new_sizes() {
     sizes.swap(new_sizes_);
     // the sizes left behind go first, and the driver is handed a draw that lets go of them
     bool dropped = false;
-    for (const Done& d : sizes) dropped |= drop_left_behind(Key{d.path, d.w, d.h});
+    for (const Done& d : sizes) dropped |= drop_left_behind(Key{d.path, d.w, d.h}, true);
     if (dropped) {
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
@@ -967,7 +967,7 @@ bool PictureCache::has_other_size(const Key& key) const {
     return false;
 }
 
-bool PictureCache::drop_left_behind(const Key& made) {
+bool PictureCache::drop_left_behind(const Key& made, bool recent) {
     // a zoom asks for a new size of a picture on almost every frame: the sizes it went past (not
     // asked for in this frame or the last, only drawn in the new one's place) go as soon as a newer
     // one is made, not a quarter second later, or a zooming stage 3 held a dozen 10 MB sizes of its
@@ -980,7 +980,7 @@ bool PictureCache::drop_left_behind(const Key& made) {
          it != entries_.end() && std::get<0>(it->first).compare(0, picture.size(), picture) == 0;) {
         const Entry& e = it->second;
         if (it->first != made && group(std::get<0>(it->first)) == picture && (std::get<1>(it->first) < 0) == tiled &&
-            !e.preloaded && !e.old_scene && e.last_asked < frame_clock_[0]) {
+            !e.preloaded && !e.old_scene && e.last_asked < frame_clock_[recent ? 1 : 0]) {
             destroy(e.texture, e.tiles);
             it = entries_.erase(it);
             dropped = true;

@@ -258,9 +258,9 @@ private:
     void worker_loop();
     /// Drops the textures nothing drew for a while.
     void sweep();
-    /// A new size of a picture was made: its other sizes not drawn in the last few frames go.
-    /// True when any went.
-    bool drop_left_behind(const Key& made);
+    /// A new size of a picture was made: its other sizes that no draw asked for in the last two
+    /// drawn frames go (`recent`: in the last one). True when any went.
+    bool drop_left_behind(const Key& made, bool recent = false);
     /// Another size of the same picture is held.
     bool has_other_size(const Key& key) const;
     /// Makes the texture of what a worker finished and keeps it.

@@ -530,7 +530,10 @@ void Renderer::draw_sprites(World& world) {
     if (!gathered_ || !gathered_view_) gather_sprites(world, v);
     next_still_.clear();
     // a zooming camera draws every picture at a new size on each frame
-    pictures_->set_in_motion(!probing_ && last_ppu_ > 0 && v.ppu != last_ppu_);
+    // (and for a moment after: a zoom's frames may hold still between its physics steps, and each
+    // still frame would ask for every picture at its exact size)
+    if (!probing_ && last_ppu_ > 0 && v.ppu != last_ppu_) zoomed_at_ = picture_clock_;
+    pictures_->set_in_motion(!probing_ && zoomed_at_ >= 0 && picture_clock_ - zoomed_at_ < kZoomSettles);
     for (const SpriteItem& item : sprites_) draw_sprite(item, v);
     pictures_->set_in_motion(false);
     if (!probing_) last_ppu_ = v.ppu;

@@ -155,6 +155,8 @@ private:
     bool truncates_ = false;         // SDL's software renderer: cuts places and sizes to whole pixels
     int view_w_ = 0, view_h_ = 0;    // the world's screen, what drawing measures in
     float last_ppu_ = 0;             // screen pixels per world unit in the last frame drawn
+    double zoomed_at_ = -1;          // picture_clock_ when the camera's scale last changed
+    static constexpr double kZoomSettles = 0.2;
     std::vector<std::pair<std::string, std::vector<PictureRequest>>> preloads_;  // while scene, at 1080 px
     bool preloads_read_ = false;
     std::vector<SpriteItem> sprites_;
