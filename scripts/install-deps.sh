@@ -14,6 +14,8 @@ packages=(
   clang-14 libclang-rt-14-dev
   # the house style check (scripts/format.sh)
   clang-format
+  # an X server of the tests' own, with no window manager, for the window's size under F11 and back
+  xvfb
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <utility>
 
 #include "ads/AdNetworks.h"
@@ -41,6 +42,19 @@ pd::Key script_key(const std::string& name) {
     for (const auto& [n, k] : keys)
         if (name == n) return k;
     return pd::Key::Other;
+}
+
+/// The keys the window itself answers (full screen, the frame-time overlay): a script presses them
+/// through the window's own event queue.
+struct WindowKey {
+    pd::Key key;
+    bool alt;
+};
+std::optional<WindowKey> window_script_key(const std::string& name) {
+    if (name == "f11") return WindowKey{pd::Key::F11, false};
+    if (name == "alt+enter") return WindowKey{pd::Key::Enter, true};
+    if (name == "f3") return WindowKey{pd::Key::F3, false};
+    return std::nullopt;
 }
 
 constexpr int kVerbPress = 1;
@@ -187,6 +201,13 @@ void App::apply_actions() {
         else if (a.verb == "release")
             press_path(a.args[0], kVerbRelease);
         else if (a.verb == "key") {
+            if (const auto wk = window_script_key(a.args[0])) {
+                if (!window_key)
+                    pd::log::warning("automation: key " + a.args[0] + " is the window's, and there is no window");
+                else if (!window_key(wk->key, wk->alt))
+                    pd::log::warning("automation: key " + a.args[0] + " did not reach the window");
+                continue;
+            }
             const pd::Key k = script_key(a.args[0]);
             if (k == pd::Key::Other) {
                 pd::log::warning("automation: unknown key " + a.args[0]);
@@ -304,6 +325,10 @@ std::string App::ui_dump_json() {
     // the control a pad's A would press, while the ring shows it
     const pd::Object* focused = world_.ui().focus_shown ? world_.ui().focused() : nullptr;
     root.set("focused", focused ? focused->path() : std::string());
+    // the size everything below is laid out for: the window's drawing surface, or the headless screen
+    auto& screen = root["screen"];
+    screen.set("w", world_.screen_width());
+    screen.set("h", world_.screen_height());
     auto& list = root["ui"];
     for (const pd::UiDumpEntry& e : pd::Ui::dump(world_)) {
         auto& n = list.push();

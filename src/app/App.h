@@ -7,6 +7,7 @@
 
 #include "app/Options.h"
 #include "app/Script.h"
+#include "platform/Input.h"
 #include "platform/World.h"
 #include "platform/headless/VirtualPad.h"
 
@@ -19,6 +20,9 @@ public:
     bool start(bool headless_services);
     /// Set before start(): what the save store opened by start() is wrapped in (the page's storage).
     std::function<std::unique_ptr<pd::Store>(std::unique_ptr<pd::Store>)> wrap_store;
+    /// Set by the window loop: presses a key through the window, as its keyboard would (the
+    /// script's window keys, `key f11` and `key alt+enter`); false when it could not.
+    std::function<bool(pd::Key key, bool alt)> window_key;
     /// Script actions due at the current frame (call before World::step).
     void apply_actions();
     /// After World::step: the autopilot's end, requested screenshots, stage entry.

@@ -44,6 +44,7 @@ int run_windowed(App& app) {
     pd::sdl::Window window(wo);
     if (!window.ok()) return 1;
     window.attach(world);
+    app.window_key = [&window](pd::Key key, bool alt) { return window.press_key(key, alt); };
     // the system may stop the app soon after this; what is set must be on disk
     window.on_will_enter_background([&world] {
         world.store().flush();

@@ -19,6 +19,7 @@ constexpr float kHalfWidth = 0.55f;
 constexpr float kHeight = 1.15f;
 constexpr float kStep = 0.02f;
 constexpr float kHorizon = 1.5f;
+constexpr int kSteps = static_cast<int>(kHorizon / kStep);
 constexpr float kFall = 1e6f;
 /// Health-equivalent cost of standing against a wall for a second.
 constexpr float kStuck = 2000;
@@ -36,6 +37,17 @@ constexpr float kExposed = 1500, kExposedKept = 300, kExposedAir = 150;
 constexpr float kSwoopReach = 0.0f;
 /// A tie-breaker: no jump without a reason.
 constexpr float kJumpCost = 0.3f;
+/// How far into the look-ahead (world units, about a third of a second of running) a thing must
+/// come to count as seen and call for a new plan: a plan made while it is only at the far end sees
+/// too little of it and of what lies beyond it, and chose jumps there that a closer look undid.
+constexpr float kNoticeInside = 3.0f;
+/// How far the dog (world units, and units a second upward) or the hawk may stray from the kept
+/// flight before the autopilot plans again.
+constexpr float kOffX = 0.1f, kOffY = 0.05f, kOffVy = 0.5f, kOffHawk = 0.1f;
+/// How far a thing may stray from where the kept plan expected it (world units).
+constexpr float kOffThing = 0.15f;
+/// What running on may cost before the autopilot keeps looking for a jump that does better.
+constexpr float kBother = 1;
 
 bool overlaps(const pd::Rect& a, const pd::Rect& b) {
     return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
@@ -77,6 +89,7 @@ void Autopilot::awake() {
         pd::ReportNode& a = root["autopilot"];
         a.set("jumps", jumps);
         a.set("throws", throws);
+        a.set("plans", plans);
     });
 }
 
@@ -84,82 +97,155 @@ void Autopilot::on_destroy() { pd::reporters().remove(report_id_); }
 
 // ---- what lies ahead ---------------------------------------------------------------------------
 
+void Autopilot::follow_blocks() {
+    // blocks are added at the course's end and removed from its start: the model keeps those it
+    // has read, in the course's order, and reads only the new ones
+    const auto& now = run_.course->children();
+    bool same = now.size() == blocks_.size();
+    for (size_t i = 0; same && i < now.size(); ++i) same = blocks_[i].object.id() == now[i]->id();
+    if (same) return;
+    std::vector<Block> kept;
+    kept.reserve(now.size());
+    for (pd::Object* o : now) {
+        auto it =
+            std::find_if(blocks_.begin(), blocks_.end(), [&](const Block& b) { return b.object.id() == o->id(); });
+        if (it != blocks_.end()) {
+            kept.push_back(std::move(*it));
+            continue;
+        }
+        Block& b = kept.emplace_back();
+        b.object = o;
+        read_block(b);
+    }
+    blocks_ = std::move(kept);
+}
+
+void Autopilot::read_block(Block& block) {
+    // every object with a collider, switched on or not (one may be switched on later), in the
+    // order a walk that takes each object's children from the last meets them
+    std::vector<pd::Object*> pending{block.object.get()};
+    while (!pending.empty()) {
+        pd::Object* o = pending.back();
+        pending.pop_back();
+        for (pd::Object* c : o->children()) pending.push_back(c);
+        auto* col = o->get_component<pd::Collider>();
+        if (!col) continue;
+        Piece p;
+        if (o->tag() == "Floor" && col->kind == pd::ShapeKind::Chain)
+            p.kind = Piece::Floor;
+        else if (o->name() == "basement")
+            p.kind = Piece::Pit;
+        else if (col->is_trigger &&
+                 (o->tag() == "Obstacle" || o->tag() == "Animal" || o->tag() == "Food" || o->tag() == "Coin"))
+            p.kind = Piece::Thing;
+        else
+            continue;
+        p.object = o;
+        p.collider = col;
+        if (p.kind == Piece::Thing) {
+            const std::string& tag = o->tag();
+            p.hazard.cost = tag == "Obstacle" ? kHurt : tag == "Animal" ? kMouseHurt : tag == "Food" ? kMeal : kCoin;
+            p.path = o->get_component<pd::Animator>();
+            p.hazard.id = o->id();
+        }
+        block.pieces.push_back(std::move(p));
+    }
+}
+
+void Autopilot::read_piece(Piece& p, const pd::Object& o) const {
+    p.read = true;
+    p.read_at = pd::Object::transform_clock();
+    p.bounds = p.collider->world_bounds();
+    if (p.kind == Piece::Floor) {
+        p.tops.clear();
+        p.low = 1e9f;
+        const pd::Vec3 at = o.position();
+        const auto& pts = p.collider->points;
+        const size_t n = pts.size();
+        const size_t edges = p.collider->loop ? n : (n > 0 ? n - 1 : 0);
+        for (size_t i = 0; i < edges; ++i) {
+            const pd::Vec2 a = pts[i] + at.xy(), q = pts[(i + 1) % n] + at.xy();
+            p.low = std::min(p.low, std::min(a.y, q.y));
+            // outward normals: a counter-clockwise outline runs leftward along its tops
+            if (q.x < a.x - 1e-3f && std::fabs(q.y - a.y) < (a.x - q.x) * 1.5f) p.tops.push_back({q.x, a.x, q.y, a.y});
+        }
+    }
+    p.hazard.box = p.bounds;
+    p.hazard.velocity = {};
+    p.hazard.start_in = 0;
+    p.hazard.end_in = 1e9f;
+}
+
+void Autopilot::read_motion(Piece& p, const pd::Object& o, float view_right) const {
+    // a vehicle or an animal follows its path once seen; until then it stands still
+    const pd::Animator* anim = p.path;
+    if (!anim || anim->track.size() < 2 || !o.parent()) return;
+    const float rate = anim->speed > 0 ? anim->speed : 1.0f;
+    const float now = anim->track_time();
+    float start = 0;
+    if (anim->speed <= 0) {
+        const auto* s = o.get_component<pd::SpriteRenderer>();
+        const pd::Object* one = o.find_child("1");
+        if (!s && one) s = one->get_component<pd::SpriteRenderer>();
+        const float left = s ? s->world_bounds().x : p.bounds.x;
+        start = std::max(0.0f, (left - view_right) / std::max(1.0f, run_.dog.run_speed));
+    }
+    const pd::Vec3 here = track_at(*anim, now), later = track_at(*anim, now + 0.25f * rate);
+    p.hazard.velocity = {(later.x - here.x) / 0.25f, (later.y - here.y) / 0.25f};
+    p.hazard.start_in = start;
+    p.hazard.end_in = start + std::max(0.0f, (anim->track.back().time - now) / rate);
+    p.hazard.started = anim->speed > 0;
+}
+
+bool Autopilot::on_show(const Piece& p, const pd::Object& object) const {
+    for (const pd::Object* o = &object; o && o != run_.course; o = o->parent())
+        if (!o->active_self() || o->destroying()) return false;
+    return p.collider->shape_enabled();
+}
+
 void Autopilot::look_ahead() {
     tops_.clear();
     walls_.clear();
     pits_.clear();
     things_.clear();
     floor_min_ = 1e9f;
-    if (!run_.course) return;
+    if (!run_.course) {
+        blocks_.clear();
+        return;
+    }
+    follow_blocks();
     const float from = dog_.x - 3, to = dog_.x + run_.dog.run_speed * kHorizon + 6;
     const pd::Camera* camera = world().main_camera();
     const float view_right = camera ? camera->view_rect().x + camera->view_rect().w : dog_.x + 16;
 
-    std::vector<const pd::Object*> pending(run_.course->children().begin(), run_.course->children().end());
-    while (!pending.empty()) {
-        const pd::Object* o = pending.back();
-        pending.pop_back();
-        if (!o->active_self() || o->destroying()) continue;
-        for (pd::Object* c : o->children()) pending.push_back(c);
-        auto* col = o->get_component<pd::Collider>();
-        if (!col || !col->shape_enabled()) continue;
-        const pd::Rect b = col->world_bounds();
-        if (b.x > to || b.x + b.w < from) continue;
-
-        if (o->tag() == "Floor" && col->kind == pd::ShapeKind::Chain) {
-            const pd::Vec3 at = o->position();
-            const auto& p = col->points;
-            const size_t n = p.size();
-            const size_t edges = col->loop ? n : (n > 0 ? n - 1 : 0);
-            for (size_t i = 0; i < edges; ++i) {
-                const pd::Vec2 a = p[i] + at.xy(), q = p[(i + 1) % n] + at.xy();
-                floor_min_ = std::min(floor_min_, std::min(a.y, q.y));
-                // outward normals: a counter-clockwise outline runs leftward along its tops
-                if (q.x < a.x - 1e-3f && std::fabs(q.y - a.y) < (a.x - q.x) * 1.5f) {
-                    const Segment s{q.x, a.x, q.y, a.y};
+    // the newest block first, as the course was always walked
+    for (auto block = blocks_.rbegin(); block != blocks_.rend(); ++block) {
+        if (!block->object) continue;
+        auto& pieces = block->pieces;
+        size_t kept = 0;
+        for (size_t n = 0; n < pieces.size(); ++n) {
+            const pd::Object* o = pieces[n].object.get();
+            if (!o) continue;  // removed for good
+            if (kept != n) pieces[kept] = std::move(pieces[n]);
+            Piece& p = pieces[kept++];
+            if (!on_show(p, *o)) continue;
+            if (!p.read || p.path || !o->unchanged_since(p.read_at)) read_piece(p, *o);
+            if (p.bounds.x > to || p.bounds.x + p.bounds.w < from) continue;
+            if (p.kind == Piece::Floor) {
+                floor_min_ = std::min(floor_min_, p.low);
+                for (const Segment& s : p.tops) {
                     tops_.push_back(s);
                     const float top = std::min(s.y0, s.y1);
                     walls_.push_back({s.x0, top - 3, s.x1 - s.x0, 2.9f});
                 }
+            } else if (p.kind == Piece::Pit) {
+                pits_.push_back(p.bounds);
+            } else {
+                read_motion(p, *o, view_right);
+                things_.push_back(p.hazard);
             }
-            continue;
         }
-        if (o->name() == "basement") {
-            pits_.push_back(b);
-            continue;
-        }
-        if (!col->is_trigger) continue;
-        Hazard h;
-        h.box = b;
-        const std::string& tag = o->tag();
-        if (tag == "Obstacle")
-            h.cost = kHurt;
-        else if (tag == "Animal")
-            h.cost = kMouseHurt;
-        else if (tag == "Food")
-            h.cost = kMeal;
-        else if (tag == "Coin")
-            h.cost = kCoin;
-        else
-            continue;
-        // a vehicle or an animal follows its path once seen; until then it stands still
-        if (auto* anim = o->get_component<pd::Animator>(); anim && anim->track.size() >= 2 && o->parent()) {
-            const float rate = anim->speed > 0 ? anim->speed : 1.0f;
-            const float now = anim->track_time();
-            float start = 0;
-            if (anim->speed <= 0) {
-                const auto* s = o->get_component<pd::SpriteRenderer>();
-                const pd::Object* one = o->find_child("1");
-                if (!s && one) s = one->get_component<pd::SpriteRenderer>();
-                const float left = s ? s->world_bounds().x : b.x;
-                start = std::max(0.0f, (left - view_right) / std::max(1.0f, run_.dog.run_speed));
-            }
-            const pd::Vec3 here = track_at(*anim, now), later = track_at(*anim, now + 0.25f * rate);
-            h.velocity = {(later.x - here.x) / 0.25f, (later.y - here.y) / 0.25f};
-            h.start_in = start;
-            h.end_in = start + std::max(0.0f, (anim->track.back().time - now) / rate);
-        }
-        things_.push_back(h);
+        pieces.resize(kept);
     }
     if (floor_min_ > 1e8f) floor_min_ = dog_.y - 4;
     std::sort(tops_.begin(), tops_.end(), [](const Segment& a, const Segment& b) { return a.x0 < b.x0; });
@@ -332,7 +418,7 @@ float Autopilot::next_swoop_in() const {
     return static_cast<float>(std::max(0.0, earliest - world().time().scaled_time));
 }
 
-float Autopilot::evaluate(const Plan& plan) const {
+Autopilot::Flight Autopilot::take_off() const {
     const RunView::Dog& dog = run_.dog;
     const PlayTuning& tuning = *run_.tuning;
     Flight f;
@@ -349,27 +435,123 @@ float Autopilot::evaluate(const Plan& plan) const {
     f.y = dog_.y;
     f.vy = dog_vy_;
     f.grounded = support(f, f.x, f.y - 0.15f, f.y + 0.05f) > -1e8f && std::fabs(f.vy) < 0.5f;
-    if (plan.jump_at >= 0) f.cost += kJumpCost;
-    if (plan.double_at >= 0) f.cost += kJumpCost;
     f.slow_left = dog.slowed ? std::max(0.0f, tuning.slow_seconds - slow_elapsed_) : 0.0f;
     f.hit.assign(things_.size(), 0);
+    return f;
+}
 
-    const int steps = static_cast<int>(kHorizon / kStep);
-    for (int i = 1; i <= steps; ++i) {
-        const float t = static_cast<float>(i) * kStep;
-        press_keys(f, plan, t);
-        const float prev_y = f.y;
-        // contacts are found at the start of a step, against where the dog was after the last one
-        const pd::Rect was{f.x - kHalfWidth, f.y, kHalfWidth * 2, kHeight};
-        run_ahead(f);
-        rise_or_land(f, prev_y);
-        const pd::Rect dog{f.x - kHalfWidth, f.y, kHalfWidth * 2, kHeight};
-        if (falls(dog, f.y)) return f.cost + kFall + static_cast<float>(steps - i);
-        meet_things(f, t, was, dog);
-        meet_hawk(f, was, dog);
-        risk_swoop(f, t);
+bool Autopilot::fly_step(Flight& f, const Plan& plan, int i) const {
+    const float t = static_cast<float>(i) * kStep;
+    press_keys(f, plan, t);
+    const float prev_y = f.y;
+    // contacts are found at the start of a step, against where the dog was after the last one
+    const pd::Rect was{f.x - kHalfWidth, f.y, kHalfWidth * 2, kHeight};
+    run_ahead(f);
+    rise_or_land(f, prev_y);
+    const pd::Rect dog{f.x - kHalfWidth, f.y, kHalfWidth * 2, kHeight};
+    f.step = i;
+    if (falls(dog, f.y)) {
+        f.cost += kFall + static_cast<float>(kSteps - i);
+        f.fell = true;
+        return false;
     }
-    return f.cost;
+    meet_things(f, t, was, dog);
+    meet_hawk(f, was, dog);
+    risk_swoop(f, t);
+    return true;
+}
+
+float Autopilot::fly(Flight& f, const Plan& plan, std::vector<Sample>* trace) const {
+    for (int i = f.step + 1; i <= kSteps && !f.fell; ++i) {
+        if (fly_step(f, plan, i) && trace) trace->push_back({f.x, f.y, f.vy, f.hawk_at});
+    }
+    return cost_of(f, plan);
+}
+
+float Autopilot::cost_of(const Flight& f, const Plan& plan) {
+    // a tie-breaker: no jump without a reason
+    float cost = f.cost;
+    if (plan.jump_at >= 0) cost += kJumpCost;
+    if (plan.double_at >= 0) cost += kJumpCost;
+    return cost;
+}
+
+float Autopilot::evaluate(const Plan& plan, std::vector<Sample>* trace, std::vector<char>* met) const {
+    Flight f = take_off();
+    if (trace) {
+        trace->clear();
+        trace->push_back({f.x, f.y, f.vy, f.hawk_at});
+    }
+    const float cost = fly(f, plan, trace);
+    if (met) *met = f.hit;
+    return cost;
+}
+
+// ---- many plans at once -------------------------------------------------------------------------
+
+namespace {
+
+/// The first model step at which a press `press` seconds from now has lifted the dog (as
+/// press_keys decides it), or one past the look-ahead.
+int lift_step(float press) {
+    for (int i = 1; i <= kSteps; ++i)
+        if (static_cast<float>(i) * kStep >= press + kInputDelay) return i;
+    return kSteps + 1;
+}
+
+}  // namespace
+
+void Autopilot::fly_on() {
+    // every plan flies as running on does until its first press: that flight is kept step by step
+    Flight f = take_off();
+    on_flight_.resize(kSteps + 1);
+    on_flight_[0] = f;
+    on_last_ = 0;
+    const Plan on{-1, -1};
+    for (int i = 1; i <= kSteps; ++i) {
+        const bool going = fly_step(f, on, i);
+        on_flight_[static_cast<size_t>(i)] = f;
+        on_last_ = i;
+        if (!going) break;
+    }
+}
+
+float Autopilot::plan_cost(const Plan& plan) const {
+    const int p = lift_step(plan.jump_at);
+    // a press that comes after the flight has ended changes nothing
+    if (plan.jump_at < 0 || p > on_last_) return cost_of(on_flight_[static_cast<size_t>(on_last_)], plan);
+    Flight f = on_flight_[static_cast<size_t>(p - 1)];
+    return fly(f, plan);
+}
+
+void Autopilot::costs_at(float at, const std::vector<float>& doubles, std::vector<float>& out) const {
+    out.assign(doubles.size(), 0);
+    const int p = lift_step(at);
+    if (p > on_last_) {
+        for (size_t k = 0; k < doubles.size(); ++k)
+            out[k] = cost_of(on_flight_[static_cast<size_t>(on_last_)], {at, doubles[k]});
+        return;
+    }
+    // the single jump flies on from where running on was before its press, and each double jump
+    // from where the single jump was before the second press
+    std::vector<int> second(doubles.size(), kSteps + 1);
+    for (size_t k = 0; k < doubles.size(); ++k)
+        if (doubles[k] >= 0) second[k] = lift_step(at + doubles[k]);
+    const Plan single{at, -1};
+    Flight f = on_flight_[static_cast<size_t>(p - 1)];
+    std::vector<char> done(doubles.size(), 0);
+    for (int i = p; i <= kSteps; ++i) {
+        for (size_t k = 0; k < doubles.size(); ++k)
+            if (second[k] == i) {
+                Flight g = f;
+                out[k] = fly(g, {at, doubles[k]});
+                done[k] = 1;
+            }
+        if (!fly_step(f, single, i)) break;
+    }
+    // a second press after the flight ended changes nothing
+    for (size_t k = 0; k < doubles.size(); ++k)
+        if (!done[k]) out[k] = cost_of(f, {at, doubles[k]});
 }
 
 // ---- the keys ----------------------------------------------------------------------------------
@@ -397,6 +579,9 @@ bool Autopilot::boomerang_would_hit(float later) const {
     const float fall = -world().physics().gravity().y * 0.15f;
     const pd::Vec2 from{dog_.x + vx * later + tune.boomerang_start_ahead, dog_.y + 0.6f};
     const bool hawk = run_.hawk.present && !run_.hawk.dead;
+    // with no hawk and no animal ahead there is nothing to throw at
+    if (!hawk && std::none_of(things_.begin(), things_.end(), [](const Hazard& h) { return h.cost == kMouseHurt; }))
+        return false;
     pd::Vec2 hawk_at = hawk ? run_.hawk.position : pd::Vec2{};
     float swoop_left =
         run_.hawk.swooping && swoop_elapsed_ >= 0 ? std::max(0.0f, tune.swoop_seconds - swoop_elapsed_) : 0;
@@ -446,6 +631,110 @@ bool Autopilot::throw_now() const {
     return between && !boomerang_would_hit(frame_s);
 }
 
+float Autopilot::reach() const {
+    // well within what a flight planned now can meet: it runs for the look-ahead's length, slowed
+    // while a hurt's slow-down is on (the reach is then short of it, never past it)
+    const float speed = run_.dog.run_speed * (run_.dog.slowed ? run_.tuning->slow_speed_factor : 1.0f);
+    return dog_.x + speed * kHorizon + kHalfWidth - kNoticeInside;
+}
+
+float Autopilot::front(const Hazard& h) {
+    // a thing on its path counts from where it will be at the end of the look-ahead
+    const float moving = std::clamp(kHorizon - h.start_in, 0.0f, std::max(0.0f, h.end_in - h.start_in));
+    return h.box.x + std::min(0.0f, h.velocity.x) * moving;
+}
+
+double Autopilot::state_time() const {
+    // the run's state is that of the last physics step, which lies this much before the frame's time
+    const pd::Time& t = world().time();
+    return t.scaled_time - static_cast<double>(t.step_alpha) * t.fixed_delta;
+}
+
+uint64_t Autopilot::started_paths() const {
+    uint64_t sum = 0;
+    for (const Hazard& h : things_)
+        if (h.started) sum += (uint64_t{h.id.index} << 32 | h.id.generation) * 0x9E3779B97F4A7C15ull;
+    return sum;
+}
+
+void Autopilot::keep(const Plan& plan, double due_at) {
+    Kept& k = kept_;
+    k.valid = true;
+    k.state_at = state_time();
+    k.made_at = world().time().scaled_time;
+    k.due_at = due_at;
+    k.reach = reach();
+    k.jumps_used = run_.dog.jumps_used;
+    k.slowed = run_.dog.slowed;
+    k.hawk = run_.hawk.present;
+    k.hawk_dead = run_.hawk.dead;
+    k.swooping = run_.hawk.swooping;
+    k.hawk_hurt = run_.hawk.hurt_dog;
+    k.started = started_paths();
+    std::vector<char> met;
+    evaluate(plan, &k.flight, &met);
+    k.seen.clear();
+    k.ahead.clear();
+    for (size_t i = 0; i < things_.size(); ++i) {
+        const Hazard& h = things_[i];
+        if (front(h) > k.reach) continue;
+        k.seen.push_back(h);
+        if (!met[i]) k.ahead.push_back({h.id, h.box.x + h.box.w});
+    }
+}
+
+const char* Autopilot::departed() const {
+    const Kept& k = kept_;
+    if (!k.valid) return "no plan";
+    const RunView::Dog& dog = run_.dog;
+    const RunView::Hawk& hawk = run_.hawk;
+    if (dog.jumps_used != k.jumps_used) return "jumped or landed";
+    if (dog.slowed != k.slowed) return "hurt";
+    if (hawk.present != k.hawk || hawk.dead != k.hawk_dead || hawk.swooping != k.swooping ||
+        hawk.hurt_dog != k.hawk_hurt)
+        return "the hawk";
+    // the dog where its flight said after as many physics steps as have run since, give or take the model's error
+    const double steps = (state_time() - k.state_at) / kStep;
+    const size_t i = static_cast<size_t>(std::max(0.0, std::floor(steps + 0.5)));
+    if (i >= k.flight.size()) return "the flight ended";
+    const Sample& a = k.flight[i];
+    if (std::fabs(a.x - dog_.x) > kOffX || std::fabs(a.y - dog_.y) > kOffY || std::fabs(a.vy - dog_vy_) > kOffVy) {
+        return "off its flight";
+    }
+    if (hawk.present && !hawk.dead && !hawk.hurt_dog &&
+        (std::fabs(a.hawk.x - hawk.position.x) > kOffHawk || std::fabs(a.hawk.y - hawk.position.y) > kOffHawk)) {
+        return "the hawk off its course";
+    }
+    // a floor's end, a slope, a pit or a thing come into reach
+    const float now_reach = reach();
+    for (const Segment& s : tops_)
+        if ((s.x0 > k.reach && s.x0 <= now_reach) || (s.x1 > k.reach && s.x1 <= now_reach))
+            return "a floor came into reach";
+    for (const pd::Rect& p : pits_)
+        if (p.x > k.reach && p.x <= now_reach) return "a pit came into reach";
+    // and each thing seen where the plan expected it: a train's car, say, moves with its engine
+    const float elapsed = static_cast<float>(world().time().scaled_time - k.made_at);
+    for (const Hazard& h : things_) {
+        const auto was = std::find_if(k.seen.begin(), k.seen.end(), [&](const Hazard& s) { return s.id == h.id; });
+        if (was == k.seen.end()) {
+            if (front(h) <= now_reach) return "a thing came into reach";
+            continue;
+        }
+        const float moving = std::clamp(elapsed - was->start_in, 0.0f, std::max(0.0f, was->end_in - was->start_in));
+        const pd::Rect expected = moved(was->box, was->velocity * moving);
+        if (std::fabs(expected.x - h.box.x) > kOffThing || std::fabs(expected.y - h.box.y) > kOffThing)
+            return "a thing is not where the plan expected it";
+    }
+    // a thing the flight was to pass by is gone before the dog passed it (taken, or struck by a throw)
+    for (const Kept::Ahead& gone : k.ahead) {
+        if (gone.right < dog_.x - 3) continue;
+        if (std::none_of(things_.begin(), things_.end(), [&](const Hazard& h) { return h.id == gone.id; }))
+            return "a thing ahead is gone";
+    }
+    if (started_paths() != k.started) return "a thing started along its path";
+    return nullptr;
+}
+
 void Autopilot::update() {
     if (!look_at_run(run_)) return;
     // a press lasts one frame; letting go at once means the next press can jump again
@@ -453,7 +742,10 @@ void Autopilot::update() {
     holding_ = false;
     recent_frames_[recent_next_] = world().time().delta;
     recent_next_ = (recent_next_ + 1) % kRecentFrames;
-    if (!run_.going || !run_.dog.present) return;
+    if (!run_.going || !run_.dog.present) {
+        kept_.valid = false;
+        return;
+    }
 
     dog_ = run_.dog.position;
     dog_vy_ = run_.dog.velocity.y;
@@ -470,9 +762,6 @@ void Autopilot::update() {
         swoop_elapsed_ = (swoop_elapsed_ < 0 ? 0 : swoop_elapsed_) + world().time().delta;
     else
         swoop_elapsed_ = -1;
-    // a hurt or a swoop changes what every plan meets: they are looked at again at once
-    if ((run_.dog.slowed && slow_elapsed_ <= 0) || (hawk.swooping && swoop_elapsed_ <= world().time().delta))
-        next_plan_at_ = 0;
     slow_elapsed_ = run_.dog.slowed ? slow_elapsed_ + world().time().delta : 0.0f;
     look_ahead();
 
@@ -483,43 +772,55 @@ void Autopilot::update() {
     const double now = world().time().scaled_time;
     const double tick = 1.0 / 60.0;
     if (jumps_left_ <= 0 || now < last_press_at_ + 2.5 * tick) return;
-    // a plan that jumps a while from now is looked at again only as its moment nears; the next
-    // chance comes a frame from now, so a moment due before then is looked at now, not late
+    // the plan kept holds until something departs from what it expected or its moment nears; the
+    // next chance comes a frame from now, so a moment due before then is looked at now, not late
     const double frame_s = next_frame_seconds();
-    if (now < next_plan_at_ - frame_s + 0.5 * tick) return;
+    if (kept_.valid && now < kept_.due_at - frame_s + 0.5 * tick && !departed()) return;
+    ++plans;
     // on a calm stretch (nothing to avoid, nothing a jump would reach) there is nothing to plan
-    const float stay = evaluate({-1, -1});
-    if (std::fabs(stay) < 0.01f && evaluate({0, -1}) >= stay - 0.01f &&
-        (jumps_left_ < 2 || evaluate({0, 0.3f}) >= stay - 0.01f)) {
-        // what comes into reach does so at the far end of the look-ahead: a few frames are soon enough
-        next_plan_at_ = now + 3 * tick;
+    fly_on();
+    const float stay = cost_of(on_flight_[static_cast<size_t>(on_last_)], {-1, -1});
+    if (std::fabs(stay) < 0.01f && plan_cost({0, -1}) >= stay - 0.01f &&
+        (jumps_left_ < 2 || plan_cost({0, 0.3f}) >= stay - 0.01f)) {
+        keep({-1, -1}, 1e18);
         return;
     }
     // the best plan that jumps now, against the best one that does not
     std::vector<float> doubles{-1};
     if (jumps_left_ >= 2)
         for (float d = 0.08f; d <= 0.9f; d += 0.12f) doubles.push_back(d);
-    float best_now = 1e12f;
-    for (float d : doubles) best_now = std::min(best_now, evaluate({0, d}));
+    std::vector<float> costs;
+    costs_at(0, doubles, costs);
+    float best_now = 1e12f, now_double = -1;
+    for (size_t k = 0; k < doubles.size(); ++k)
+        if (costs[k] < best_now) {
+            best_now = costs[k];
+            now_double = doubles[k];
+        }
     float best_later = stay;
-    float best_at = -1;
+    Plan later{-1, -1};
     // a later press can only come on a later frame: plans that jump before the next one are not there
     float first_at = 0.05f;
     while (first_at < static_cast<float>(frame_s) - 0.001f) first_at += 0.05f;
-    for (float at = first_at; at <= 0.8f && best_later >= best_now; at += 0.05f)
-        for (float d : doubles) {
-            const float c = evaluate({at, d});
-            if (c < best_later) {
-                best_later = c;
-                best_at = at;
+    for (float at = first_at; at <= 0.8f && best_later >= best_now; at += 0.05f) {
+        costs_at(at, doubles, costs);
+        for (size_t k = 0; k < doubles.size(); ++k)
+            if (costs[k] < best_later) {
+                best_later = costs[k];
+                later = {at, doubles[k]};
             }
-        }
+    }
     // a tie means the best later plan jumps too: take it now, before the chance slips between frames
     if (best_now <= best_later) {
         press_jump();
+        keep({0, now_double}, now_double >= 0 ? now + now_double : 1e18);
         return;
     }
-    // waiting is better: look again in a few frames, or a little before the better jump is due
-    const int wait = best_at < 0 ? 4 : static_cast<int>(best_at * 60.0f * 0.5f);
-    next_plan_at_ = now + std::clamp(wait, 1, 4) * tick;
+    // waiting is better: look again a little before the better jump is due; with no jump better
+    // than running on, while something lies ahead to dodge, every few frames, as a jump that comes
+    // later than the plans reach may yet dodge it
+    if (later.jump_at >= 0)
+        keep(later, now + std::clamp(static_cast<int>(later.jump_at * 60.0f * 0.5f), 1, 4) * tick);
+    else
+        keep(later, stay > kBother ? now + 4 * tick : 1e18);
 }

@@ -406,11 +406,12 @@ Object& add_unlock_button(const MenuCanvas& m, Object& card, const std::string& 
     pd::Button& unlock = localise(
         button(card, "Unlock", m.t(terms::label_unlock), Anchor::Bottom, {0, -62}, {360, 92}, "ui/button_orange.svg"),
         terms::label_unlock);
-    pd::ui::make_image(unlock.object(), "Lock", "ui/icon_lock.svg", Anchor::Left, {18, 0}, {54, 54});
+    // the lock covers the gloss dot; the price keeps some air from the rounded end
+    pd::ui::make_image(unlock.object(), "Lock", "ui/icon_lock.svg", Anchor::Left, {18, 0}, {50, 50});
     if (Object* title = unlock.object().find_child("Text"))
-        title->get_component<pd::RectTransform>()->stretch(76, 0, 128, 0);
-    pd::ui::make_image(unlock.object(), "Diamond", "ui/icon_diamond.svg", Anchor::Right, {-74, 0}, {46, 46});
-    cost = &pd::ui::make_text(unlock.object(), "Cost", price, Anchor::Right, {-18, 0}, {56, 70}, 38, Color::white());
+        title->get_component<pd::RectTransform>()->stretch(72, 0, 134, 0);
+    pd::ui::make_image(unlock.object(), "Diamond", "ui/icon_diamond.svg", Anchor::Right, {-86, 0}, {44, 44});
+    cost = &pd::ui::make_text(unlock.object(), "Cost", price, Anchor::Right, {-30, 0}, {54, 70}, 38, Color::white());
     ask(unlock, "UnlockStage", value);
     return unlock.object();
 }
@@ -533,10 +534,12 @@ void build_upgrade_panel(const MenuCanvas& m) {
     cc.HP_CurrentText = &label(body, "HpCurrent", "", Anchor::TopRight, {-50, 400}, {230, 60}, 34);
     // the button says what it does, then what it costs
     pd::Button& up = button(body, "LevelUp", "", Anchor::Bottom, {0, -76}, {540, 120}, "ui/button_orange.svg");
+    // the caption starts clear of the button's gloss dot and ends before the coin, on one line
     pd::Text& caption = localise(pd::ui::make_text(up.object(), "Caption", m.t(terms::label_level_up), Anchor::Left,
-                                                   {34, -4}, {250, 84}, 44, Color::white()),
+                                                   {94, -4}, {204, 84}, 44, Color::white()),
                                  terms::label_level_up);
     caption.set_bold(true);
+    caption.wrap = false;
     pd::ui::make_image(up.object(), "Gold", "ui/icon_gold.svg", Anchor::Right, {-170, -4}, {64, 64});
     cc.levelUpCostText = &label(up.object(), "Cost", "500", Anchor::Right, {-34, -4}, {130, 84}, 44);
     ask(up, "LevelUp", "");
@@ -553,8 +556,9 @@ void build_shop_panel(const MenuCanvas& m) {
     localise(label(body, "Free", m.t(terms::label_free_diamonds), Anchor::Center, {0, 60}, {800, 70}, 44),
              terms::label_free_diamonds);
     pd::Button& watch =
-        localise(button(body, "WatchVideo", m.t(terms::label_watch_video), Anchor::Bottom, {0, -60}, {420, 120}),
+        localise(button(body, "WatchVideo", m.t(terms::label_watch_video), Anchor::Bottom, {0, -60}, {520, 120}),
                  terms::label_watch_video);
+    pd::ui::same_title_size({&watch}, 44);  // its title clear of the gloss, in either language
     ask(watch, "WatchAD", "");
     m.game.shopObject = &p;
 }
@@ -788,19 +792,22 @@ void build_name_board(pd::World& w, Object& dialog, pd::InputField& field, pd::B
     pd::LetterBoard& letters = board.add_component<pd::LetterBoard>();
     letters.field = &field;
     letters.confirm = &ok;
-    Object& body = pd::ui::make_image(board, "Body", "ui/panel.svg", Anchor::Center, {}, {1400, 920}, kPanel).object();
+    // as tall as the dialog's room under the top bar allows, so it is drawn at its own size on every screen
+    Object& body = pd::ui::make_image(board, "Body", "ui/panel.svg", Anchor::Center, {}, {1400, 936}, kPanel).object();
     body.add_component<pd::FitInParent>();
-    // the dialog's title in the header band, then what the field holds, where a player looks while typing
+    // the dialog's title in the header band; inside the inner frame (from 0.23 to 0.92 of the height, 0.03 of
+    // the width in from either side) what the field holds, where a player looks while typing, the keys and
+    // the pad's help, each clear of the frame's lines
     localise(label(body, "Title", loc.text(terms::label_name_your_dog), Anchor::Top, {0, 40}, {1000, 80}, 56),
              terms::label_name_your_dog);
     Object& shown =
-        pd::ui::make_image(body, "Field", "ui/button_white.svg", Anchor::Top, {0, 190}, {900, 110}, Color::white())
+        pd::ui::make_image(body, "Field", "ui/button_white.svg", Anchor::Top, {0, 230}, {900, 88}, Color::white())
             .object();
-    letters.preview = &label(shown, "Text", "", Anchor::Center, {0, -4}, {820, 86}, 48);
+    letters.preview = &label(shown, "Text", "", Anchor::Center, {0, -3}, {820, 72}, 44);
     // ten keys a row: the digits; a page of letters (Latin, or Hangul as on a two-set keyboard)
     // with its capitals key; space; erase, the other page and done
-    constexpr Vec2 kKey{118, 92};
-    constexpr float kPitchX = 130, kPitchY = 104, kTop = 330;
+    constexpr Vec2 kKey{116, 86};
+    constexpr float kPitchX = 128, kPitchY = 96, kTop = 328;
     const float left = -(10 * kPitchX - (kPitchX - kKey.x)) / 2;
     auto place = [&](Object& parent, int row, int col, int span, const std::string& name, const std::string& text,
                      const std::string& sprite) -> pd::Button& {
@@ -870,7 +877,7 @@ void build_name_board(pd::World& w, Object& dialog, pd::InputField& field, pd::B
     pd::Button& done = place(body, 4, 6, 4, "Done", loc.text(terms::label_board_done), "ui/button_green.svg");
     letters.add_key(localise(done, terms::label_board_done), Action::Done);
     pd::ui::same_title_size({&space, &erase, &done}, 40);
-    localise(label(body, "Help", loc.text(terms::label_board_help), Anchor::Bottom, {0, -30}, {1300, 48}, 30),
+    localise(label(body, "Help", loc.text(terms::label_board_help), Anchor::Top, {0, 804}, {1260, 40}, 30),
              terms::label_board_help);
     board.set_active(false);
     lobby.nameBoard = &letters;

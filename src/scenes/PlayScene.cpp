@@ -492,16 +492,24 @@ void add_result_buttons(Object& body, Play& play, const pd::Localisation& loc) {
     on_play(next, &Play::ONCLICK_next_stage);
     // one size for the row: the largest at which each title fits, in the language shown
     pd::ui::same_title_size({&back, &retry, &next}, 32);
-    // while the next stage is locked the button shows it: a lock, the stage's name and its price in diamonds
+    // while the next stage is locked the button shows it on one line: a lock over the gloss dot, then the
+    // stage's name and its price in diamonds, clear of the rounded end, at one size that fits the language shown
     Object& locked = pd::ui::make_fill(next.object(), "Locked");
-    pd::ui::make_image(locked, "Lock", "ui/icon_lock.svg", Anchor::Left, {14, -4}, {44, 44}).raycast_target = false;
+    pd::ui::make_image(locked, "Lock", "ui/icon_lock.svg", Anchor::Left, {12, -4}, {32, 32}).raycast_target = false;
     pd::Text& stage_name = localise(
-        label(locked, "Stage", t(terms::label_stage3_name), Anchor::Left, {62, -4}, {120, 80}, 30, Color::white()),
+        label(locked, "Stage", t(terms::label_stage3_name), Anchor::Left, {46, -4}, {130, 80}, 30, Color::white()),
         terms::label_stage3_name);
     stage_name.h_align = pd::HAlign::Center;
-    pd::ui::make_image(locked, "Diamond", "ui/icon_diamond.svg", Anchor::Right, {-50, -4}, {36, 36}).raycast_target =
+    pd::ui::make_image(locked, "Diamond", "ui/icon_diamond.svg", Anchor::Right, {-56, -4}, {26, 26}).raycast_target =
         false;
-    play.nextStageCostText = &label(locked, "Cost", "", Anchor::Right, {-10, -4}, {44, 70}, 30, Color::white());
+    play.nextStageCostText = &label(locked, "Cost", "", Anchor::Right, {-20, -4}, {34, 70}, 30, Color::white());
+    pd::TitleRow& one_size = next.object().add_component<pd::TitleRow>();
+    for (pd::Text* part : {&stage_name, play.nextStageCostText.get()}) {
+        part->wrap = false;
+        one_size.titles.push_back(part);
+    }
+    one_size.fallback = 24;
+    one_size.apply();
     locked.set_active(false);
     play.nextStageLockedSet = &locked;
     play.nextStageButton = &next.object();

@@ -1,6 +1,7 @@
 // The autopilot plays through the input layer alone: on a course laid out by the test it jumps
-// the pits and obstacles ahead and throws at a mouse in the way; and the game's own stage 1,
-// played headless on a fresh save, ends at the flag with its golds saved.
+// the pits and obstacles ahead and throws at a mouse in the way; it keeps its plan on an empty
+// road yet plans again for what appears or sets off after the plan was made; and the game's own
+// stage 1, played headless on a fresh save, ends at the flag with its golds saved.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -28,6 +29,7 @@ protected:
         attach_autopilot(world);
         begin();
     }
+    void jumps_mover_without_boomerangs(const char* kind, float x, float dx, float seconds);
 };
 
 TEST_F(AutopilotRun, JumpsThePitsAndObstaclesAheadWithTheJumpKey) {
@@ -54,6 +56,68 @@ TEST_F(AutopilotRun, ThrowsAtAMouseComingDownTheRoad) {
     EXPECT_LT(play().boomerang_count, boomerangs);
     EXPECT_EQ(count_named("mouse"), 0) << "the mouse was killed";
 }
+
+/// The first object under `root` with the tag, or nullptr.
+pd::Object* tagged(pd::Object* root, const std::string& tag) {
+    if (root->tag() == tag) return root;
+    for (pd::Object* c : root->children())
+        if (pd::Object* t = tagged(c, tag)) return t;
+    return nullptr;
+}
+
+TEST_F(AutopilotRun, KeepsItsPlanOnAnEmptyRoadAndPlansAgainForAnObstaclePutInTheWay) {
+    // an empty road: the plan made for it holds; then, right after a plan, an obstacle is put a
+    // second ahead of the dog, well inside what that plan looked at: it must plan again and jump
+    BlockMap course("late");
+    course.floor(-12, 53).obstacle(5).begin(47);
+    run_with_autopilot(course);
+    pd::Object* cone = tagged(play().blocks.get(), "Obstacle");
+    ASSERT_NE(cone, nullptr);
+    cone->set_active(false);
+    const float speed = static_cast<float>(play().moveSpeed);
+    run_for(2);
+    int plans = pilot().plans;
+    const int jumps = pilot().jumps;
+    const float from = dog().position().x;
+    run_for(1.2);
+    EXPECT_LE(pilot().plans - plans, 2) << "an empty road needs no new plan every few frames";
+    EXPECT_EQ(pilot().jumps, jumps);
+    plans = pilot().plans;
+    ASSERT_TRUE(run_until([&] { return pilot().plans > plans; }, 60 * 3));
+    ASSERT_GT(dog().position().x, from);
+    const pd::Vec3 at = cone->position();
+    cone->set_position({dog().position().x + speed, at.y, at.z});
+    cone->set_active(true);
+    const float cone_x = cone->position().x;
+    ASSERT_TRUE(run_until([&] { return dog().position().x > cone_x + 2 || play().isGameOver; }, 60 * 5));
+    EXPECT_GT(pilot().jumps, jumps);
+    EXPECT_EQ(achievement(Achievement_ID::collide_with_obstacle), 0);
+}
+
+// With no boomerang left, what sets off toward the dog once it comes into view (after the plans
+// for the road before it were made) is jumped.
+void AutopilotRun::jumps_mover_without_boomerangs(const char* kind, float x, float dx, float seconds) {
+    BlockMap course(kind);
+    course.floor(-12, 53).mover(kind, x, dx, seconds).begin(47);
+    run_with_autopilot(course);
+    play().boomerang_count = 0;
+    bool hurt = false;
+    ASSERT_TRUE(run_until(
+        [&] {
+            hurt = hurt || play().isSlow;
+            return play().current_block >= 2 || play().isGameOver;
+        },
+        60 * 20));
+    EXPECT_GT(pilot().jumps, 0);
+    EXPECT_EQ(pilot().throws, 0);
+    EXPECT_FALSE(hurt) << kind << " reached the dog";
+}
+
+TEST_F(AutopilotRun, WithNoBoomerangLeftJumpsAMouseThatSetsOffTowardTheDog) {
+    jumps_mover_without_boomerangs("mouse", 30, -12, 3);
+}
+
+TEST_F(AutopilotRun, JumpsAFastCarThatSetsOffTowardTheDog) { jumps_mover_without_boomerangs("car", 50, -48, 2); }
 
 struct TempDir {
     fs::path path;

@@ -1,8 +1,9 @@
 // Every part of a framed panel stands either in its title band or inside its inner frame, clear of
 // the frame's lines, on a 4:3, a 16:9 and a 21:9 screen: every panel, question, notice and dialog
-// of the lobby. What is checked is what the automation's `dump-ui` reports (pd::Ui::dump): each
-// shown body drawn with the panel picture, every object placed straight on it and every button
-// within those (but the rows a list scrolls), so a row added later is checked as it is built.
+// of the lobby, and the name dialog's letter board with each of its pages. What is checked is what
+// the automation's `dump-ui` reports (pd::Ui::dump): each shown body drawn with the panel picture,
+// every object placed straight on it and every button within those (but the rows a list scrolls),
+// so a row added later is checked as it is built.
 #include <functional>
 #include <string>
 #include <vector>
@@ -19,6 +20,14 @@ namespace {
 using panel_frames::misplaced;
 
 class PanelFrame : public GameWorld {};
+
+/// The name dialog with its letter board open on `page`.
+void open_letter_board(size_t page) {
+    Lobby::Instance->ONCLICK_open_nameDogPopup();
+    pd::LetterBoard& board = *Lobby::Instance->nameBoard;
+    board.open();
+    board.show_page(page);
+}
 
 TEST_F(PanelFrame, EveryPartOfEveryPanelStandsInItsTitleBandOrInsideItsInnerFrame) {
     struct Screen {
@@ -46,6 +55,8 @@ TEST_F(PanelFrame, EveryPartOfEveryPanelStandsInItsTitleBandOrInsideItsInnerFram
         {"a notice", [](Game& g) { g.confirm_popup("Not enough diamonds.", false); }},
         {"the exit panel", [](Game& g) { g.pre_exit(); }},
         {"the name dialog", [](Game&) { Lobby::Instance->ONCLICK_open_nameDogPopup(); }},
+        {"the letter board's first page", [](Game&) { open_letter_board(0); }},
+        {"the letter board's second page", [](Game&) { open_letter_board(1); }},
     };
     for (const pd::Vec2 size : {pd::Vec2{1024, 768}, pd::Vec2{1920, 1080}, pd::Vec2{2560, 1080}}) {
         world.set_screen_size(static_cast<int>(size.x), static_cast<int>(size.y));

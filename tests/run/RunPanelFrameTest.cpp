@@ -1,6 +1,7 @@
 // The run's windows stand inside their frames as the lobby's panels do: the pause window, the
-// leave question in its place and the results of a lost and of a cleared run, at a 4:3, a 16:9
-// and a 21:9 screen, read from the UI dump (pd::Ui::dump, what `dump-ui` reports).
+// leave question in its place and the results of a lost and of a cleared run (and of a clear of
+// the second stage, whose Next shows the locked third stage), at a 4:3, a 16:9 and a 21:9 screen,
+// read from the UI dump (pd::Ui::dump, what `dump-ui` reports).
 #include <functional>
 #include <string>
 #include <vector>
@@ -42,7 +43,16 @@ TEST_F(RunPanelFrame, ThePauseWindowTheLeaveQuestionAndTheResultsStandInsideThei
              t.start_run(flat("S").end_flag(6));
              ASSERT_TRUE(t.run_until([&] { return t.play().is_show_game_result; }, 600));
          }},
+        {"the results of a clear of the second stage, the third locked",
+         [](RunPanelFrame& t) {
+             t.start_run(flat("S").end_flag(6), 2);
+             ASSERT_TRUE(t.run_until([&] { return t.play().is_show_game_result; }, 600));
+             t.frame();
+             ASSERT_TRUE(t.play().nextStageLockedSet->active_in_hierarchy());
+         }},
     };
+    start_lobby();
+    game().unlock_stage_c = false;
     for (const pd::Vec2 size : {pd::Vec2{1024, 768}, pd::Vec2{1920, 1080}, pd::Vec2{2560, 1080}}) {
         for (const auto& s : screens) {
             SCOPED_TRACE(std::string(s.name) + " at " + std::to_string(static_cast<int>(size.x)) + "x" +

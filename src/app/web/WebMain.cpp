@@ -139,6 +139,7 @@ bool start_game() {
     game->window = std::make_unique<pd::sdl::Window>(wo);
     if (!game->window->ok()) return false;
     game->window->attach(world);
+    game->app.window_key = [window = game->window.get()](pd::Key key, bool alt) { return window->press_key(key, alt); };
     game->window->on_suspend([&world](bool suspended) { suspend_sound(world, suspended); });
     if (pd::web::page_is_touch()) use_page_keyboard(*game);
     set_fingertip(world);

@@ -775,7 +775,9 @@ void Renderer::draw_text(World& world, const Text& text, const UiDrawItem& item)
         y += (r.h - content_h) / 2;
     else if (text.v_align == VAlign::Bottom)
         y += r.h - content_h;
-    if (tex.texture) labels_drawn_.push_back({&text.object(), r, {x, y, content_w, content_h}, tex.smallest_px});
+    if (tex.texture)
+        labels_drawn_.push_back(
+            {&text.object(), r, {x, y, content_w, content_h}, tex.smallest_px, static_cast<int>(tex.lines.size())});
     const Color tint = text.tint();
     if (tex.texture && tint.a > 0.002f) {
         set_tint(tex.texture, tint);

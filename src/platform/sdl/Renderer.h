@@ -67,6 +67,8 @@ struct DrawnLabel {
     Rect rect;
     Rect content;
     int smallest_px = 0;
+    /// How many lines the text was laid out on.
+    int lines = 0;
 };
 
 class Renderer final {

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/Log.h"
@@ -17,36 +18,40 @@
 
 namespace pd::sdl {
 
+namespace {
+/// SDL's keycodes for the keys a game reads; the first of a key's rows is the one a script presses.
+constexpr std::pair<SDL_Keycode, Key> kKeys[] = {{SDLK_ESCAPE, Key::Escape},
+                                                 {SDLK_AC_BACK, Key::Escape},  // a phone's back button
+                                                 {SDLK_SPACE, Key::Space},
+                                                 {SDLK_RETURN, Key::Enter},
+                                                 {SDLK_KP_ENTER, Key::Enter},
+                                                 {SDLK_BACKSPACE, Key::Backspace},
+                                                 {SDLK_DELETE, Key::Delete},
+                                                 {SDLK_TAB, Key::Tab},
+                                                 {SDLK_LEFT, Key::Left},
+                                                 {SDLK_RIGHT, Key::Right},
+                                                 {SDLK_UP, Key::Up},
+                                                 {SDLK_DOWN, Key::Down},
+                                                 {SDLK_HOME, Key::Home},
+                                                 {SDLK_END, Key::End},
+                                                 {SDLK_F3, Key::F3},
+                                                 {SDLK_F11, Key::F11},
+                                                 {SDLK_LSHIFT, Key::LeftShift},
+                                                 {SDLK_RSHIFT, Key::RightShift},
+                                                 {SDLK_LCTRL, Key::LeftCtrl},
+                                                 {SDLK_RCTRL, Key::RightCtrl},
+                                                 {SDLK_a, Key::A},
+                                                 {SDLK_c, Key::C},
+                                                 {SDLK_v, Key::V},
+                                                 {SDLK_w, Key::W},
+                                                 {SDLK_x, Key::X},
+                                                 {SDLK_z, Key::Z}};
+}  // namespace
+
 Key key_from_sdl(int keycode) {
-    switch (keycode) {
-        case SDLK_ESCAPE: return Key::Escape;
-        case SDLK_AC_BACK: return Key::Escape;  // a phone's back button
-        case SDLK_SPACE: return Key::Space;
-        case SDLK_RETURN: return Key::Enter;
-        case SDLK_KP_ENTER: return Key::Enter;
-        case SDLK_BACKSPACE: return Key::Backspace;
-        case SDLK_DELETE: return Key::Delete;
-        case SDLK_TAB: return Key::Tab;
-        case SDLK_LEFT: return Key::Left;
-        case SDLK_RIGHT: return Key::Right;
-        case SDLK_UP: return Key::Up;
-        case SDLK_DOWN: return Key::Down;
-        case SDLK_HOME: return Key::Home;
-        case SDLK_END: return Key::End;
-        case SDLK_F3: return Key::F3;
-        case SDLK_F11: return Key::F11;
-        case SDLK_LSHIFT: return Key::LeftShift;
-        case SDLK_RSHIFT: return Key::RightShift;
-        case SDLK_LCTRL: return Key::LeftCtrl;
-        case SDLK_RCTRL: return Key::RightCtrl;
-        case SDLK_a: return Key::A;
-        case SDLK_c: return Key::C;
-        case SDLK_v: return Key::V;
-        case SDLK_w: return Key::W;
-        case SDLK_x: return Key::X;
-        case SDLK_z: return Key::Z;
-        default: return Key::Other;
-    }
+    for (const auto& [code, key] : kKeys)
+        if (code == keycode) return key;
+    return Key::Other;
 }
 
 bool pad_button_from_sdl(int button, PadButton& out) {
@@ -345,6 +350,31 @@ void Window::toggle_fullscreen() {
         SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
         SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
     }
+}
+
+bool Window::press_key(Key key, bool alt) {
+    if (!window_) return false;
+    SDL_Keycode keycode = SDLK_UNKNOWN;
+    for (const auto& [code, k] : kKeys)
+        if (k == key) {
+            keycode = code;
+            break;
+        }
+    if (keycode == SDLK_UNKNOWN) return false;
+    SDL_Event e{};
+    e.key.windowID = SDL_GetWindowID(window_);
+    e.key.keysym.sym = keycode;
+    e.key.keysym.scancode = SDL_GetScancodeFromKey(keycode);
+    e.key.keysym.mod = alt ? KMOD_LALT : KMOD_NONE;
+    for (const Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+        e.type = type;
+        e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+        if (SDL_PushEvent(&e) < 0) {
+            log::warning(std::string("window: cannot queue a key: ") + SDL_GetError());
+            return false;
+        }
+    }
+    return true;
 }
 
 void Window::present() {

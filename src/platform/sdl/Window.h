@@ -90,6 +90,11 @@ public:
     bool remake_renderer();
     void toggle_fullscreen();
     bool fullscreen() const;
+    /// A key goes down and up as the keyboard sends it (with Alt held when `alt`): the events join
+    /// SDL's queue, so the next pump() takes them as a player's, the window's own keys (F11,
+    /// Alt+Enter) among them. False for a key the game does not read, or when SDL could not queue
+    /// them (logged).
+    bool press_key(Key key, bool alt);
     void present();
 
     /// A monotonic clock, seconds.
