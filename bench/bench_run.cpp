@@ -1,6 +1,9 @@
 // A real run of stage 1 played by the autopilot: how many times faster than real time the
 // headless game goes, and what one rendered run frame costs at 1920x1080 on the software
 // renderer (compare with BM_RawSdlFrame/1920/1080 of bench_render, the bare SDL loop).
+// BM_RenderedRunFrameAtTextureLimit draws the run as a renderer whose textures may be at most
+// 4096 px on a side would (a phone's or an older GPU's limit): at 1440p and above, the layers are
+// wider than that.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -11,6 +14,7 @@
 #include "autopilot/Autopilot.h"
 #include "core/Game.h"
 #include "platform/Log.h"
+#include "platform/sdl/Pictures.h"
 #include "platform/sdl/Renderer.h"
 #include "platform/sdl/Window.h"
 #include "run/Play.h"
@@ -52,10 +56,12 @@ void BM_HeadlessAutopilotRun(benchmark::State& state) {
 }
 BENCHMARK(BM_HeadlessAutopilotRun)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-void BM_RenderedRunFrame(benchmark::State& state) {
+void rendered_run_frames(benchmark::State& state, int texture_limit) {
     if (!bench::init_offscreen_video()) return state.SkipWithError("no offscreen video");
     auto window_ptr = bench::hidden_window(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     pd::sdl::Window& window = *window_ptr;
+    const int limit_was = pd::sdl::PictureCache::max_side();
+    if (texture_limit > 0) pd::sdl::PictureCache::set_max_side(texture_limit);
     pd::World world;
     window.attach(world);
     start_run(world);
@@ -76,7 +82,17 @@ void BM_RenderedRunFrame(benchmark::State& state) {
     state.counters["sprite_copies"] = r.counters().sprites;
     state.counters["ui_items"] = r.counters().ui_items;
     state.counters["labels"] = r.counters().labels;
+    pd::sdl::PictureCache::set_max_side(limit_was);
 }
+
+void BM_RenderedRunFrame(benchmark::State& state) { rendered_run_frames(state, 0); }
+void BM_RenderedRunFrameAtTextureLimit(benchmark::State& state) { rendered_run_frames(state, 4096); }
+BENCHMARK(BM_RenderedRunFrameAtTextureLimit)
+    ->Args({1920, 1080})
+    ->Args({2560, 1440})
+    ->Args({3840, 2160})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(600);
 BENCHMARK(BM_RenderedRunFrame)
     ->Args({1280, 720})
     ->Args({1920, 1080})

@@ -26,6 +26,8 @@ const char* usage_text() {
            "  --fullscreen           start in full screen\n"
            "  --uncapped             do not wait for vsync or the frame rate (benchmarks)\n"
            "  --renderer R           auto (OpenGL on a GPU, else software), gl or software\n"
+           "  --texture-limit N      textures at most N px a side, 256 to 16384, below the renderer's own limit\n"
+           "                         (larger pictures are made as tiles; to try a device's limit)\n"
            "  --version, --help\n";
 }
 
@@ -101,6 +103,8 @@ Options parse_options(int argc, char** argv) {
                 else
                     o.error = "--renderer takes auto, gl or software: " + std::string(v);
             }
+        } else if (a == "--texture-limit") {
+            if (number(n, 256, 16384)) o.texture_limit = static_cast<int>(n);
         } else if (a == "--language") {
             if (value(v)) o.language = v;
         } else if (a == "--size") {

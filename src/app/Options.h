@@ -25,6 +25,7 @@ struct Options {
     int height = 720;
     bool fullscreen = false;
     std::string renderer = "auto";  ///< "auto", "gl" or "software" (the window's renderer)
+    int texture_limit = 0;          ///< textures at most this many pixels a side (0: the renderer's limit)
     bool show_help = false;
     bool show_version = false;
     std::string error;  ///< set when the command line could not be read

@@ -3,6 +3,7 @@
 #include "app/App.h"
 #include "app/Options.h"
 #include "platform/sdl/Backend.h"
+#include "platform/sdl/Pictures.h"
 #include "scenes/BuildInfo.h"
 
 int main(int argc, char** argv) {
@@ -20,6 +21,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     App::quit_on_signals();
+    if (opts.texture_limit > 0) pd::sdl::PictureCache::cap_max_side(opts.texture_limit);
     App app(opts);
     if (opts.headless) {
         if (!app.start(true)) return 1;

@@ -128,6 +128,8 @@ TEST(Options, NumbersOutOfRangeAreErrorsNamingTheInput) {
         {"--seed -1", "--seed: not a whole number"},
         {"--seed 18446744073709551616", "--seed: not a whole number"},
         {"--seed 18446744073709551615", nullptr},
+        {"--texture-limit 255", "--texture-limit: 255 is not within 256 to 16384"},
+        {"--texture-limit 4096", nullptr},
         {"--level 51", "--level: 51 is not within 0 to 50"},
         {"--level 4294967297", "--level: 4294967297 is not within 0 to 50"},
         {"--stage 4294967297", "--stage: 4294967297 is not within 1 to 3"},

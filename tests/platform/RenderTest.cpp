@@ -5,11 +5,13 @@
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <vector>
 
+#include "platform/Assets.h"
 #include "platform/Camera.h"
 #include "platform/Log.h"
 #include "platform/OffscreenVideo.h"
@@ -19,6 +21,7 @@
 #include "platform/Ui.h"
 #include "platform/World.h"
 #include "platform/sdl/Backend.h"
+#include "platform/sdl/Pictures.h"
 #include "platform/sdl/Renderer.h"
 #include "platform/sdl/TextRenderer.h"
 #include "platform/sdl/Window.h"
@@ -412,3 +415,202 @@ TEST_F(RenderTest, FullScreenAndBackLaysTheGameOutForTheWindowsSize) {
 }
 
 }  // namespace
+
+// ---- pictures larger than the texture limit -----------------------------------------------
+
+TEST(TileGrid, TheTilesCoverThePictureOnceAndEachTextureFitsTheLimit) {
+    const struct {
+        int w, h, limit;
+        size_t tiles;
+    } cases[] = {{1000, 500, 1024, 1}, {1024, 1024, 1024, 1}, {1025, 300, 1024, 2},
+                 {4800, 900, 4096, 2}, {3000, 1500, 700, 15}, {7, 2000, 256, 8}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h) + " within " + std::to_string(c.limit));
+        const auto grid = sdl::tile_grid(c.w, c.h, c.limit);
+        EXPECT_EQ(grid.size(), c.tiles);
+        std::vector<int> covered(static_cast<size_t>(c.w) * c.h, 0);
+        for (const auto& [x, y, w, h] : grid) {
+            // (with a pixel of each neighbour around it in its texture)
+            const int room = grid.size() > 1 ? 2 : 0;
+            EXPECT_LE(std::max(w, h) + room, c.limit);
+            for (int j = y; j < y + h; ++j)
+                for (int i = x; i < x + w; ++i) ++covered[static_cast<size_t>(j) * c.w + i];
+        }
+        EXPECT_TRUE(std::all_of(covered.begin(), covered.end(), [](int n) { return n == 1; }));
+    }
+}
+
+/// Sets the texture limit for a test and puts it back.
+class TextureLimit {
+public:
+    explicit TextureLimit(int pixels) : was_(sdl::PictureCache::max_side()) { sdl::PictureCache::set_max_side(pixels); }
+    ~TextureLimit() { sdl::PictureCache::set_max_side(was_); }
+
+private:
+    int was_;
+};
+
+TEST_F(RenderTest, APictureLargerThanTheTextureLimitIsAGridOfTexturesWithinIt) {
+    open(1280, 720);
+    const TextureLimit limit(700);
+    sdl::PictureCache& cache = window->renderer().pictures();
+    const size_t before = cache.texture_bytes();
+    const sdl::Picture pic = cache.get("stage1/sky.svg", 2200, 1200);
+    ASSERT_NE(pic.texture, nullptr);
+    ASSERT_NE(pic.tiles, nullptr);
+    EXPECT_EQ(pic.w, 2200);
+    EXPECT_EQ(pic.h, 1200);
+    size_t bytes = 0;
+    long area = 0;
+    for (const sdl::PictureTile& t : *pic.tiles) {
+        int w = 0, h = 0;
+        ASSERT_EQ(SDL_QueryTexture(t.texture, nullptr, nullptr, &w, &h), 0);
+        EXPECT_LE(std::max(w, h), 700);
+        EXPECT_EQ(w, t.tex_w);
+        EXPECT_EQ(h, t.tex_h);
+        bytes += static_cast<size_t>(w) * h * 4;
+        area += static_cast<long>(t.w) * t.h;
+    }
+    EXPECT_EQ(area, 2200L * 1200);
+    EXPECT_EQ(cache.texture_bytes() - before, bytes) << "the cache counts every tile's texture";
+    EXPECT_NE(cache.held().find("stage1/sky.svg 2200x1200 in 8 tiles"), std::string::npos) << cache.held();
+    // one picture made, however many textures hold it
+    EXPECT_EQ(cache.textures_created(), 1u);
+}
+
+TEST_F(RenderTest, PicturesDrawnAsTilesLookAsTheWholePictures) {
+    // a frame of large pictures drawn once whole, once with every one of them cut into tiles:
+    // the sky's part on the screen, a far layer repeating, a layer flipped and mirrored, a wide
+    // panel filled part of the way, at places between pixels; then the camera zooming, which
+    // draws them all a little scaled
+    Camera& cam = camera();
+    cam.background = Color::rgba8(255, 0, 255);
+    cam.object().set_position({0.21f, 0.13f, -10});
+    SpriteRenderer& sky = sprite({0, 0, 0}, {44, 24}, Color::white(), "stage1/sky.svg");
+    sky.object().set_parent(&cam.object());
+    sky.object().set_local_position({0.3f, 0.1f, 10});
+    sky.sorting_layer = kLayerSky;
+    SpriteRenderer& far = sprite({0.37f, -0.5f, 0}, {90, 6}, Color::white(), "stage1/far.svg");
+    far.tile = {30, 0};
+    far.sorting_layer = kLayerFar;
+    SpriteRenderer& flipped = sprite({-4.13f, 2.2f, 0}, {24, 5}, Color{1, 0.8f, 0.7f, 1}, "stage2/layer1.svg");
+    flipped.flip_x = true;
+    flipped.sorting_layer = kLayerFar;
+    flipped.order = 1;
+    SpriteRenderer& mirrored = sprite({5.3f, -3.1f, 0}, {20, 4}, Color{1, 1, 1, 0.75f}, "stage2/layer2.svg");
+    mirrored.object().set_local_scale({-1, -1, 1});
+    mirrored.sorting_layer = kLayerFar;
+    mirrored.order = 2;
+    Object& c = canvas();
+    Object& panel = ui_child(c, "panel");
+    panel.get_component<RectTransform>()->anchor_to(Anchor::Center, {0, 0}, {1200, 500});
+    Image& fill = panel.add_component<Image>();
+    fill.set_sprite("ui/advert_video.svg");
+    fill.type = Image::Type::Filled;
+    fill.fill_amount = 0.71f;
+    open(1920, 1080);
+
+    // the still frame, then two frames into a zoom
+    auto frames = [&](int texture_limit) {
+        const TextureLimit limit(texture_limit);
+        // (both times from the same state: the camera at rest, nothing made)
+        cam.ortho_size = 6;
+        draw();
+        for (int i = 0; i < 30; ++i) world.step(1.0f / 60);  // the camera has held still a while
+        draw();
+        window->renderer().reset_textures();
+        std::vector<Frame> out{draw()};
+        for (const float size : {6.2f, 6.45f}) {
+            cam.ortho_size = size;
+            out.push_back(draw());
+        }
+        EXPECT_EQ(window->renderer().pictures().held().find(" tiles") != std::string::npos, texture_limit < 1920)
+            << window->renderer().pictures().held();
+        return out;
+    };
+    const std::vector<Frame> whole = frames(16384);
+    const std::vector<Frame> tiled = frames(600);
+    for (size_t i = 0; i < whole.size(); ++i) {
+        SCOPED_TRACE(i == 0 ? "still" : "zooming");
+        const Frame& a = whole[i];
+        const Frame& b = tiled[i];
+        int differing = 0, off = 0, gaps = 0;
+        long total = 0;
+        for (int y = 0; y < a.h; ++y)
+            for (int x = 0; x < a.w; ++x) {
+                const Rgb p = a.at(x, y), q = b.at(x, y);
+                differing += !near(p, q, 0);
+                off += !near(p, q, 24);
+                gaps += near(q, {255, 0, 255}, 0) && !near(p, {255, 0, 255}, 24);
+                total += std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b);
+            }
+        EXPECT_EQ(gaps, 0) << "the background shows between tiles";
+        if (i == 0) {
+            EXPECT_EQ(differing, 0) << "copied 1:1, a tile is a copy of its part of the whole";
+            continue;
+        }
+        // scaled, a tile shows its part up to half a pixel from where the whole would: a shade
+        // at the outlines near the joins, nothing more
+        const long pixels = static_cast<long>(a.w) * a.h;
+        EXPECT_LE(differing, pixels / 20);
+        EXPECT_LE(off, pixels / 2000);
+        EXPECT_LT(static_cast<double>(total) / static_cast<double>(pixels * 3), 0.25);
+    }
+}
+
+TEST_F(RenderTest, AFrameOfTilesAtRestIsNotDrawnAgain) {
+    Camera& cam = camera();
+    SpriteRenderer& sky = sprite({0, 0, 0}, {44, 24}, Color::white(), "stage1/sky.svg");
+    sky.object().set_parent(&cam.object());
+    sky.object().set_local_position({0, 0, 10});
+    SpriteRenderer& far = sprite({0.37f, -0.5f, 0}, {90, 6}, Color::white(), "stage1/far.svg");
+    far.tile = {30, 0};
+    open(1280, 720);
+    const TextureLimit limit(600);
+    sdl::Renderer& r = window->renderer();
+    r.reset_textures();
+    EXPECT_TRUE(r.draw_if_changed(world));
+    r.draw_if_changed(world);  // (the pictures made in the first frame are in the second)
+    EXPECT_FALSE(r.draw_if_changed(world));
+    far.object().set_position({0.5f, -0.5f, 0});
+    EXPECT_TRUE(r.draw_if_changed(world));
+    EXPECT_NE(r.pictures().held().find(" tiles"), std::string::npos) << r.pictures().held();
+}
+
+TEST_F(RenderTest, ALargePictureReachesItsTextureWhole) {
+    // a large picture's pixels go to its texture a band of rows at a time, each band's memory let
+    // go once copied: drawn 1:1, the texture shows every row of the picture
+    open(2200, 1200);
+    const sdl::Picture pic = window->renderer().pictures().get("stage1/sky.svg", 2200, 1200);
+    ASSERT_NE(pic.texture, nullptr);
+    ASSERT_EQ(pic.tiles, nullptr);
+    SDL_Renderer* r = window->sdl_renderer();
+    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+    SDL_RenderClear(r);
+    SDL_SetTextureColorMod(pic.texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(pic.texture, 255);
+    SDL_SetTextureBlendMode(pic.texture, SDL_BLENDMODE_NONE);
+    ASSERT_EQ(SDL_RenderCopy(r, pic.texture, nullptr, nullptr), 0);
+    const Frame f(r);
+    SDL_RWops* rw = SDL_RWFromFile((assets_dir() + "/art/stage1/sky.svg").c_str(), "rb");
+    ASSERT_NE(rw, nullptr);
+    SDL_Surface* loaded = IMG_LoadSizedSVG_RW(rw, 2200, 1200);
+    SDL_RWclose(rw);
+    ASSERT_NE(loaded, nullptr);
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
+    ASSERT_NE(s, nullptr);
+    ASSERT_EQ(s->w, 2200);
+    int differing = 0;
+    for (int y = 0; y < 1200; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < 2200; ++x) {
+            const uint32_t p = row[x];
+            const Rgb want{static_cast<int>((p >> 16) & 0xFF), static_cast<int>((p >> 8) & 0xFF),
+                           static_cast<int>(p & 0xFF)};
+            differing += !near(f.at(x, y), want, 1);
+        }
+    }
+    SDL_FreeSurface(s);
+    EXPECT_EQ(differing, 0);
+}

@@ -16,13 +16,22 @@
 
 #include "platform/Log.h"
 
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
+
 namespace pd::sdl {
 
 namespace {
-/// The largest texture side the renderer takes (SDL's software renderer has no limit of its own:
-/// there it only bounds what one picture may hold). A picture wider than 4096 px at 1440p copied
-/// 1:1 costs a fraction of the same picture capped and scaled on every frame.
+
+/// The largest texture side the renderer takes (SDL's software renderer has no limit of its own).
+/// A picture larger than it is made as a grid of textures, never capped and scaled on every frame:
+/// a picture wider than 4096 px at 1440p copied 1:1 costs a fraction of that.
 std::atomic<int> g_max_side{4096};
+std::atomic<int> g_max_side_cap{0};
+/// The largest side a picture is made at, whatever the renderer takes.
+constexpr int kMaxPictureSide = 16384;
 // a size not drawn for this long goes once a newer size of the same picture exists (a zoom
 // leaves a trail of sizes behind it)
 constexpr double kStaleSeconds = 0.25;
@@ -98,6 +107,42 @@ PixelBands pixel_bands(SDL_Surface* s) {
     return map;
 }
 
+PixelBands slice_bands(const PixelMap& map, int x, int y, int w, int h) {
+    // (what holds for every row and column of a band holds for any of its parts)
+    auto out = std::make_shared<PixelMap>();
+    for (const PixelBand& b : map.bands) {
+        const int y0 = std::max(b.y, y), y1 = std::min(b.y + b.h, y + h);
+        if (y1 <= y0) continue;
+        PixelBand part{y0 - y, y1 - y0, out->spans.size(), 0};
+        for (size_t i = b.first; i < b.first + b.count; ++i) {
+            const PixelSpan& sp = map.spans[i];
+            const int x0 = std::max(sp.x0, x), x1 = std::min(sp.x1, x + w);
+            if (x1 > x0) out->spans.push_back({x0 - x, x1 - x, sp.kind});
+        }
+        part.count = out->spans.size() - part.first;
+        out->bands.push_back(part);
+    }
+    return out;
+}
+
+std::vector<std::array<int, 4>> tile_grid(int w, int h, int limit) {
+    if (w <= limit && h <= limit) return {{0, 0, w, h}};
+    // even parts, each with a pixel of room on both sides for its neighbours' edge
+    const int room = std::max(1, limit - 2);
+    const int cols = (w + room - 1) / room, rows = (h + room - 1) / room;
+    std::vector<std::array<int, 4>> out;
+    for (int r = 0; r < rows; ++r) {
+        const int y0 = static_cast<int>(static_cast<long long>(h) * r / rows);
+        const int y1 = static_cast<int>(static_cast<long long>(h) * (r + 1) / rows);
+        for (int c = 0; c < cols; ++c) {
+            const int x0 = static_cast<int>(static_cast<long long>(w) * c / cols);
+            const int x1 = static_cast<int>(static_cast<long long>(w) * (c + 1) / cols);
+            out.push_back({x0, y0, x1 - x0, y1 - y0});
+        }
+    }
+    return out;
+}
+
 PictureCache::PictureCache(SDL_Renderer* renderer, std::string art_dir)
     : renderer_(renderer), dir_(std::move(art_dir)) {
 #ifdef __EMSCRIPTEN__
@@ -117,13 +162,21 @@ PictureCache::~PictureCache() {
     clear();
 }
 
-void PictureCache::set_max_side(int pixels) { g_max_side.store(std::clamp(pixels, 256, 16384)); }
+void PictureCache::set_max_side(int pixels) {
+    const int cap = g_max_side_cap.load();
+    g_max_side.store(std::clamp(cap > 0 ? std::min(pixels, cap) : pixels, 256, 16384));
+}
+
+void PictureCache::cap_max_side(int pixels) {
+    g_max_side_cap.store(std::max(0, pixels));
+    if (pixels > 0) set_max_side(g_max_side.load());
+}
 
 int PictureCache::max_side() { return g_max_side.load(); }
 
 int PictureCache::quantise(float n, bool exact) {
     if (!(n > 0)) return 1;
-    const int max_side = g_max_side.load(std::memory_order_relaxed);
+    const int max_side = kMaxPictureSide;
     const int v = static_cast<int>(std::ceil(std::min(n, static_cast<float>(max_side)) - 0.01f));
     if (exact) return std::max(1, v);
     // 8 px steps up to 64 px, then about an eighth of the size
@@ -205,7 +258,7 @@ PictureCache::Source& PictureCache::source(const std::string& path) {
     s.native_w = surface->w;
     s.native_h = surface->h;
     s.png_bands = pixel_bands(surface);
-    s.png = upload(surface);
+    s.png = upload(surface, s.png_bands, s.png_tiles);
     SDL_FreeSurface(surface);
     s.ok = s.png != nullptr;
     return s;
@@ -216,15 +269,141 @@ std::pair<int, int> PictureCache::native_size(const std::string& path) {
     return s.ok ? std::make_pair(s.native_w, s.native_h) : std::make_pair(0, 0);
 }
 
-SDL_Texture* PictureCache::upload(SDL_Surface* s) {
-    SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, s);
-    if (!t) {
-        log::warning(std::string("render: cannot make a texture: ") + SDL_GetError());
+SDL_Texture* PictureCache::upload(SDL_Surface* s, const PixelBands& bands, PictureTiles& tiles) {
+    tiles = nullptr;
+    auto texture = [this](SDL_Surface* from) {
+        SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, from);
+        if (!t) {
+            log::warning(std::string("render: cannot make a texture: ") + SDL_GetError());
+            return t;
+        }
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        return t;
+    };
+    const int limit = g_max_side.load(std::memory_order_relaxed);
+    if (s->w <= limit && s->h <= limit) {
+        bool spent = false;
+        SDL_Texture* t = large_texture(s, spent);
+        if (!t && spent) log::warning(std::string("render: cannot make a texture: ") + SDL_GetError());
+        if (!t && !spent) t = texture(s);
+        if (t) ++created_;
+        return t;
+    }
+    // larger than a texture may be: a grid of textures, each made from its part of the surface in place
+    SDL_Surface* whole = s;
+    if (s->format->BytesPerPixel != 4) whole = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (!whole || SDL_LockSurface(whole) != 0) {
+        log::warning(std::string("render: cannot cut a picture into tiles: ") + SDL_GetError());
+        if (whole && whole != s) SDL_FreeSurface(whole);
         return nullptr;
     }
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    auto grid = std::make_shared<std::vector<PictureTile>>();
+    bool ok = true;
+    for (const auto& [x, y, w, h] : tile_grid(whole->w, whole->h, limit)) {
+        PictureTile t;
+        t.x = x;
+        t.y = y;
+        t.w = w;
+        t.h = h;
+        const int x0 = std::max(0, x - 1), y0 = std::max(0, y - 1);
+        const int x1 = std::min(whole->w, x + w + 1), y1 = std::min(whole->h, y + h + 1);
+        t.in_x = x - x0;
+        t.in_y = y - y0;
+        t.tex_w = x1 - x0;
+        t.tex_h = y1 - y0;
+        SDL_Surface* part =
+            SDL_CreateRGBSurfaceWithFormatFrom(static_cast<uint8_t*>(whole->pixels) + y0 * whole->pitch + x0 * 4,
+                                               t.tex_w, t.tex_h, 32, whole->pitch, whole->format->format);
+        t.texture = part ? texture(part) : nullptr;
+        if (part) SDL_FreeSurface(part);
+        if (!t.texture) {
+            ok = false;
+            break;
+        }
+        if (bands) t.bands = slice_bands(*bands, x0, y0, t.tex_w, t.tex_h);
+        grid->push_back(std::move(t));
+    }
+    SDL_UnlockSurface(whole);
+    if (whole != s) SDL_FreeSurface(whole);
+    if (!ok) {
+        for (const PictureTile& t : *grid) SDL_DestroyTexture(t.texture);
+        return nullptr;
+    }
     ++created_;
+    tiles = grid;
+    return grid->front().texture;
+}
+
+SDL_Texture* PictureCache::large_texture(SDL_Surface* s, bool& spent) {
+    spent = false;
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+    // A large picture's pixels go to the driver a band of rows at a time, and each band's memory
+    // goes back to the system once copied (the surface is freed right after, unread): the
+    // picture's pixels and its texture are never both held whole, a new size of a wide layer
+    // costs its size once, not twice.
+    constexpr size_t kLarge = 1 << 20;
+    const size_t bytes = static_cast<size_t>(s->pitch) * static_cast<size_t>(s->h);
+    if (bytes < kLarge || SDL_MUSTLOCK(s) || s->format->BytesPerPixel != 4) return nullptr;
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer_, &info) != 0 ||
+        std::find(info.texture_formats, info.texture_formats + info.num_texture_formats, s->format->format) ==
+            info.texture_formats + info.num_texture_formats)
+        return nullptr;
+    SDL_Texture* t = SDL_CreateTexture(renderer_, s->format->format, SDL_TEXTUREACCESS_STATIC, s->w, s->h);
+    if (!t) return nullptr;
+    const long page_size = sysconf(_SC_PAGESIZE);
+    const uintptr_t page = page_size > 0 ? static_cast<uintptr_t>(page_size) : 4096;
+    auto* pixels = static_cast<uint8_t*>(s->pixels);
+    const uintptr_t first_page = (reinterpret_cast<uintptr_t>(pixels) + page - 1) / page * page;
+    uintptr_t released = first_page;
+    constexpr int kRows = 64;
+    for (int y = 0; y < s->h; y += kRows) {
+        const SDL_Rect band{0, y, s->w, std::min(kRows, s->h - y)};
+        if (SDL_UpdateTexture(t, &band, pixels + static_cast<size_t>(y) * s->pitch, s->pitch) != 0) {
+            SDL_DestroyTexture(t);
+            spent = released > first_page;
+            return nullptr;
+        }
+        const uintptr_t done =
+            (reinterpret_cast<uintptr_t>(pixels) + static_cast<size_t>(band.y + band.h) * s->pitch) / page * page;
+        if (done > released && y + kRows < s->h) {
+            madvise(reinterpret_cast<void*>(released), done - released, MADV_DONTNEED);
+            released = done;
+        }
+    }
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     return t;
+#else
+    (void)s;
+    spent = false;
+    return nullptr;
+#endif
+}
+
+void PictureCache::destroy(SDL_Texture* texture, const PictureTiles& tiles) {
+    if (!tiles) {
+        if (texture) SDL_DestroyTexture(texture);
+        return;
+    }
+    for (const PictureTile& t : *tiles) SDL_DestroyTexture(t.texture);
+}
+
+Picture PictureCache::picture(const Entry& e, const Source& src) {
+    return {e.texture, e.w, e.h, src.native_w, src.native_h, e.bands, e.crop_x, e.crop_y, e.full_w, e.full_h, e.tiles};
+}
+
+size_t PictureCache::texture_bytes() const {
+    auto bytes = [](SDL_Texture* t, const PictureTiles& tiles, int w, int h) -> size_t {
+        if (!tiles) return t ? static_cast<size_t>(w) * static_cast<size_t>(h) * 4 : 0;
+        size_t n = 0;
+        for (const PictureTile& tile : *tiles)
+            n += static_cast<size_t>(tile.tex_w) * static_cast<size_t>(tile.tex_h) * 4;
+        return n;
+    };
+    size_t n = 0;
+    for (const auto& [key, e] : entries_) n += bytes(e.texture, e.tiles, e.w, e.h);
+    for (const auto& [path, s] : sources_) n += bytes(s.png, s.png_tiles, s.native_w, s.native_h);
+    return n;
 }
 
 namespace {
@@ -313,7 +492,7 @@ SDL_Surface* PictureCache::rasterise_exact(const std::string& bytes, int w, int 
     // stretch the result to the exact size so that drawing copies it without scaling
     const float k = std::max(static_cast<float>(w) / static_cast<float>(native_w),
                              static_cast<float>(h) / static_cast<float>(native_h));
-    const int max_side = g_max_side.load(std::memory_order_relaxed);
+    const int max_side = kMaxPictureSide;
     const int cw = std::min(max_side, static_cast<int>(std::ceil(static_cast<float>(native_w) * k - 0.01f)));
     const int ch = std::min(max_side, static_cast<int>(std::ceil(static_cast<float>(native_h) * k - 0.01f)));
     if (cw != w || ch != h) {
@@ -347,7 +526,10 @@ SDL_Surface* PictureCache::rasterise_exact(const std::string& bytes, int w, int 
 Picture PictureCache::get(const std::string& path, float w, float h, bool tiled) {
     Source& src = source(path);
     if (!src.ok) return {};
-    if (src.png) return {src.png, src.native_w, src.native_h, src.native_w, src.native_h, src.png_bands};
+    if (src.png) {
+        return {src.png, src.native_w, src.native_h, src.native_w, src.native_h, src.png_bands, 0, 0, 0,
+                0,       src.png_tiles};
+    }
 
     // a stretched picture is stretched once, when rasterised, so drawing copies it about 1:1
     // (while the camera zooms, sizes go in steps: not a new exact one on every frame)
@@ -359,7 +541,7 @@ Picture PictureCache::get(const std::string& path, float w, float h, bool tiled)
     if (it != entries_.end()) {
         it->second.last_used = it->second.last_asked = now_;
         it->second.old_scene = false;
-        return {it->second.texture, it->second.w, it->second.h, src.native_w, src.native_h, it->second.bands};
+        return picture(it->second, src);
     }
     if (probing_) return {};
 
@@ -377,17 +559,12 @@ Picture PictureCache::get(const std::string& path, float w, float h, bool tiled)
             src.ok = false;
             return {};
         }
-        Entry e;
-        e.bands = pixel_bands(s);
-        e.texture = upload(s);
-        e.w = s->w;
-        e.h = s->h;
-        e.last_used = e.last_asked = now_;
+        Entry e = make_entry(s, key);
         SDL_FreeSurface(s);
         if (!e.texture) return {};
         entries_[key] = e;
         most_held_ = std::max(most_held_, entries_.size());
-        return {e.texture, e.w, e.h, src.native_w, src.native_h, e.bands};
+        return picture(e, src);
     }
 
     nearest->last_used = now_;
@@ -400,7 +577,7 @@ Picture PictureCache::get(const std::string& path, float w, float h, bool tiled)
     }
     start_worker();
     wake_.notify_one();
-    return {nearest->texture, nearest->w, nearest->h, src.native_w, src.native_h, nearest->bands};
+    return picture(*nearest, src);
 }
 
 bool PictureCache::part_of(const std::string& path, const Source& src, float w, float h, float vx, float vy, float vw,
@@ -435,7 +612,7 @@ bool PictureCache::part_of(const std::string& path, const Source& src, float w, 
 PictureCache::Entry PictureCache::make_entry(SDL_Surface* s, const Key& key, PixelBands bands) {
     Entry e;
     e.bands = bands ? std::move(bands) : pixel_bands(s);
-    e.texture = upload(s);
+    e.texture = upload(s, e.bands, e.tiles);
     e.w = s->w;
     e.h = s->h;
     e.last_used = e.last_asked = now_;
@@ -463,12 +640,7 @@ Picture PictureCache::get_part(const std::string& path, float x, float y, float 
     auto picture = [&](Entry& e) {
         e.last_used = now_;
         e.old_scene = false;
-        Picture p{e.texture, e.w, e.h, src.native_w, src.native_h, e.bands};
-        p.crop_x = e.crop_x;
-        p.crop_y = e.crop_y;
-        p.full_w = e.full_w;
-        p.full_h = e.full_h;
-        return p;
+        return PictureCache::picture(e, src);
     };
     auto it = entries_.find(part.key);
     if (it != entries_.end()) {
@@ -630,10 +802,12 @@ void PictureCache::worker_loop() {
         {
             std::unique_lock<std::mutex> lock(mutex_);
             // the pixels rasterised and not yet uploaded stay within the budget (one picture larger
-            // than all of it goes alone): the splash's workers never hold several screens at once
+            // than all of it goes alone): the splash's workers never hold several screens at once,
+            // and once the pictures made ahead are done, a zoom's new sizes come one screen at a time
             auto startable = [this] {
+                const size_t budget = preloads_queued_ > 0 ? in_flight_budget_ : in_flight_budget_ / 2;
                 for (auto it = jobs_.begin(); it != jobs_.end(); ++it)
-                    if (in_flight_ == 0 || in_flight_ + job_pixels(*it) <= in_flight_budget_) return it;
+                    if (in_flight_ == 0 || in_flight_ + job_pixels(*it) <= budget) return it;
                 return jobs_.end();
             };
             wake_.wait(lock, [&] { return stop_ || startable() != jobs_.end(); });
@@ -677,7 +851,7 @@ void PictureCache::release_old_scene() {
     old_scene_ = false;
     for (auto it = entries_.begin(); it != entries_.end();) {
         if (it->second.old_scene) {
-            SDL_DestroyTexture(it->second.texture);
+            destroy(it->second.texture, it->second.tiles);
             it = entries_.erase(it);
         } else {
             ++it;
@@ -722,14 +896,13 @@ void PictureCache::take_finished(double now) {
             SDL_FreeSurface(d.surface);
             continue;
         }
-        Entry e = make_entry(d.surface, Key{d.path, d.w, d.h}, std::move(d.bands));
-        e.preloaded = d.preload;
-        SDL_FreeSurface(d.surface);
-        if (e.texture) {
-            entries_[Key{d.path, d.w, d.h}] = e;
-            drop_left_behind(Key{d.path, d.w, d.h});
+        // (what is made ahead of a scene leaves nothing behind: it is kept at once)
+        if (!d.preload && has_other_size(Key{d.path, d.w, d.h})) {
+            new_sizes_.push_back(std::move(d));
+            d.pixels = 0;  // counted in the budget until its texture is made
+            continue;
         }
-        most_held_ = std::max(most_held_, entries_.size());
+        keep_finished(d);
     }
     size_t uploaded = 0;
     for (const Done& d : done) uploaded += d.pixels;
@@ -742,7 +915,59 @@ void PictureCache::take_finished(double now) {
     }
 }
 
-void PictureCache::drop_left_behind(const Key& made) {
+void PictureCache::keep_finished(Done& d) {
+    const Key key{d.path, d.w, d.h};
+    Entry e = make_entry(d.surface, key, std::move(d.bands));
+    e.preloaded = d.preload;
+    SDL_FreeSurface(d.surface);
+    d.surface = nullptr;
+    if (e.texture) {
+        entries_[key] = e;
+        drop_left_behind(key);
+    }
+    most_held_ = std::max(most_held_, entries_.size());
+}
+
+void PictureCache::make_new_sizes() {
+    if (new_sizes_.empty()) return;
+    std::vector<Done> sizes;
+    sizes.swap(new_sizes_);
+    // the sizes left behind go first, and the driver is handed a draw that lets go of them
+    bool dropped = false;
+    for (const Done& d : sizes) dropped |= drop_left_behind(Key{d.path, d.w, d.h}, true);
+    if (dropped) {
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+        SDL_RenderDrawPoint(renderer_, 0, 0);
+        SDL_RenderFlush(renderer_);
+    }
+    size_t made = 0;
+    for (Done& d : sizes) {
+        made += d.pixels;
+        if (entries_.count(Key{d.path, d.w, d.h})) {
+            SDL_FreeSurface(d.surface);
+            continue;
+        }
+        keep_finished(d);
+    }
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        in_flight_ -= std::min(in_flight_, made);
+    }
+    wake_.notify_all();
+}
+
+bool PictureCache::has_other_size(const Key& key) const {
+    const std::string picture = group(std::get<0>(key));
+    const bool tiled = std::get<1>(key) < 0;
+    for (auto it = entries_.lower_bound(Key{picture, std::numeric_limits<int>::min(), 0});
+         it != entries_.end() && std::get<0>(it->first).compare(0, picture.size(), picture) == 0; ++it)
+        if (it->first != key && group(std::get<0>(it->first)) == picture && (std::get<1>(it->first) < 0) == tiled)
+            return true;
+    return false;
+}
+
+bool PictureCache::drop_left_behind(const Key& made, bool recent) {
     // a zoom asks for a new size of a picture on almost every frame: the sizes it went past (not
     // asked for in this frame or the last, only drawn in the new one's place) go as soon as a newer
     // one is made, not a quarter second later, or a zooming stage 3 held a dozen 10 MB sizes of its
@@ -750,17 +975,20 @@ void PictureCache::drop_left_behind(const Key& made) {
     // (the parts of a picture, "path|...", are sizes of it too)
     const std::string picture = group(std::get<0>(made));
     const bool tiled = std::get<1>(made) < 0;
+    bool dropped = false;
     for (auto it = entries_.lower_bound(Key{picture, std::numeric_limits<int>::min(), 0});
          it != entries_.end() && std::get<0>(it->first).compare(0, picture.size(), picture) == 0;) {
         const Entry& e = it->second;
         if (it->first != made && group(std::get<0>(it->first)) == picture && (std::get<1>(it->first) < 0) == tiled &&
-            !e.preloaded && !e.old_scene && e.last_asked < frame_clock_[0]) {
-            SDL_DestroyTexture(e.texture);
+            !e.preloaded && !e.old_scene && e.last_asked < frame_clock_[recent ? 1 : 0]) {
+            destroy(e.texture, e.tiles);
             it = entries_.erase(it);
+            dropped = true;
         } else {
             ++it;
         }
     }
+    return dropped;
 }
 
 void PictureCache::sweep() {
@@ -781,7 +1009,7 @@ void PictureCache::sweep() {
         // what was made ahead waits for its scene, however long the splash (two sizes of one
         // picture made ahead would otherwise look like one superseding the other)
         if (!it->second.preloaded && ((superseded && age > kStaleSeconds) || age > kIdleSeconds || old_scene)) {
-            SDL_DestroyTexture(it->second.texture);
+            destroy(it->second.texture, it->second.tiles);
             it = entries_.erase(it);
         } else {
             ++it;
@@ -792,18 +1020,21 @@ void PictureCache::sweep() {
 std::string PictureCache::held() const {
     std::string out;
     for (const auto& [key, e] : entries_)
-        out +=
-            std::get<0>(key) + " " + std::to_string(std::get<1>(key)) + "x" + std::to_string(std::get<2>(key)) + "\n";
+        out += std::get<0>(key) + " " + std::to_string(std::get<1>(key)) + "x" + std::to_string(std::get<2>(key)) +
+               (e.tiles ? " in " + std::to_string(e.tiles->size()) + " tiles\n" : "\n");
     return out;
 }
 
 void PictureCache::clear() {
-    for (auto& [key, e] : entries_) SDL_DestroyTexture(e.texture);
+    for (auto& [key, e] : entries_) destroy(e.texture, e.tiles);
     entries_.clear();
+    for (Done& d : new_sizes_) SDL_FreeSurface(d.surface);
+    new_sizes_.clear();
     for (auto& [path, s] : sources_)
         if (s.png) {
-            SDL_DestroyTexture(s.png);
+            destroy(s.png, s.png_tiles);
             s.png = nullptr;
+            s.png_tiles = nullptr;
             s.loaded = false;
             s.ok = false;
         }

@@ -10,6 +10,7 @@
 // How long a texture is kept is counted in seconds of the game's clock, which the renderer hands
 // over each frame (the world's real seconds, a stalled frame counted as the world counts it): what
 // is held after a given run of frames is the same however fast the machine drew them.
+#include <array>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -44,8 +45,21 @@ struct PixelMap {
 };
 using PixelBands = std::shared_ptr<const PixelMap>;
 
+/// One texture of a picture larger than the renderer's texture limit, which is made as a grid of
+/// them. Each holds its part of the picture and a pixel of each neighbour around it, so a copy
+/// scaled with linear filtering reads across a join what the whole picture would hold there.
+struct PictureTile {
+    SDL_Texture* texture = nullptr;
+    int x = 0, y = 0, w = 0, h = 0;  ///< the part of the picture it shows, in picture pixels
+    int in_x = 0, in_y = 0;          ///< where that part starts in the texture
+    int tex_w = 0, tex_h = 0;
+    PixelBands bands;  ///< in texture pixels
+};
+using PictureTiles = std::shared_ptr<const std::vector<PictureTile>>;
+
 /// A texture to draw and its pixel size.
 struct Picture {
+    /// The texture, or the first tile's when the picture is made as tiles.
     SDL_Texture* texture = nullptr;
     int w = 0, h = 0;
     /// The picture's own size (SVG width/height, PNG pixels).
@@ -58,10 +72,19 @@ struct Picture {
     /// A part of the picture (full_w 0: all of it): the texture holds the part at (crop_x, crop_y)
     /// of the picture rasterised at full_w x full_h.
     int crop_x = 0, crop_y = 0, full_w = 0, full_h = 0;
+    /// Not null: the picture is a grid of these textures (wider or taller than the texture
+    /// limit), and is drawn through them, never through `texture` alone.
+    PictureTiles tiles;
 };
 
 /// The bands of rows of a 32-bit surface with alpha (null for any other).
 PixelBands pixel_bands(SDL_Surface* s);
+/// The bands of the part of a picture at (x, y), w x h, in that part's pixels.
+PixelBands slice_bands(const PixelMap& map, int x, int y, int w, int h);
+/// Where the grid of tiles of a picture of `w` x `h` pixels falls with textures at most `limit`
+/// on a side: the parts of the picture (x, y, w, h) row by row, left to right, each with room in
+/// its texture for a pixel of every neighbour. One part, all of it, when it fits.
+std::vector<std::array<int, 4>> tile_grid(int w, int h, int limit);
 
 /// A picture asked for at a size (drawn-size pixels, before the steps).
 struct PictureRequest {
@@ -109,7 +132,14 @@ public:
     void end_frame(double now);
     /// Takes the pictures the worker finished (and makes a few preloads on the main thread), and
     /// drops nothing: for a frame that draws nothing, whose pictures are as much in use as before.
+    /// A new size of a picture held at another size waits for make_new_sizes().
     void take_finished(double now);
+    /// Makes the textures of the new sizes taken, each once the sizes it leaves behind are gone
+    /// and the driver has let go of them. Before a frame is drawn, after the last one was shown:
+    /// the last frame drew the old size in the new one's place, and a GL driver frees a texture
+    /// only once the frames that drew it are done (so the old size, the new one and its pixels
+    /// are never held at once: on stage 3 that was 36 MB).
+    void make_new_sizes();
     /// A new scene began: what it does not draw within a second goes. The last scene's pictures
     /// stay until release_old_scene(), for the new scene's first look to claim what it draws too.
     void scene_changed();
@@ -124,8 +154,9 @@ public:
     /// main thread uploads at the end of each frame; without threads, a few milliseconds of them
     /// each frame). Kept until that scene has had its second to draw them.
     void preload(const std::vector<PictureRequest>& pictures, float screen_w, float screen_h);
-    /// The most pixels the worker threads may hold rasterised and not yet uploaded at once (a
-    /// picture larger than that is made alone). About two screens: the renderer sets it.
+    /// The most pixels the worker threads may hold rasterised and not yet uploaded at once while
+    /// pictures are made ahead of a scene, half of it otherwise (a picture larger than that is
+    /// made alone). About two screens: the renderer sets it.
     void set_in_flight_budget(size_t pixels);
     /// The most pixels the workers held at once, rasterising or waiting for the upload.
     size_t most_in_flight();
@@ -151,9 +182,15 @@ public:
     static std::pair<int, int> declared_svg_size(const std::string& svg);
     /// The pixel size a picture drawn at `n` pixels is rasterised at.
     static int quantise(float n, bool exact = false);
-    /// The largest side a picture is made at: the renderer's texture limit (16384 at most).
+    /// The largest side of one texture: the renderer's limit (16384 at most, the largest side a
+    /// picture is made at). A picture larger than it is made as a grid of textures within it.
     static void set_max_side(int pixels);
     static int max_side();
+    /// Keeps the largest side of a texture within `pixels` from now on, whatever renderer sets
+    /// it (0: no cap): to draw as a device with a lower limit would.
+    static void cap_max_side(int pixels);
+    /// The bytes the textures held take (every tile of a picture made as tiles, PNGs included).
+    size_t texture_bytes() const;
 
 private:
     struct Source {
@@ -163,10 +200,12 @@ private:
         std::shared_ptr<const std::string> bytes;
         int native_w = 0, native_h = 0;
         SDL_Texture* png = nullptr;  // PNGs have one texture at their own size
+        PictureTiles png_tiles;
         PixelBands png_bands;
     };
     struct Entry {
         SDL_Texture* texture = nullptr;
+        PictureTiles tiles;  // a picture larger than the texture limit: `texture` is the first
         int w = 0, h = 0;
         double last_used = 0;   // seconds on the cache's clock
         double last_asked = 0;  // when a draw last asked for exactly this size (not as a stand-in)
@@ -204,15 +243,28 @@ private:
     /// True when the picture is made already; the last scene's is kept for the one it is preloaded for.
     bool claim(const Key& key);
     Entry make_entry(SDL_Surface* s, const Key& key, PixelBands bands = nullptr);
-    SDL_Texture* upload(SDL_Surface* s);
+    /// The surface as a texture, or as a grid of them (`tiles`) when larger than the texture limit;
+    /// null when none could be made (logged). `bands` are the whole surface's.
+    SDL_Texture* upload(SDL_Surface* s, const PixelBands& bands, PictureTiles& tiles);
+    static void destroy(SDL_Texture* texture, const PictureTiles& tiles);
+    /// A large surface as a texture, its memory let go band by band as it is copied (the surface
+    /// must be freed unread afterwards); null where that cannot be done. `spent`: some of the
+    /// surface was let go before it failed, so it cannot be copied again.
+    SDL_Texture* large_texture(SDL_Surface* s, bool& spent);
+    static Picture picture(const Entry& e, const Source& src);
     /// The picture at exactly w x h pixels (stretched when the proportions differ).
     static SDL_Surface* rasterise(const std::string& bytes, int w, int h, int native_w, int native_h, bool tiled);
     static SDL_Surface* rasterise_exact(const std::string& bytes, int w, int h, int native_w, int native_h);
     void worker_loop();
     /// Drops the textures nothing drew for a while.
     void sweep();
-    /// A new size of a picture was made: its other sizes not drawn in the last few frames go.
-    void drop_left_behind(const Key& made);
+    /// A new size of a picture was made: its other sizes that no draw asked for in the last two
+    /// drawn frames go (`recent`: in the last one). True when any went.
+    bool drop_left_behind(const Key& made, bool recent = false);
+    /// Another size of the same picture is held.
+    bool has_other_size(const Key& key) const;
+    /// Makes the texture of what a worker finished and keeps it.
+    void keep_finished(Done& d);
     static size_t job_pixels(const Job& j);
     /// Forgets the sizes of a picture still waiting for the worker. Under the lock.
     void drop_queued_sizes(const std::string& path, bool tiled);
@@ -240,6 +292,7 @@ private:
     std::condition_variable wake_;
     std::deque<Job> jobs_;
     std::vector<Done> done_;
+    std::vector<Done> new_sizes_;  // taken, waiting for make_new_sizes() (main thread)
     std::set<Key> pending_;
     bool stop_ = false;
     std::vector<std::thread> workers_;

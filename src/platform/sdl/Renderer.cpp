@@ -70,8 +70,15 @@ void set_tint(SDL_Texture* t, Color c) {
 
 /// A picture's tint; blended unless copy() finds a solid part to copy plainly.
 void prepare(const Picture& pic, Color c) {
-    set_tint(pic.texture, c);
-    SDL_SetTextureBlendMode(pic.texture, SDL_BLENDMODE_BLEND);
+    if (!pic.tiles) {
+        set_tint(pic.texture, c);
+        SDL_SetTextureBlendMode(pic.texture, SDL_BLENDMODE_BLEND);
+        return;
+    }
+    for (const PictureTile& t : *pic.tiles) {
+        set_tint(t.texture, c);
+        SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
+    }
 }
 
 bool whole(float v) { return v == std::floor(v); }
@@ -159,7 +166,10 @@ Renderer::Renderer(SDL_Renderer* renderer) : renderer_(renderer) {
     pictures_ = std::make_unique<PictureCache>(renderer_, assets_dir() + "/art");
     SDL_RendererInfo info{};
     if (SDL_GetRendererInfo(renderer_, &info) == 0) {
-        if (std::string(info.name) == "software") pictures_->set_exact_sizes(true);
+        if (std::string(info.name) == "software") {
+            pictures_->set_exact_sizes(true);
+            truncates_ = true;
+        }
         // (0: no limit, as in the software renderer)
         const int limit = std::min(info.max_texture_width > 0 ? info.max_texture_width : 16384,
                                    info.max_texture_height > 0 ? info.max_texture_height : 16384);
@@ -212,9 +222,17 @@ void Renderer::scene_loaded(const World& world, const std::string& name) {
     }
 }
 
-void Renderer::copy(const Picture& pic, Color tint, const SDL_Rect* src_in, const SDL_FRect& dst) {
+void Renderer::copy(const Picture& pic, Color tint, const SDL_Rect* src_in, const SDL_FRect& dst, int flip) {
     if (probing_) return;  // the first look at a scene only asks for its pictures
     const SDL_Rect src = src_in ? *src_in : SDL_Rect{0, 0, pic.w, pic.h};
+    if (pic.tiles) {
+        copy_tiles(pic, tint, src, dst, flip);
+        return;
+    }
+    if (flip != SDL_FLIP_NONE) {
+        SDL_RenderCopyExF(renderer_, pic.texture, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+        return;
+    }
     // copied 1:1, a picture is copied band by band: its solid parts plainly, what shows through
     // blended, what is empty (or off the screen) not at all
     const bool one_to_one =
@@ -250,6 +268,49 @@ void Renderer::copy(const Picture& pic, Color tint, const SDL_Rect* src_in, cons
     }
 }
 
+void Renderer::copy_tiles(const Picture& pic, Color tint, const SDL_Rect& src, const SDL_FRect& dst, int flip) {
+    if (src.w <= 0 || src.h <= 0) return;
+    const bool fx = (flip & SDL_FLIP_HORIZONTAL) != 0, fy = (flip & SDL_FLIP_VERTICAL) != 0;
+    // Where each tile's part lands, in output pixels. GL covers the pixels whose centres are
+    // inside a rectangle, so tiles meeting on the same edge, whole or not, leave no gap and cover
+    // no pixel twice, and each maps its pixels exactly as the whole picture would. SDL's software
+    // renderer cuts a rectangle's place and size to whole pixels: there the whole picture's edges
+    // are where it would cut them, and the tiles meet on whole pixels between them, the one on
+    // each side of a join finding the same edge (a tile scaled shows its part up to half a
+    // pixel from where the whole would).
+    auto span = [this](float at, float len, float k) {
+        at *= k;
+        len *= k;
+        if (!truncates_) return std::pair{at, at + len};
+        const float a = std::trunc(at);
+        return std::pair{a, a + std::trunc(len)};
+    };
+    // (plain names: the lambdas below cannot take structured bindings in the page's compiler)
+    const std::pair<float, float> across = span(dst.x, dst.w, out_kx_), down = span(dst.y, dst.h, out_ky_);
+    const float l = across.first, r = across.second, t = down.first, b = down.second;
+    const float kx = (r - l) / static_cast<float>(src.w), ky = (b - t) / static_cast<float>(src.h);
+    auto edge = [this](float v) { return truncates_ ? std::round(v) : v; };
+    auto at_x = [&](int c) { return edge(l + static_cast<float>(fx ? src.x + src.w - c : c - src.x) * kx); };
+    auto at_y = [&](int c) { return edge(t + static_cast<float>(fy ? src.y + src.h - c : c - src.y) * ky); };
+    // back in drawing units: a hair more than the whole pixels, so that cutting them finds them again
+    const float ex = out_kx_ == 1 || !truncates_ ? 0 : 1e-3f, ey = out_ky_ == 1 || !truncates_ ? 0 : 1e-3f;
+    for (const PictureTile& tile : *pic.tiles) {
+        const int x0 = std::max(tile.x, src.x), x1 = std::min(tile.x + tile.w, src.x + src.w);
+        const int y0 = std::max(tile.y, src.y), y1 = std::min(tile.y + tile.h, src.y + src.h);
+        if (x1 <= x0 || y1 <= y0) continue;
+        const float left = std::min(at_x(x0), at_x(x1)), right = std::max(at_x(x0), at_x(x1));
+        const float top = std::min(at_y(y0), at_y(y1)), bottom = std::max(at_y(y0), at_y(y1));
+        if (right <= left || bottom <= top) continue;
+        const Picture one{tile.texture, tile.tex_w, tile.tex_h, pic.native_w, pic.native_h, tile.bands, 0, 0, 0, 0,
+                          nullptr};
+        const SDL_Rect part{x0 - tile.x + tile.in_x, y0 - tile.y + tile.in_y, x1 - x0, y1 - y0};
+        copy(one, tint, &part,
+             SDL_FRect{(left + ex) / out_kx_, (top + ey) / out_ky_, (right - left + ex) / out_kx_,
+                       (bottom - top + ey) / out_ky_},
+             flip);
+    }
+}
+
 void Renderer::fill(const Rect& r, Color c) {
     if (c.a <= 0) return;
     SDL_SetRenderDrawColor(renderer_, u8(c.r), u8(c.g), u8(c.b), u8(c.a));
@@ -266,6 +327,8 @@ void Renderer::placeholder(const Rect& r, Color c) {
 }
 
 bool Renderer::draw_if_changed(World& world) {
+    // (the new sizes count in the signature: a frame that shows them is drawn)
+    pictures_->make_new_sizes();
     const uint64_t sig = frame_signature(world);
     if (sig != 0 && signed_ && sig == signature_) {
         gathered_ = false;
@@ -338,6 +401,7 @@ uint64_t Renderer::frame_signature(World& world) {
 }
 
 void Renderer::draw(World& world) {
+    pictures_->make_new_sizes();
     counters_ = {};
     labels_drawn_.clear();
     SDL_GetRendererOutputSize(renderer_, &out_w_, &out_h_);
@@ -345,6 +409,8 @@ void Renderer::draw(World& world) {
     const float sx = static_cast<float>(out_w_) / static_cast<float>(world.screen_width());
     const float sy = static_cast<float>(out_h_) / static_cast<float>(world.screen_height());
     SDL_RenderSetScale(renderer_, sx, sy);
+    out_kx_ = sx;
+    out_ky_ = sy;
     view_w_ = world.screen_width();
     view_h_ = world.screen_height();
     SDL_RenderSetClipRect(renderer_, nullptr);
@@ -464,7 +530,10 @@ void Renderer::draw_sprites(World& world) {
     if (!gathered_ || !gathered_view_) gather_sprites(world, v);
     next_still_.clear();
     // a zooming camera draws every picture at a new size on each frame
-    pictures_->set_in_motion(!probing_ && last_ppu_ > 0 && v.ppu != last_ppu_);
+    // (and for a moment after: a zoom's frames may hold still between its physics steps, and each
+    // still frame would ask for every picture at its exact size)
+    if (!probing_ && last_ppu_ > 0 && v.ppu != last_ppu_) zoomed_at_ = picture_clock_;
+    pictures_->set_in_motion(!probing_ && zoomed_at_ >= 0 && picture_clock_ - zoomed_at_ < kZoomSettles);
     for (const SpriteItem& item : sprites_) draw_sprite(item, v);
     pictures_->set_in_motion(false);
     if (!probing_) last_ppu_ = v.ppu;
@@ -529,10 +598,7 @@ void Renderer::draw_sprite(const SpriteItem& item, const SpriteView& v) {
     prepare(pic, color);
     if (!tiled) {
         const SDL_FRect dst = snapped(screen, pic.w, pic.h);
-        if (flip == SDL_FLIP_NONE)
-            copy(pic, color, nullptr, dst);
-        else
-            SDL_RenderCopyExF(renderer_, pic.texture, nullptr, &dst, 0, nullptr, flip);
+        copy(pic, color, nullptr, dst, flip);
         ++counters_.sprites;
         return;
     }
@@ -581,12 +647,10 @@ void Renderer::draw_tiles(const Picture& pic, Color color, const Rect& screen, f
             // a cut tile keeps the part of the picture next to where the run of tiles starts
             if (fy) src.y = pic.h - src.h;
             if (fx) src.x = pic.w - src.w;
-            if (flip == SDL_FLIP_NONE)
-                copy(pic, color, &src,
-                     SDL_FRect{static_cast<float>(dst.x), static_cast<float>(dst.y), static_cast<float>(dst.w),
-                               static_cast<float>(dst.h)});
-            else
-                SDL_RenderCopyEx(renderer_, pic.texture, &src, &dst, 0, nullptr, flip);
+            copy(pic, color, &src,
+                 SDL_FRect{static_cast<float>(dst.x), static_cast<float>(dst.y), static_cast<float>(dst.w),
+                           static_cast<float>(dst.h)},
+                 flip);
             ++counters_.sprites;
         }
     }
@@ -663,8 +727,7 @@ void Renderer::draw_image(const Image& image, const UiDrawItem& item) {
                 for (int i = 0; i < 3; ++i) {
                     const SDL_Rect src{sx[i], sy[j], sx[i + 1] - sx[i], sy[j + 1] - sy[j]};
                     const SDL_FRect dst{dx[i], dy[j], dx[i + 1] - dx[i], dy[j + 1] - dy[j]};
-                    if (src.w > 0 && src.h > 0 && dst.w > 0 && dst.h > 0)
-                        SDL_RenderCopyF(renderer_, pic.texture, &src, &dst);
+                    if (src.w > 0 && src.h > 0 && dst.w > 0 && dst.h > 0) copy(pic, color, &src, dst);
                 }
             return;
         }
@@ -683,8 +746,7 @@ void Renderer::draw_image(const Image& image, const UiDrawItem& item) {
         const SDL_Rect src{static_cast<int>(std::lround(u0 * pic.w)), static_cast<int>(std::lround(v0 * pic.h)),
                            std::max(1, static_cast<int>(std::lround(f.w / r.w * pic.w))),
                            std::max(1, static_cast<int>(std::lround(f.h / r.h * pic.h)))};
-        const SDL_FRect dst = frect(f);
-        SDL_RenderCopyF(renderer_, pic.texture, &src, &dst);
+        copy(pic, color, &src, frect(f));
         return;
     }
     copy(pic, color, nullptr, snapped(r, pic.w, pic.h));

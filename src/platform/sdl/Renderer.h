@@ -137,8 +137,10 @@ private:
     void draw_text(World& world, const Text& text, const UiDrawItem& item);
     void draw_stats();
     void fill(const Rect& r, Color c);
-    /// A tinted picture's copy (src null: all of it), its solid part unblended when copied 1:1.
-    void copy(const Picture& pic, Color tint, const SDL_Rect* src, const SDL_FRect& dst);
+    /// A tinted picture's copy (src null: all of it), its solid part unblended when copied 1:1;
+    /// `flip` as SDL_RendererFlip. A picture made as tiles is copied tile by tile.
+    void copy(const Picture& pic, Color tint, const SDL_Rect* src, const SDL_FRect& dst, int flip = 0);
+    void copy_tiles(const Picture& pic, Color tint, const SDL_Rect& src, const SDL_FRect& dst, int flip);
     void placeholder(const Rect& r, Color c);
     /// The clock the picture cache counts ages in: the seconds of the worlds drawn, never going back.
     double picture_clock(const World& world);
@@ -151,8 +153,12 @@ private:
     std::vector<DrawnLabel> labels_drawn_;
     bool probing_ = false;  // a new scene's first look: nothing is copied
     int out_w_ = 0, out_h_ = 0;
-    int view_w_ = 0, view_h_ = 0;  // the world's screen, what drawing measures in
-    float last_ppu_ = 0;           // screen pixels per world unit in the last frame drawn
+    float out_kx_ = 1, out_ky_ = 1;  // output pixels per drawing unit
+    bool truncates_ = false;         // SDL's software renderer: cuts places and sizes to whole pixels
+    int view_w_ = 0, view_h_ = 0;    // the world's screen, what drawing measures in
+    float last_ppu_ = 0;             // screen pixels per world unit in the last frame drawn
+    double zoomed_at_ = -1;          // picture_clock_ when the camera's scale last changed
+    static constexpr double kZoomSettles = 0.2;
     std::vector<std::pair<std::string, std::vector<PictureRequest>>> preloads_;  // while scene, at 1080 px
     bool preloads_read_ = false;
     std::vector<SpriteItem> sprites_;
