@@ -48,6 +48,8 @@ constexpr float kOffX = 0.1f, kOffY = 0.05f, kOffVy = 0.5f, kOffHawk = 0.1f;
 constexpr float kOffThing = 0.15f;
 /// What running on may cost before the autopilot keeps looking for a jump that does better.
 constexpr float kBother = 1;
+/// Presses this many physics steps ahead are each tried; further on, every third step.
+constexpr int kFineSteps = 4;
 
 bool overlaps(const pd::Rect& a, const pd::Rect& b) {
     return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
@@ -620,6 +622,17 @@ double Autopilot::next_frame_seconds() const {
     return longest;
 }
 
+double Autopilot::usual_frame_seconds() const {
+    double sum = 0;
+    int n = 0;
+    for (const float d : recent_frames_)
+        if (d > 0) {
+            sum += d;
+            ++n;
+        }
+    return n > 0 ? std::max(0.001, sum / n) : 1.0 / 60.0;
+}
+
 bool Autopilot::throw_now() const {
     if (boomerang_would_hit(0)) return true;
     // with frames longer than a physics step the moments a throw hits can fall between this frame
@@ -663,6 +676,8 @@ void Autopilot::keep(const Plan& plan, double due_at) {
     k.state_at = state_time();
     k.made_at = world().time().scaled_time;
     k.due_at = due_at;
+    k.lift_at = plan.jump_at > 0 ? k.state_at + (std::floor(plan.jump_at / kStep + 0.5) + 1) * kStep : -1;
+    k.double_at = plan.double_at;
     k.reach = reach();
     k.jumps_used = run_.dog.jumps_used;
     k.slowed = run_.dog.slowed;
@@ -775,7 +790,20 @@ void Autopilot::update() {
     // the plan kept holds until something departs from what it expected or its moment nears; the
     // next chance comes a frame from now, so a moment due before then is looked at now, not late
     const double frame_s = next_frame_seconds();
-    if (kept_.valid && now < kept_.due_at - frame_s + 0.5 * tick && !departed()) return;
+    const double usual_s = usual_frame_seconds();
+    const char* why = departed();
+    if (!why && kept_.lift_at >= 0) {
+        // the plan chosen waits for its press: it comes on the last frame before the physics step
+        // that is to lift the dog, or now when the next frame may come only after that step
+        const double lifts = state_time() + kStep;
+        if (lifts >= kept_.lift_at - 0.5 * kStep || now + usual_s >= kept_.lift_at - 1e-6) {
+            const float second = kept_.double_at;
+            press_jump();
+            keep({0, second}, 1e18);
+            return;
+        }
+    }
+    if (!why && now < kept_.due_at - frame_s + 0.5 * tick) return;
     ++plans;
     // on a calm stretch (nothing to avoid, nothing a jump would reach) there is nothing to plan
     fly_on();
@@ -799,10 +827,21 @@ void Autopilot::update() {
         }
     float best_later = stay;
     Plan later{-1, -1};
-    // a later press can only come on a later frame: plans that jump before the next one are not there
-    float first_at = 0.05f;
-    while (first_at < static_cast<float>(frame_s) - 0.001f) first_at += 0.05f;
-    for (float at = first_at; at <= 0.8f && best_later >= best_now; at += 0.05f) {
+    // a later press can only come on a later frame, and it lifts the dog at the first physics step
+    // after that frame: the plans that wait are those whose press a coming frame can make, one for
+    // each physics step such a frame lifts the dog at (every step near at hand, every few further on).
+    // They are worth a look when jumping now beats running on, or when running on costs something:
+    // a press to come may then beat both (the second press of a double jump begun, say)
+    const double into = std::clamp(now - state_time(), 0.0, static_cast<double>(kStep));
+    const bool look_later = best_now < stay || stay > kBother;
+    int last_lift = 1;
+    for (int j = 1; look_later; ++j) {
+        const double press = into + j * usual_s;
+        if (press > 0.8 + 1e-6) break;
+        const int lift = static_cast<int>(std::floor(press / kStep + 1e-6)) + 1;
+        if (lift <= last_lift || (lift > kFineSteps && lift < last_lift + 3)) continue;
+        last_lift = lift;
+        const float at = static_cast<float>(lift - 1) * kStep;
         costs_at(at, doubles, costs);
         for (size_t k = 0; k < doubles.size(); ++k)
             if (costs[k] < best_later) {

@@ -79,6 +79,8 @@ private:
     struct Kept {
         bool valid = false;
         double due_at = 1e18;  // when the plan is looked at again at the latest
+        double lift_at = -1;   // a press to come: the physics step (scaled seconds) it is to lift the dog at
+        float double_at = -1;  // and the second press it plans after it
         double state_at = 0;   // the time of the physics step the plan started from
         float reach = 0;       // how far ahead the plan's flights looked (world x)
         std::vector<Sample> flight;
@@ -170,6 +172,8 @@ private:
     bool throw_now() const;
     /// How long the next frame is expected to be, in scaled seconds.
     double next_frame_seconds() const;
+    /// How long frames have lately been on average: when a press made on a coming frame lifts the dog.
+    double usual_frame_seconds() const;
     void press_jump();
     void throw_boomerang();
 

@@ -138,17 +138,22 @@ long long number_after(const std::string& json, const std::string& key, size_t f
     return std::atoll(json.c_str() + at + key.size() + 3);
 }
 
-TEST(AutopilotGame, ClearsStageOneOnAFreshSaveAndKeepsItsGolds) {
-    TempDir dir;
+/// The report of a headless run of stage 1 played by the autopilot with these extra flags.
+std::string autopilot_report(const TempDir& dir, const std::string& flags = "") {
     const fs::path report = dir.path / "r.json";
-    const std::string cmd = std::string(PAWDASH_BINARY) + " --headless --stage 1 --autopilot --save-dir " +
-                            dir.path.string() + " --report " + report.string() + " > " +
+    const std::string cmd = std::string(PAWDASH_BINARY) + " --headless --stage 1 --autopilot " + flags +
+                            " --save-dir " + dir.path.string() + " --report " + report.string() + " > " +
                             (dir.path / "log.txt").string() + " 2>&1";
-    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
     std::ifstream f(report);
     std::stringstream ss;
     ss << f.rdbuf();
-    const std::string json = ss.str();
+    return ss.str();
+}
+
+TEST(AutopilotGame, ClearsStageOneOnAFreshSaveAndKeepsItsGolds) {
+    TempDir dir;
+    const std::string json = autopilot_report(dir);
     ASSERT_NE(json.find("\"run\""), std::string::npos);
     const size_t run = json.find("\"run\"");
     EXPECT_NE(json.find("\"isFinish\": true", run), std::string::npos) << json;
@@ -159,6 +164,22 @@ TEST(AutopilotGame, ClearsStageOneOnAFreshSaveAndKeepsItsGolds) {
     EXPECT_EQ(number_after(json, "golds"), 1000 + got) << "every coin paid on arrival, nothing more";
     const size_t clear = json.find("\"stage_a_clear\"");
     EXPECT_EQ(number_after(json, "current_value", clear), 1);
+}
+
+// Runs that were lost by waiting: on frames shorter than a physics step the plan to jump a step
+// or two later won frame after frame, each time a step later, until the dog had slid off the
+// floor's end; on uneven frames the press meant for one step came a step off. Each now clears.
+TEST(AutopilotGame, ClearsTheRunsWhereWaitingForABetterMomentLetTheDogFall) {
+    for (const char* flags :
+         {"--frame-rate 144 --seed 1 --size 1830x824", "--frame-rate 144 --frame-jitter 5 --seed 1 --size 1920x1080",
+          "--frame-rate 60 --frame-jitter 5 --seed 15 --size 1920x1080"}) {
+        SCOPED_TRACE(flags);
+        TempDir dir;
+        const std::string json = autopilot_report(dir, flags);
+        const size_t run = json.find("\"run\"");
+        ASSERT_NE(run, std::string::npos);
+        EXPECT_NE(json.find("\"isFinish\": true", run), std::string::npos);
+    }
 }
 
 }  // namespace
