@@ -492,17 +492,17 @@ void add_result_buttons(Object& body, Play& play, const pd::Localisation& loc) {
     on_play(next, &Play::ONCLICK_next_stage);
     // one size for the row: the largest at which each title fits, in the language shown
     pd::ui::same_title_size({&back, &retry, &next}, 32);
-    // while the next stage is locked the button shows it on one line: a lock over the gloss dot, then the
-    // stage's name and its price in diamonds, clear of the rounded end, at one size that fits the language shown
+    // while the next stage is locked the button says what it needs: a lock over the gloss dot, and beside
+    // it the stage's name over its price in diamonds, at one size near the row's that fits the language shown
     Object& locked = pd::ui::make_fill(next.object(), "Locked");
     pd::ui::make_image(locked, "Lock", "ui/icon_lock.svg", Anchor::Left, {12, -4}, {32, 32}).raycast_target = false;
     pd::Text& stage_name = localise(
-        label(locked, "Stage", t(terms::label_stage3_name), Anchor::Left, {46, -4}, {130, 80}, 30, Color::white()),
+        label(locked, "Stage", t(terms::label_stage3_name), Anchor::Left, {48, -20}, {188, 42}, 30, Color::white()),
         terms::label_stage3_name);
     stage_name.h_align = pd::HAlign::Center;
-    pd::ui::make_image(locked, "Diamond", "ui/icon_diamond.svg", Anchor::Right, {-56, -4}, {26, 26}).raycast_target =
+    pd::ui::make_image(locked, "Diamond", "ui/icon_diamond.svg", Anchor::Left, {104, 22}, {26, 26}).raycast_target =
         false;
-    play.nextStageCostText = &label(locked, "Cost", "", Anchor::Right, {-20, -4}, {34, 70}, 30, Color::white());
+    play.nextStageCostText = &label(locked, "Cost", "", Anchor::Left, {134, 22}, {80, 42}, 30, Color::white());
     pd::TitleRow& one_size = next.object().add_component<pd::TitleRow>();
     for (pd::Text* part : {&stage_name, play.nextStageCostText.get()}) {
         part->wrap = false;
