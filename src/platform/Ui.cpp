@@ -210,6 +210,9 @@ InputField* Ui::focused_field() const {
 }
 
 void Ui::request_text_input(bool start, Rect where) {
+    // while a letter board types into the field, the system's keyboard stays away: on a phone, or
+    // over the page's canvas, it would cover the board the pad is walking
+    if (start && letter_board()) start = false;
     text_input_active_ = start;
     if (text_input_hook) text_input_hook(start, where);
 }

@@ -85,7 +85,9 @@ TEST_F(NameBoard, WhatItsKeysTypeMeetsTheFieldsRulesAsTypedTextDoes) {
 
 TEST_F(NameBoard, BErasesThenLeavesTheBoardAndStartConfirms) {
     open_board();
+    EXPECT_FALSE(world.ui().text_input_active()) << "no system keyboard over the board";
     key("Latin/Key_b");
+    EXPECT_FALSE(world.ui().text_input_active()) << "nor after a key types";
     key("Latin/Key_o");
     pad(pd::PadButton::B);
     EXPECT_EQ(field().text(), "B");
@@ -97,12 +99,14 @@ TEST_F(NameBoard, BErasesThenLeavesTheBoardAndStartConfirms) {
     EXPECT_FALSE(board().is_open()) << "B on an empty field leaves the board";
     EXPECT_TRUE(shown(lobby().nameDogpopup)) << "and only the board";
     EXPECT_EQ(world.ui().focused(), &field().object()) << "the ring is back on the field";
+    EXPECT_EQ(world.ui().text_input_active(), field().is_focused()) << "a keyboard types into the field again";
 
     // A opens it again; a finger's tap on a key types as well
     pad(pd::PadButton::A);
     ASSERT_TRUE(board().is_open());
     ASSERT_TRUE(world.ui().tap(*world.find("Lobby/NameDialog/Board/Body/Latin/Key_m")));
     frame();
+    EXPECT_FALSE(world.ui().text_input_active()) << "a finger's key takes the field back without the keyboard";
     pad(pd::PadButton::Up);  // back to the pad: its first press shows the ring again
     key("Latin/Key_o");
     EXPECT_EQ(field().text(), "Mo");

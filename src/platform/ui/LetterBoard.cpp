@@ -53,6 +53,7 @@ void LetterBoard::open() {
     object().set_active(true);
     world().ui().set_letter_board(this);
     InputField* f = typing_field();
+    world().ui().request_text_input(false, {});  // the board types; no system keyboard over it
     hangul_.commit();
     capitals_ = capitals_first() && (!f || f->text().empty());
     relabel();
@@ -69,7 +70,13 @@ void LetterBoard::close() {
     if (!object().active_self()) return;
     if (is_open()) commit_composition();
     object().set_active(false);
-    if (InputField* f = field.get()) world().ui().focus_on(world(), &f->object());
+    if (InputField* f = field.get()) {
+        world().ui().focus_on(world(), &f->object());
+        // the field still taking text has the system's text input back (a keyboard types again)
+        if (f->is_focused())
+            if (auto* rt = f->object().get_component<RectTransform>())
+                world().ui().request_text_input(true, rt->screen_rect());
+    }
 }
 
 void LetterBoard::back() {
