@@ -9,6 +9,7 @@
 #include "core/GameWorld.h"
 #include "core/Qna.h"
 #include "lobby/Lobby.h"
+#include "lobby/LobbyScreens.h"
 #include "platform/Ui.h"
 #include "platform/headless/VirtualPad.h"
 
@@ -40,38 +41,18 @@ public:
 };
 
 TEST_F(PadMenus, TheRingReachesEveryButtonOfEveryScreen) {
-    struct Screen {
-        const char* name;
-        std::function<void(Game&)> open;
-    };
-    const Screen screens[] = {
-        {"the lobby", [](Game&) {}},
-        {"Settings", [](Game& g) { g.open_popup("Settings"); }},
-        {"GoldsShop", [](Game& g) { g.open_popup("GoldsShop"); }},
-        {"Achievement", [](Game& g) { g.open_popup("Achievement"); }},
-        {"Playgame", [](Game& g) { g.open_popup("Playgame"); }},
-        {"Dogs", [](Game& g) { g.open_popup("Dogs"); }},
-        {"Upgrade", [](Game& g) { g.open_popup("Upgrade"); }},
-        {"Shop", [](Game& g) { g.open_popup("Shop"); }},
-        {"the level-up question",
-         [](Game&) {
-             Qna::Instance->ONCLICK_qna1("LevelUp");
-             Qna::Instance->ONCLICK_qna2("");
-         }},
-        {"the exit panel", [](Game& g) { g.pre_exit(); }},
-        {"the name dialog", [](Game&) { Lobby::Instance->ONCLICK_open_nameDogPopup(); }},
-        {"its letter board",
-         [](Game&) {
-             Lobby::Instance->ONCLICK_open_nameDogPopup();
-             Lobby::Instance->nameBoard->open();
-         }},
-    };
+    std::vector<LobbyScreen> screens = lobby_menu_screens();
+    screens.insert(screens.begin(), LobbyScreen{"the lobby", [](Game&) {}});
+    screens.push_back({"its letter board", [](Game&) {
+                           Lobby::Instance->ONCLICK_open_nameDogPopup();
+                           Lobby::Instance->nameBoard->open();
+                       }});
     for (const pd::Vec2 size : {pd::Vec2{1920, 1080}, pd::Vec2{1024, 768}}) {
         world.set_screen_size(static_cast<int>(size.x), static_cast<int>(size.y));
         start_lobby();
         frames(5);
-        for (const Screen& s : screens) {
-            SCOPED_TRACE(std::string(s.name) + " at " + std::to_string(static_cast<int>(size.x)));
+        for (const LobbyScreen& s : screens) {
+            SCOPED_TRACE(s.name + " at " + std::to_string(static_cast<int>(size.x)));
             game().close_all();
             game().qna_close();
             s.open(game());

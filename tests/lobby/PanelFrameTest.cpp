@@ -11,6 +11,7 @@
 #include "core/GameWorld.h"
 #include "core/Qna.h"
 #include "lobby/Lobby.h"
+#include "lobby/LobbyScreens.h"
 #include "platform/PanelFrames.h"
 #include "platform/Ui.h"
 #include "platform/ui/LetterBoard.h"
@@ -30,40 +31,20 @@ void open_letter_board(size_t page) {
 }
 
 TEST_F(PanelFrame, EveryPartOfEveryPanelStandsInItsTitleBandOrInsideItsInnerFrame) {
-    struct Screen {
-        const char* name;
-        std::function<void(Game&)> open;
-    };
-    const Screen screens[] = {
-        {"Settings", [](Game& g) { g.open_popup("Settings"); }},
-        {"About",
-         [](Game& g) {
-             g.open_popup("Settings");
-             g.open_about();
-         }},
-        {"GoldsShop", [](Game& g) { g.open_popup("GoldsShop"); }},
-        {"Achievement", [](Game& g) { g.open_popup("Achievement"); }},
-        {"Playgame", [](Game& g) { g.open_popup("Playgame"); }},
-        {"Dogs", [](Game& g) { g.open_popup("Dogs"); }},
-        {"Upgrade", [](Game& g) { g.open_popup("Upgrade"); }},
-        {"Shop", [](Game& g) { g.open_popup("Shop"); }},
-        {"the level-up question",
-         [](Game&) {
-             Qna::Instance->ONCLICK_qna1("LevelUp");
-             Qna::Instance->ONCLICK_qna2("");
-         }},
-        {"a notice", [](Game& g) { g.confirm_popup("Not enough diamonds.", false); }},
-        {"the exit panel", [](Game& g) { g.pre_exit(); }},
-        {"the name dialog", [](Game&) { Lobby::Instance->ONCLICK_open_nameDogPopup(); }},
-        {"the letter board's first page", [](Game&) { open_letter_board(0); }},
-        {"the letter board's second page", [](Game&) { open_letter_board(1); }},
-    };
+    std::vector<LobbyScreen> screens = lobby_menu_screens();
+    screens.push_back({"About", [](Game& g) {
+                           g.open_popup("Settings");
+                           g.open_about();
+                       }});
+    screens.push_back({"a notice", [](Game& g) { g.confirm_popup("Not enough diamonds.", false); }});
+    screens.push_back({"the letter board's first page", [](Game&) { open_letter_board(0); }});
+    screens.push_back({"the letter board's second page", [](Game&) { open_letter_board(1); }});
     for (const pd::Vec2 size : {pd::Vec2{1024, 768}, pd::Vec2{1920, 1080}, pd::Vec2{2560, 1080}}) {
         world.set_screen_size(static_cast<int>(size.x), static_cast<int>(size.y));
         start_lobby();
         frames(3);
-        for (const Screen& s : screens) {
-            SCOPED_TRACE(std::string(s.name) + " at " + std::to_string(static_cast<int>(size.x)) + "x" +
+        for (const LobbyScreen& s : screens) {
+            SCOPED_TRACE(s.name + " at " + std::to_string(static_cast<int>(size.x)) + "x" +
                          std::to_string(static_cast<int>(size.y)));
             game().close_all();
             game().qna_close();
